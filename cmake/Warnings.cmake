@@ -1,0 +1,35 @@
+# Project-wide compile settings applied through one interface target.
+add_library(tp_settings INTERFACE)
+target_compile_options(tp_settings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+  -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual -Wconversion -Wno-sign-conversion
+  -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+if(TP_WERROR)
+  target_compile_options(tp_settings INTERFACE -Werror)
+endif()
+if(TP_SANITIZE)
+  target_compile_options(tp_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(tp_settings INTERFACE -fsanitize=address,undefined)
+endif()
+
+# tp_library(name DIR dir SOURCES ... LINKS ...): one library per directory. Platform libraries
+# expose platform/ as their include root; game libraries expose the project root, so platform
+# code cannot include game headers.
+function(tp_library name)
+  cmake_parse_arguments(ARG "PLATFORM" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  if(ARG_PLATFORM)
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/platform)
+  else()
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  endif()
+  target_link_libraries(${name} PUBLIC tp_settings ${ARG_LINKS})
+endfunction()
+
+# tp_test(name SOURCES ... LINKS ...): one GoogleTest executable registered with CTest.
+function(tp_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tp_settings GTest::gtest GTest::gtest_main GTest::gmock ${ARG_LINKS})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,38 @@
+#include "android/Android.h"
+
+#include <utility>
+
+#include "android/DeviceClasses.h"
+#include "android/HostProbe.h"
+
+namespace android {
+namespace {
+
+struct Environment {
+  DeviceProfile profile;
+  JavaBridge bridge;
+
+  Environment() : profile(HostProbe().Profile()) { RegisterDeviceClasses(bridge, profile); }
+};
+
+// Built on first use, so merely linking the library does not probe the host.
+Environment& Current() {
+  static Environment environment;
+  return environment;
+}
+
+}  // namespace
+
+JavaBridge& Android::Bridge() { return Current().bridge; }
+
+const DeviceProfile& Android::Profile() { return Current().profile; }
+
+void Android::UseProfile(const DeviceProfile& profile) {
+  Environment& environment = Current();
+  // Copy first: profile may be Profile() itself.
+  DeviceProfile next = profile;
+  RegisterDeviceClasses(environment.bridge, next);
+  environment.profile = std::move(next);
+}
+
+}  // namespace android

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "android/DeviceProfile.h"
+#include "android/JavaBridge.h"
+
+namespace android {
+
+inline constexpr std::string_view kBuildClass = "android.os.Build";
+inline constexpr std::string_view kSystemPropertiesClass = "android.os.SystemProperties";
+inline constexpr std::string_view kBoardPlatformProperty = "ro.board.platform";
+
+// Registers (or replaces) the classes that describe the device: android.os.Build with the static
+// field HARDWARE, and android.os.SystemProperties with get(name), which answers "" for an unknown
+// property as Android does. The profile is copied; other classes in the bridge are left alone.
+void RegisterDeviceClasses(JavaBridge& bridge, const DeviceProfile& profile);
+
+// A fresh bridge holding only the device classes for profile.
+std::unique_ptr<JavaBridge> MakeBridgeFor(const DeviceProfile& profile);
+
+}  // namespace android

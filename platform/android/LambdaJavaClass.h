@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "android/JavaClass.h"
+
+namespace android {
+
+// A simulated Java class assembled from values and callables, for classes too small to deserve
+// a subclass of their own. String and void methods live apart: as in JNI, a method is found by
+// name and return type, so calling a String method as void is a NoSuchMethodError.
+class LambdaJavaClass final : public JavaClass {
+ public:
+  using StringMethod = std::function<std::string(std::span<const std::string>)>;
+  using VoidMethod = std::function<void(std::span<const std::string>)>;
+
+  // Adds or replaces a static String field with a fixed value.
+  LambdaJavaClass& SetStaticString(std::string field, std::string value);
+  // Adds or replaces a static String-returning method.
+  LambdaJavaClass& SetStaticStringMethod(std::string method, StringMethod body);
+  // Adds or replaces a static void method.
+  LambdaJavaClass& SetStaticVoidMethod(std::string method, VoidMethod body);
+
+  std::optional<std::string> GetStaticString(std::string_view field) override;
+  std::optional<std::string> CallStaticString(std::string_view method,
+                                              std::span<const std::string> args) override;
+  bool CallStatic(std::string_view method, std::span<const std::string> args) override;
+
+ private:
+  std::map<std::string, std::string, std::less<>> fields_;
+  std::map<std::string, StringMethod, std::less<>> stringMethods_;
+  std::map<std::string, VoidMethod, std::less<>> voidMethods_;
+};
+
+}  // namespace android

@@ -1,0 +1,83 @@
+#pragma once
+// Touch and pointer input. The desktop backend, the autoplay bot and tests inject pointer events
+// between frames; the engine turns them into this frame's touches at the start of the frame, then
+// delivers the UI pointer events, before any per-frame call. Screen positions are in pixels with
+// the origin at the bottom-left corner, y up.
+
+#include <vector>
+
+#include "engine/Vector.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position{};
+  Vector2 deltaPosition{};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+struct PointerEvent {
+  enum class Kind { Down, Move, Up };
+  Kind kind;
+  int finger;
+  Vector2 position;
+};
+
+class InputSystem {
+ public:
+  // Injection, taking effect at the next frame.
+  void PointerDown(int finger, Vector2 screenPosition);
+  void PointerMove(int finger, Vector2 screenPosition);
+  void PointerUp(int finger);
+
+  // Applies the queued events: this frame's touches and button edges. Returns the events of the
+  // primary pointer, in order, for the UI event system.
+  std::vector<PointerEvent> BeginFrame();
+
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  Touch GetTouch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
+  bool GetMouseButtonDown(int button) const { return button == 0 && primaryDown_; }
+  bool GetMouseButtonUp(int button) const { return button == 0 && primaryUp_; }
+  bool GetMouseButton(int button) const { return button == 0 && primaryHeld_; }
+  Vector2 mousePosition() const { return primaryPosition_; }
+  bool multiTouchEnabled() const { return multiTouch_; }
+  void SetMultiTouchEnabled(bool on) { multiTouch_ = on; }
+
+ private:
+  struct Finger {
+    int id;
+    Vector2 position;
+    Vector2 lastFramePosition;
+    bool down;
+    bool began;
+    bool ended;
+  };
+  Finger* FindFinger(int id);
+  std::vector<PointerEvent> queue_;
+  std::vector<Finger> fingers_;  // in press order; the first is the primary pointer
+  std::vector<Touch> touches_;
+  int primaryId_ = -1;
+  bool primaryDown_ = false;
+  bool primaryUp_ = false;
+  bool primaryHeld_ = false;
+  Vector2 primaryPosition_{};
+  bool multiTouch_ = true;
+};
+
+// Static access to the current engine's input.
+class Input {
+ public:
+  static int touchCount();
+  static Touch GetTouch(int index);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static bool GetMouseButton(int button);
+  static Vector2 mousePosition();
+  static bool multiTouchEnabled();
+  static void SetMultiTouchEnabled(bool on);
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// A scene: a named set of game objects built by a registered builder. The persistent scene holds
+// the objects kept across loads.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Scene {
+ public:
+  Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  // Position in the registered order; -1 for the persistent scene.
+  int buildIndex() const { return buildIndex_; }
+  // Objects without a parent, in creation order.
+  std::vector<GameObject*> GetRootGameObjects() const;
+  int objectCount() const { return static_cast<int>(objects_.size()); }
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  friend class Transform;
+  GameObject& Emplace(std::unique_ptr<GameObject> object);
+  std::unique_ptr<GameObject> Take(GameObject& object);
+  std::string name_;
+  int buildIndex_;
+  std::vector<std::unique_ptr<GameObject>> objects_;  // every object of the scene, creation order
+};
+
+}  // namespace engine
