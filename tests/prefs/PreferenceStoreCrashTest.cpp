@@ -1,0 +1,141 @@
+// Kills a process in the middle of committing, many times, and checks that the store always
+// reopens intact with every reported commit kept and no commit half-applied.
+
+#include "prefs/PreferenceStore.h"
+
+#include "CrashChildProtocol.h"
+#include "PrefsTestSupport.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <string>
+
+namespace prefs {
+namespace {
+
+namespace fs = std::filesystem;
+using test::AsideFiles;
+using test::ErrorLog;
+using test::RawDb;
+using test::TempDir;
+
+struct RoundResult {
+  std::optional<std::int32_t> lastReported;  // last counter the child reported committed
+  bool killed = false;                       // died by our SIGKILL, not on its own
+  int status = 0;
+};
+
+// Runs the helper on `dir` and SIGKILLs it after `delay`, collecting what it reported.
+RoundResult RunAndKill(const fs::path& dir, std::chrono::milliseconds delay) {
+  RoundResult result;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe2: " << std::strerror(errno);
+    return result;
+  }
+  const std::string helper = TP_PREFS_CRASH_CHILD;
+  const std::string dirArg = dir.string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Only async-signal-safe calls between fork and exec.
+    dup2(fds[1], STDOUT_FILENO);
+    execl(helper.c_str(), helper.c_str(), dirArg.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  if (pid < 0) {
+    close(fds[0]);
+    ADD_FAILURE() << "fork: " << std::strerror(errno);
+    return result;
+  }
+
+  std::string received;
+  char buffer[4096];
+  const auto deadline = std::chrono::steady_clock::now() + delay;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    const ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n <= 0) break;  // the child is gone already
+    received.append(buffer, static_cast<std::size_t>(n));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &result.status, 0);
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
+    received.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fds[0]);
+
+  result.killed = WIFSIGNALED(result.status) && WTERMSIG(result.status) == SIGKILL;
+  if (received.size() >= sizeof(std::int32_t)) {
+    const std::size_t last = (received.size() / sizeof(std::int32_t) - 1) * sizeof(std::int32_t);
+    std::int32_t value = 0;
+    std::memcpy(&value, received.data() + last, sizeof value);
+    result.lastReported = value;
+  }
+  return result;
+}
+
+TEST(PreferenceStoreCrash, KilledWriterNeverCorruptsOrLosesCommittedValues) {
+  TempDir dir;
+  const fs::path file = dir.Path() / PreferenceStore::kFileName;
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE(fmt::format("random seed {}", seed));
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> delayMs(0, 150);
+
+  std::int32_t onDisk = 0;  // counter the store held after the previous round (0: no keys yet)
+  int roundsWithCommits = 0;
+  for (int round = 0; round < 40; ++round) {
+    const int delay = delayMs(rng);
+    SCOPED_TRACE(fmt::format("round {}, killed after {} ms", round, delay));
+    const RoundResult run = RunAndKill(dir.Path(), std::chrono::milliseconds(delay));
+    ASSERT_TRUE(run.killed) << "the helper stopped on its own, status " << run.status;
+    if (run.lastReported) ++roundsWithCommits;
+
+    ErrorLog log;
+    std::int32_t counter = 0;
+    {
+      const auto store = PreferenceStore::Open(dir.Path(), log.Sink());
+      ASSERT_THAT(log.lines, ::testing::IsEmpty());
+      ASSERT_EQ(store->File(), file);
+      // All keys come from one transaction each: all absent or all the same counter.
+      const int first = store->GetInt(test::kCrashIntKeys[0], -1);
+      for (const char* key : test::kCrashIntKeys) EXPECT_EQ(store->GetInt(key, -1), first) << key;
+      EXPECT_EQ(store->GetFloat(test::kCrashFloatKey, -1.0f), static_cast<float>(first));
+      EXPECT_EQ(store->GetString(test::kCrashStringKey, "-1"), std::to_string(first));
+      counter = first == -1 ? 0 : first;
+    }
+    ASSERT_THAT(AsideFiles(dir.Path()), ::testing::IsEmpty());
+    EXPECT_EQ(RawDb(file).Scalar("PRAGMA integrity_check"), "ok");
+
+    // Committed and reported values are kept; at most the one commit after the last report
+    // may be on disk without having been reported.
+    const std::int32_t floor = std::max(onDisk, run.lastReported.value_or(0));
+    EXPECT_GE(counter, floor);
+    EXPECT_LE(counter, floor + 1);
+    if (::testing::Test::HasFailure()) return;
+    onDisk = counter;
+  }
+  EXPECT_GT(roundsWithCommits, 0) << "no round got as far as a commit";
+}
+
+}  // namespace
+}  // namespace prefs

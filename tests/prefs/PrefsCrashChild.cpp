@@ -1,0 +1,49 @@
+// Crash-test helper: opens the store in argv[1] and commits a growing counter to a set of keys
+// until it is killed, reporting each committed counter on stdout (see CrashChildProtocol.h).
+
+#include "CrashChildProtocol.h"
+#include "prefs/PreferenceStore.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using prefs::test::CrashChildExit;
+
+bool WriteAll(const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(STDOUT_FILENO, bytes, size);
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: prefs_crash_child <data-dir>\n");
+    return static_cast<int>(CrashChildExit::Usage);
+  }
+  const auto store = prefs::PreferenceStore::Open(argv[1]);
+  if (store->File().empty()) return static_cast<int>(CrashChildExit::NoFileStore);
+
+  // Continue from the last committed counter, so values only grow across rounds.
+  std::int32_t counter = store->GetInt(prefs::test::kCrashIntKeys[0], 0);
+  for (;;) {
+    ++counter;
+    for (const char* key : prefs::test::kCrashIntKeys) store->SetInt(key, counter);
+    store->SetFloat(prefs::test::kCrashFloatKey, static_cast<float>(counter));
+    store->SetString(prefs::test::kCrashStringKey, std::to_string(counter));
+    store->CommitIfDirty();
+    if (store->IsDirty()) return static_cast<int>(CrashChildExit::CommitFailed);
+    if (!WriteAll(&counter, sizeof counter)) return static_cast<int>(CrashChildExit::PipeClosed);
+  }
+}
