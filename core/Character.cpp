@@ -1,0 +1,35 @@
+#include "core/Character.h"
+
+#include "core/DrawOutline.h"
+#include "core/PaintColors.h"
+#include "core/PenAnimation.h"
+#include "core/PenControl.h"
+#include "core/ServiceManager.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "progression/LevelManager.h"
+
+void Character::OnEnable() {
+  engine::Input::SetMultiTouchEnabled(false);
+  if (isMural) StartRoutine(StartPaint());
+  else StartOutline();
+}
+
+void Character::Start() {
+  if (!_spriteRenderer) _spriteRenderer = gameObject().GetComponent<engine::SpriteRenderer>();
+}
+
+void Character::StartOutline() {
+  if (outlines) outlines->gameObject().SetActive(true);
+}
+
+void Character::StartPainting() { paintAreas->gameObject().SetActive(true); }
+
+engine::Routine Character::StartPaint() {
+  co_await engine::EndOfFrame{};
+  auto& pen = ServiceManager::instance->levelManager->PenController->gameObject();
+  pen.GetComponent<PenAnimation>()->pauseUpdate = true;
+  StartPainting();
+  // Opening the palette and lighting the first region's indicator follow here once the palette
+  // and the painter exist.
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The gameplay scene "Gameplay": camera, level manager, UI manager, the pen with its controller,
+// motion and brush, and the swipe pad over the play field.
+
+#include "engine/Scene.h"
+
+namespace scenes {
+
+inline constexpr const char* kGameplaySceneName = "Gameplay";
+
+void BuildGameplayScene(engine::Scene& scene);
+
+}  // namespace scenes

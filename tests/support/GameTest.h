@@ -1,0 +1,58 @@
+#pragma once
+// A fresh engine per test with the platform services connected, an in-memory preference store,
+// the switches re-read, and every process-wide game state reset.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "android/Android.h"
+#include "android/ProfileCatalog.h"
+#include "core/ServiceManager.h"
+#include "core/SwipePad.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "haptics/Haptics.h"
+#include "prefs/PlayerPrefs.h"
+#include "prefs/PreferenceStore.h"
+#include "progression/Constants.h"
+#include "runtime/PlatformServices.h"
+#include "tween/TweenEngine.h"
+
+class GameTest : public ::testing::Test {
+ protected:
+  static constexpr float kStep = 1.0f / 120.0f;
+
+  GameTest() {
+    engine::Log::Reset();
+    engine::Log::SetConsole(nullptr);
+    tween::TweenEngine::Main().KillAll();
+    store_ = prefs::PreferenceStore::InMemory();
+    prefs::PlayerPrefs::Bind(store_.get());
+    Constants::Reload();
+    Constants::SetIsMuralSelectionOpen(false);
+    ServiceManager::instance.Reset();
+    SwipePad::Pressed = false;
+    SwipePad::Output = {};
+    haptics::Haptics::ClearHistory();
+    engine::Random::SetIntSource(nullptr);
+    android::Android::UseProfile(*android::FindProfile("host"));
+    engine_ = std::make_unique<engine::Engine>();
+    runtime::ConnectPlatformServices(*engine_);
+  }
+  ~GameTest() override {
+    tween::TweenEngine::Main().KillAll();
+    engine_.reset();
+    prefs::PlayerPrefs::Bind(nullptr);
+    engine::Log::Reset();
+  }
+
+  engine::Engine& E() { return *engine_; }
+  void Frames(int n) { engine_->RunFrames(n, kStep); }
+  void Seconds(float s) { engine_->RunSeconds(s, kStep); }
+
+  std::unique_ptr<prefs::PreferenceStore> store_;
+  std::unique_ptr<engine::Engine> engine_;
+};
