@@ -132,7 +132,10 @@ void Engine::CompactBehaviours() {
 // --- lifecycle -----------------------------------------------------------------------------
 
 void Engine::OnComponentAttached(Component& c) {
-  if (building_ > 0) return;  // flushed when the build scope closes
+  if (building_ > 0) {
+    DeferToBuildEnd(c.gameObject());  // also for objects that existed before the build
+    return;
+  }
   if (c.gameObject().activeInHierarchy()) Activate(c);
 }
 
@@ -162,16 +165,14 @@ void Engine::Deactivate(Component& c, bool leavingHierarchy) {
 }
 
 void Engine::OnEnabledChanged(Component& c) {
-  if (building_ > 0) return;
+  // A component the open build added wakes when the build closes; a live one switches at once.
+  if (building_ > 0 && !c.awakened_) return;
   if (!c.gameObject().activeInHierarchy()) return;
   if (c.enabled_) Activate(c);
   else Deactivate(c, false);
 }
 
-void Engine::OnActiveChanged(GameObject& go, bool nowActive) {
-  if (building_ > 0) return;
-  PropagateActive(go, nowActive);
-}
+void Engine::OnActiveChanged(GameObject& go, bool nowActive) { PropagateActive(go, nowActive); }
 
 void Engine::PropagateActive(GameObject& go, bool nowActive) {
   // Snapshot: handlers may add components or children while we walk.
@@ -181,7 +182,9 @@ void Engine::PropagateActive(GameObject& go, bool nowActive) {
     Component* c = r.Get();
     if (!c) continue;
     if (nowActive) {
-      if (go.activeInHierarchy()) Activate(*c);
+      if (!go.activeInHierarchy()) continue;
+      if (building_ > 0 && !c->awakened_) DeferToBuildEnd(go);
+      else Activate(*c);
     } else {
       Deactivate(*c, true);
     }
@@ -197,7 +200,12 @@ void Engine::PropagateActive(GameObject& go, bool nowActive) {
 void Engine::BeginBuild() { ++building_; }
 
 void Engine::NoteCreated(GameObject& go) {
-  if (building_ > 0) built_.emplace_back(&go);
+  if (building_ > 0) DeferToBuildEnd(go);
+}
+
+void Engine::DeferToBuildEnd(GameObject& go) {
+  // Repeats are harmless (activation is idempotent); skipping the common one keeps the list short.
+  if (built_.empty() || built_.back().Get() != &go) built_.emplace_back(&go);
 }
 
 void Engine::EndBuild() {
@@ -220,8 +228,9 @@ void Engine::MarkForDestruction(GameObject& go) {
   if (go.IsMarkedForDestruction()) return;
   go.MarkForDestruction();
   for (auto& c : go.components_) c->MarkForDestruction();
-  for (Transform* t : go.transform().children()) MarkForDestruction(t->gameObject());
+  // Queued before its children, so the whole subtree goes together, parents first.
   destroyQueue_.emplace_back(&go);
+  for (Transform* t : go.transform().children()) MarkForDestruction(t->gameObject());
 }
 
 void Engine::MarkForDestruction(Component& c) {
@@ -281,7 +290,8 @@ void Engine::UnloadScene(Scene& scene) {
     MarkForDestruction(*root);
     DestroyNow(*root);
   }
-  destroyQueue_.clear();
+  // What else was marked meanwhile (an OnDestroy may destroy a kept object) still goes at frame end.
+  std::erase_if(destroyQueue_, [](const Ref<GameObject>& r) { return !r; });
 }
 
 // --- scenes --------------------------------------------------------------------------------
@@ -339,11 +349,12 @@ void Engine::StepSceneLoads() {
 
 void Engine::PerformLoad(int buildIndex) {
   const SceneEntry& entry = sceneRegistry_.at(static_cast<std::size_t>(buildIndex));
-  std::unique_ptr<Scene> old = std::move(active_);
+  // The new scene is active before the old one unloads: objects spawned by OnDisable/OnDestroy of
+  // the old objects land in it rather than in a scene that is going away.
+  std::unique_ptr<Scene> old = std::exchange(active_, std::make_unique<Scene>(entry.name, buildIndex));
   UnloadScene(*old);
   startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), [](auto& r) { return !r; }),
                     startQueue_.end());
-  active_ = std::make_unique<Scene>(entry.name, buildIndex);
   BeginBuild();
   try {
     if (entry.builder) entry.builder(*active_);

@@ -115,6 +115,7 @@ class Engine {
   void Activate(Component& c);
   void Deactivate(Component& c, bool leavingHierarchy);
   void PropagateActive(GameObject& go, bool nowActive);
+  void DeferToBuildEnd(GameObject& go);
   void DestroyNow(GameObject& go);
   void DestroyComponentNow(Component& c);
   void UnloadScene(Scene& scene);

@@ -32,7 +32,7 @@ std::vector<PointerEvent> InputSystem::BeginFrame() {
     Finger* f = FindFinger(ev.finger);
     switch (ev.kind) {
       case PointerEvent::Kind::Down:
-        if (f && f->down) break;  // already down: ignore the repeat
+        if (f && f->down) continue;  // already down: ignore the repeat
         if (!f) {
           fingers_.push_back({ev.finger, ev.position, ev.position, true, true, false});
           f = &fingers_.back();

@@ -113,12 +113,15 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
+  ++walking_;  // Finish compacts the list; hold that until the walk is over
   for (std::size_t i = 0; i < routines_.size(); ++i) {
     auto s = routines_[i];
     if (s->owner != owner || s->finished) continue;
     s->stopped = true;
     if (!s->running) Finish(*s);
   }
+  --walking_;
+  Compact();
 }
 
 void RoutineScheduler::ResumeFrameWaits(std::uint64_t frame, double scaledDelta, double unscaledDelta) {

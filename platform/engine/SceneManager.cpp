@@ -21,7 +21,14 @@ void SceneManager::LoadScene(const std::string& name) {
 void SceneManager::LoadScene(int buildIndex) { Engine::Current().LoadScene(buildIndex); }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
-  return Engine::Current().LoadSceneAsync(Engine::Current().SceneIndex(name));
+  const int i = Engine::Current().SceneIndex(name);
+  if (i < 0) {
+    Log::PlatformError("scene '" + name + "' is not registered; load ignored");
+    auto op = std::make_shared<AsyncOperation>();
+    op->done_ = true;
+    return op;
+  }
+  return Engine::Current().LoadSceneAsync(i);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {

@@ -27,6 +27,7 @@ class AsyncOperation {
 
  private:
   friend class Engine;
+  friend class SceneManager;
   int sceneIndex_ = -1;
   float progress_ = 0.0f;
   bool allow_ = true;
