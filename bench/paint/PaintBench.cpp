@@ -1,0 +1,138 @@
+// Stamping speed of the CPU painter on a region about 2 world units wide, at the texture sizes
+// and brush radii the game uses, with coverage counting live. Texels per second count the texels
+// each stamp changed: stamps sit on a grid with no overlap and alternate colour between passes,
+// so every covered texel changes.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Renderers.h"
+#include "paint/PaintableMesh.h"
+#include "paint/SphereBrush.h"
+
+#ifdef TP_BENCH_HAVE_CAIRO
+#include <cairo.h>
+#endif
+
+namespace {
+
+constexpr float kRegionSize = 2.0f;
+
+std::shared_ptr<engine::Mesh> SquareMesh(float size) {
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->vertices = {{0, 0, 0}, {size, 0, 0}, {size, size, 0}, {0, size, 0}};
+  mesh->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  mesh->triangles = {0, 1, 2, 0, 2, 3};
+  return mesh;
+}
+
+// Stamp centres on a grid spaced wider than the diameter, inside the region.
+std::vector<engine::Vector3> GridCentres(float radius) {
+  std::vector<engine::Vector3> out;
+  const float step = 2.0f * radius + 0.01f;
+  for (float y = radius; y + radius < kRegionSize; y += step)
+    for (float x = radius; x + radius < kRegionSize; x += step) out.push_back({x, y, 0.0f});
+  return out;
+}
+
+struct Scene {
+  engine::Engine engine;
+  paint::PaintableMesh* region = nullptr;
+  paint::SphereBrush* brush = nullptr;
+
+  explicit Scene(int size) {
+    auto& go = engine::GameObject::Create("region");
+    go.AddComponent<engine::MeshRenderer>().mesh = SquareMesh(kRegionSize);
+    region = &go.AddComponent<paint::PaintableMesh>();
+    region->textureWidth = size;
+    region->textureHeight = size;
+    region->counter().SetColors({engine::Color{1, 0, 0}, engine::Color{0, 0, 1}, engine::Color::White()});
+    brush = &engine::GameObject::Create("pen").AddComponent<paint::SphereBrush>();
+  }
+};
+
+void BM_StampCounted(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const float radius = static_cast<float>(state.range(1)) / 1000.0f;
+  Scene scene(size);
+  const auto centres = GridCentres(radius);
+  scene.brush->radius = radius;
+  std::int64_t texels = 0, stamps = 0;
+  bool red = true;
+  for (auto _ : state) {
+    scene.brush->color = red ? engine::Color{1, 0, 0} : engine::Color{0, 0, 1};
+    red = !red;
+    for (const auto& c : centres) texels += scene.brush->Stamp(*scene.region, c);
+    stamps += static_cast<std::int64_t>(centres.size());
+  }
+  benchmark::DoNotOptimize(scene.region->counter().Ratio(0));
+  state.SetItemsProcessed(texels);
+  state.counters["stamps/s"] = benchmark::Counter(static_cast<double>(stamps), benchmark::Counter::kIsRate);
+  state.counters["texels/stamp"] = stamps ? static_cast<double>(texels) / static_cast<double>(stamps) : 0.0;
+}
+
+void StampArgs(benchmark::internal::Benchmark* b) {
+  for (int size : {256, 512, 1024})
+    for (int radiusMilli : {45, 80, 120}) b->Args({size, radiusMilli});
+}
+BENCHMARK(BM_StampCounted)->Apply(StampArgs)->Unit(benchmark::kMicrosecond);
+
+void BM_RatioRead(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  scene.brush->Stamp(*scene.region, {1.0f, 1.0f, 0.0f});
+  for (auto _ : state) benchmark::DoNotOptimize(scene.region->counter().Ratio(0));
+}
+BENCHMARK(BM_RatioRead)->Arg(256)->Arg(512)->Arg(1024);
+
+void BM_RecountAll(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  scene.brush->Stamp(*scene.region, {1.0f, 1.0f, 0.0f});
+  for (auto _ : state) {
+    scene.region->counter().RecountAll();
+    benchmark::DoNotOptimize(scene.region->counter().Ratio(0));
+  }
+  state.SetItemsProcessed(state.iterations() * scene.region->counter().Total());
+}
+BENCHMARK(BM_RecountAll)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+#ifdef TP_BENCH_HAVE_CAIRO
+// The same circles filled by cairo on an ARGB32 image of the same size (no counting).
+void BM_CairoCircles(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const float radius = static_cast<float>(state.range(1)) / 1000.0f;
+  const double scale = size / static_cast<double>(kRegionSize);
+  const auto centres = GridCentres(radius);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+  cairo_t* cr = cairo_create(surface);
+  const double rpx = static_cast<double>(radius) * scale;
+  const double area = std::numbers::pi * rpx * rpx;
+  std::int64_t stamps = 0;
+  bool red = true;
+  for (auto _ : state) {
+    if (red) cairo_set_source_rgba(cr, 1, 0, 0, 1);
+    else cairo_set_source_rgba(cr, 0, 0, 1, 1);
+    red = !red;
+    for (const auto& c : centres) {
+      cairo_arc(cr, static_cast<double>(c.x) * scale, static_cast<double>(c.y) * scale, rpx, 0, 2 * std::numbers::pi);
+      cairo_fill(cr);
+    }
+    cairo_surface_flush(surface);
+    stamps += static_cast<std::int64_t>(centres.size());
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  state.SetItemsProcessed(static_cast<std::int64_t>(static_cast<double>(stamps) * area));
+  state.counters["stamps/s"] = benchmark::Counter(static_cast<double>(stamps), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CairoCircles)->Apply(StampArgs)->Unit(benchmark::kMicrosecond);
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();

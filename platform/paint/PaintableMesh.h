@@ -1,0 +1,117 @@
+#pragma once
+// A paintable region: the component on a region object next to its MeshRenderer. The mesh is
+// flat (z = 0 in local space) with per-vertex UVs. Until the region is first painted it shows one
+// colour through the renderer's material colour and holds no texture; the first stamp allocates
+// an RGBA8 paint texture of textureWidth × textureHeight and assigns it to the renderer. Fill
+// returns the region to the single-colour form and frees the texture.
+//
+// Texel (x, y) covers UV [x/w, (x+1)/w) × [y/h, (y+1)/h) (row 0 at v = 0). A texel is inside the
+// region when its UV centre lies in one of the mesh's triangles in UV space; only inside texels
+// are painted and counted.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/Renderers.h"
+#include "engine/Texture2D.h"
+#include "engine/Vector.h"
+#include "paint/BlendMode.h"
+#include "paint/ColorCounter.h"
+
+namespace paint {
+
+class CoverageMask;
+
+// One stamp in 8-bit terms, as the brush hands it to a region.
+struct SphereStamp {
+  engine::Vector3 center{};
+  float radius = 0.0f;
+  engine::Rgba8 color{};
+  std::uint8_t strength = 255;  // brush alpha × opacity (AlphaBlend) or opacity (Replace)
+  BlendMode mode = BlendMode::AlphaBlend;
+  ChannelMask mask{};
+};
+
+class PaintableMesh : public engine::Component {
+ public:
+  PaintableMesh();
+  ~PaintableMesh() override;
+
+  // Paint texture size, read when the texture is allocated (a live texture keeps its size).
+  int textureWidth = 256;
+  int textureHeight = 256;
+  // Largest accepted texture side.
+  static constexpr int kMaxTextureSize = 4096;
+
+  // The colour shown before the first paint and after ReleaseTexture; set it before painting.
+  void SetBaseColor(engine::Color color);
+  engine::Color baseColor() const { return baseColor_; }
+
+  // Switches painting on or off; a region switched off ignores stamps and fills.
+  void SetPaintable(bool value) { paintable_ = value; }
+  bool IsPaintable() const { return paintable_; }
+
+  // Applies one stamp; returns the number of texels whose value changed (0 when switched off,
+  // without renderer or mesh, or when the sphere misses the surface).
+  int Stamp(const SphereStamp& stamp);
+
+  // Paints the whole region one colour: frees the texture and tints the material colour; false
+  // (nothing changes) when switched off or without a renderer.
+  bool Fill(engine::Color color);
+  // Frees the texture and shows the base colour again; painted texels are lost.
+  void ReleaseTexture();
+
+  // The paint texture, or nullptr while the region is in single-colour form.
+  const std::shared_ptr<engine::Texture2D>& texture() const { return texture_; }
+  bool HasTexture() const { return texture_ != nullptr; }
+  // The single colour shown while there is no texture.
+  engine::Rgba8 uniformColor() const { return uniform_; }
+
+  ColorCounter& counter() { return counter_; }
+  const ColorCounter& counter() const { return counter_; }
+
+  // Shows the current look on the renderer (material colour, texture); the paint calls do this
+  // themselves, Start does it once for a renderer added after this component.
+  void Start() override { ApplyLook(); }
+
+  // Drops the cached coverage mask; call after editing the mesh's vertices or UVs in place.
+  void InvalidateMask();
+
+  const char* TypeName() const override { return "PaintableMesh"; }
+
+  // 8-bit form of a colour: channels clamped to 0..1 and rounded.
+  static engine::Rgba8 ToRgba8(engine::Color color);
+
+ private:
+  friend class ColorCounter;
+  engine::MeshRenderer* Renderer() const;
+  // The stamp mask for the current mesh and size, built if missing; nullptr without a usable mesh.
+  const CoverageMask* EnsureMask();
+  // Brings the inside count up to date if the mesh or the size changed (recounting then), and
+  // recounts anyway when asked.
+  void RefreshCounts(bool recount);
+  void RecountTexels();
+  int ActiveWidth() const;
+  int ActiveHeight() const;
+  // Switches to single-colour form: texture and stamp mask freed, material colour tinted.
+  void ShowUniform(engine::Rgba8 color);
+  void ApplyLook();
+
+  engine::Color baseColor_ = engine::Color::White();
+  engine::Rgba8 uniform_{255, 255, 255, 255};
+  bool paintable_ = true;
+  bool painted_ = false;  // stamped or filled since the last release
+  std::shared_ptr<engine::Texture2D> texture_;
+  // The stamp mask is heavy and dropped with the texture; the inside count is kept for Total().
+  std::unique_ptr<CoverageMask> mask_;
+  std::shared_ptr<const engine::Mesh> maskMesh_;  // held so a freed mesh's address is not mistaken for it
+  std::shared_ptr<const engine::Mesh> countedMesh_;
+  int countedWidth_ = 0, countedHeight_ = 0;
+  int insideCount_ = 0;
+  bool countsValid_ = false;
+  ColorCounter counter_;
+};
+
+}  // namespace paint

@@ -1,0 +1,60 @@
+#include "paint/SphereBrush.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Renderers.h"
+#include "engine/Scene.h"
+#include "paint/PaintableMesh.h"
+
+namespace paint {
+
+void SphereBrush::SetBlendMode(BlendMode mode, ChannelMask mask) {
+  blendMode = mode;
+  channelMask = mask;
+}
+
+int SphereBrush::Stamp(PaintableMesh& target, engine::Vector3 worldCenter) const {
+  if (!std::isfinite(opacity)) {
+    engine::Log::Error("SphereBrush '" + name() + "': opacity is not a number; stamp ignored");
+    return 0;
+  }
+  const float o = std::clamp(opacity, 0.0f, 1.0f);
+  const float alpha = std::isnan(color.a) ? 0.0f : std::clamp(color.a, 0.0f, 1.0f);
+  SphereStamp s;
+  s.center = worldCenter;
+  s.radius = radius;
+  s.color = PaintableMesh::ToRgba8(color);
+  s.strength = static_cast<std::uint8_t>(std::lround((blendMode == BlendMode::AlphaBlend ? alpha * o : o) * 255.0f));
+  s.mode = blendMode;
+  s.mask = channelMask;
+  return target.Stamp(s);
+}
+
+int SphereBrush::StampAll(engine::Vector3 worldCenter) const {
+  if (!engine::Engine::HasCurrent()) return 0;
+  int changed = 0;
+  for (engine::Scene* scene : engine::Engine::Current().loadedScenes()) {
+    for (engine::GameObject* root : scene->GetRootGameObjects()) {
+      for (PaintableMesh* p : root->GetComponentsInChildren<PaintableMesh>()) {
+        if (!p->isActiveAndEnabled() || !p->IsPaintable()) continue;
+        const engine::MeshRenderer* r = p->gameObject().GetComponent<engine::MeshRenderer>();
+        if (!r) continue;
+        // Cheap reject on the world bounds grown by the radius; the stamp does the exact test.
+        const engine::Bounds b = r->bounds();
+        const engine::Vector3 lo = b.min(), hi = b.max();
+        if (worldCenter.x < lo.x - radius || worldCenter.x > hi.x + radius || worldCenter.y < lo.y - radius ||
+            worldCenter.y > hi.y + radius || worldCenter.z < lo.z - radius || worldCenter.z > hi.z + radius)
+          continue;
+        changed += Stamp(*p, worldCenter);
+      }
+    }
+  }
+  return changed;
+}
+
+}  // namespace paint

@@ -1,0 +1,195 @@
+#include "paint/SphereBrush.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "PaintTestSupport.h"
+#include "engine/Quaternion.h"
+#include "engine/Transform.h"
+
+namespace paint {
+namespace {
+
+using testing::LMesh;
+using testing::PaintFixture;
+using testing::RectMesh;
+using testing::TexelWorld;
+
+class SphereBrushTest : public ::testing::Test, public PaintFixture {};
+
+enum class Shape { Rect, L, Trapezoid };
+
+struct PlacementCase {
+  std::string name;
+  engine::Vector3 position;
+  engine::Vector3 eulerDegrees;
+  engine::Vector3 scale;
+  engine::Vector3 localCentre;  // stamp centre given in the region's local space
+  float radius;
+  Shape shape;
+  bool shearingParent = false;  // a parent scaled 3:1 makes the rotated region's axes non-orthogonal
+};
+
+// The stamp must paint exactly the inside texels whose surface point lies within the radius,
+// however the region object is placed; texels within a hair of the rim are left out of the
+// comparison, where float rounding may fall either way.
+TEST_F(SphereBrushTest, PaintsExactlyTheTexelsWithinTheRadius) {
+  const std::vector<PlacementCase> cases = {
+      {"identity", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0.4f, 0.6f, 0}, 0.12f, Shape::Rect},
+      {"moved", {10, -3, 0}, {0, 0, 0}, {1, 1, 1}, {0.3f, 0.3f, 0}, 0.1f, Shape::Rect},
+      {"scaled non-uniformly", {1, 1, 0}, {0, 0, 0}, {2.0f, 0.5f, 1}, {0.5f, 0.5f, 0}, 0.3f, Shape::Rect},
+      {"rotated in plane", {0, 0, 0}, {0, 0, 37}, {1.5f, 1.5f, 1}, {0.2f, 0.7f, 0}, 0.25f, Shape::Rect},
+      {"tilted out of plane", {0, 0, 2}, {60, 0, 0}, {1, 1, 1}, {0.5f, 0.5f, 0}, 0.2f, Shape::Rect},
+      {"sphere centre off the plane", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0.5f, 0.5f, 0.15f}, 0.2f, Shape::Rect},
+      {"L across the notch", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0.6f, 0.6f, 0}, 0.3f, Shape::L},
+      {"edge of region", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0.0f, 1.0f, 0}, 0.2f, Shape::Rect},
+      {"sheared by its parent", {0.2f, 0, 0}, {0, 0, 30}, {1, 1, 1}, {0.5f, 0.5f, 0}, 0.35f, Shape::Rect, true},
+      // UVs stretched differently per triangle: no single affine map, texels found by bucket.
+      {"trapezoid", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0.5f, 0.8f, 0}, 0.3f, Shape::Trapezoid},
+      {"trapezoid tilted and scaled", {1, 2, 0}, {30, 20, 10}, {2, 1, 1}, {0.3f, 0.3f, 0}, 0.4f, Shape::Trapezoid},
+  };
+  constexpr int kSize = 96;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto mesh = c.shape == Shape::L ? LMesh() : RectMesh(1, 1);
+    if (c.shape == Shape::Trapezoid) mesh->vertices = {{0, 0, 0}, {1, 0, 0}, {0.8f, 1, 0}, {0.2f, 1, 0}};
+    auto& region = MakeRegion(mesh, kSize, c.name.c_str());
+    auto& t = region.transform();
+    if (c.shearingParent) {
+      auto& parent = engine::GameObject::Create("parent").transform();
+      parent.SetLocalScale({3, 1, 1});
+      t.SetParent(&parent, false);
+    }
+    t.SetLocalPosition(c.position);
+    t.SetLocalEulerAngles(c.eulerDegrees);
+    t.SetLocalScale(c.scale);
+    const engine::Vector3 centre = t.TransformPoint(c.localCentre);
+    brush().color = {1, 0, 0};
+    brush().radius = c.radius;
+    const int changed = brush().Stamp(region, centre);
+    ASSERT_TRUE(region.HasTexture());
+
+    int expectedInside = 0, compared = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const auto world = TexelWorld(*mesh, t, kSize, kSize, x, y);
+        const bool painted = region.texture()->Get(x, y) == engine::Rgba8{255, 0, 0, 255};
+        if (!world) {
+          ASSERT_FALSE(painted) << "outside texel " << x << "," << y;
+          continue;
+        }
+        const float d = engine::Vector3::Distance(*world, centre);
+        if (std::fabs(d - c.radius) < 1e-4f) continue;
+        ++compared;
+        expectedInside += d < c.radius ? 1 : 0;
+        ASSERT_EQ(painted, d < c.radius) << "texel " << x << "," << y << " at distance " << d;
+      }
+    EXPECT_GT(expectedInside, 20);  // the case really paints something
+    EXPECT_GT(compared, kSize * kSize / 2);
+    EXPECT_NEAR(changed, expectedInside, 8);
+  }
+}
+
+TEST_F(SphereBrushTest, MovedRegionPaintsAtItsWorldPlace) {
+  auto& here = MakeRegion(RectMesh(1, 1), 20, "here");
+  auto& moved = MakeRegion(RectMesh(1, 1), 20, "moved");
+  moved.transform().SetPosition({10, 5, 0});
+  moved.transform().SetLocalScale({2, 2, 1});  // covers [10, 12] × [5, 7]
+  brush().radius = 0.05f;
+  brush().color = {0, 0, 1};
+  EXPECT_EQ(brush().Stamp(here, {11.0f, 6.0f, 0.0f}), 0);
+  // Texel (5, 15) has UV centre (0.275, 0.775): local (0.275, 0.775), world (10.55, 6.55). Its
+  // neighbours lie 0.1 world units away, outside the radius.
+  EXPECT_EQ(brush().Stamp(moved, {10.55f, 6.55f, 0.0f}), 1);
+  EXPECT_EQ(moved.texture()->Get(5, 15), (engine::Rgba8{0, 0, 255, 255}));
+  // The backend uploads only the changed rectangle.
+  moved.texture()->ClearDirty();
+  EXPECT_EQ(brush().Stamp(moved, {11.55f, 5.55f, 0.0f}), 1);
+  EXPECT_EQ(moved.texture()->Get(15, 5), (engine::Rgba8{0, 0, 255, 255}));
+  const auto dirty = moved.texture()->dirty();
+  EXPECT_EQ(dirty.x0, 15);
+  EXPECT_EQ(dirty.y0, 5);
+  EXPECT_EQ(dirty.x1, 16);
+  EXPECT_EQ(dirty.y1, 6);
+}
+
+struct BlendCase {
+  std::string name;
+  BlendMode mode;
+  ChannelMask mask;
+  engine::Rgba8 before;
+  engine::Color brushColor;
+  float opacity;
+  engine::Rgba8 after;
+};
+
+TEST_F(SphereBrushTest, BlendsWithinTheChannelMask) {
+  const std::vector<BlendCase> cases = {
+      {"opaque blend", BlendMode::AlphaBlend, {}, {255, 255, 255, 255}, {1, 0, 0, 1}, 1.0f, {255, 0, 0, 255}},
+      {"half alpha over white", BlendMode::AlphaBlend, {}, {255, 255, 255, 255}, {0, 0, 1, 0.5f}, 1.0f,
+       {127, 127, 255, 255}},
+      {"opacity scales alpha", BlendMode::AlphaBlend, {}, {0, 0, 0, 255}, {1, 1, 1, 1}, 0.2f, {51, 51, 51, 255}},
+      {"over a translucent texel", BlendMode::AlphaBlend, {}, {0, 0, 0, 128}, {1, 1, 1, 0.5f}, 1.0f,
+       {128, 128, 128, 192}},
+      {"blend keeps alpha under mask", BlendMode::AlphaBlend, {true, true, true, false}, {0, 0, 0, 128},
+       {1, 1, 1, 0.5f}, 1.0f, {128, 128, 128, 128}},
+      {"replace writes alpha", BlendMode::Replace, {}, {10, 20, 30, 255}, {0, 1, 0, 0.25f}, 1.0f, {0, 255, 0, 64}},
+      {"replace keeps alpha under mask", BlendMode::Replace, {true, true, true, false}, {10, 20, 30, 200},
+       {0, 1, 0, 0.25f}, 1.0f, {0, 255, 0, 200}},
+      {"red only", BlendMode::Replace, {true, false, false, false}, {10, 20, 30, 40}, {1, 1, 1, 1}, 1.0f,
+       {255, 20, 30, 40}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& region = MakeRegion(RectMesh(1, 1), 8, c.name.c_str());
+    region.SetBaseColor(engine::Color::FromRGBA8(c.before.r, c.before.g, c.before.b, c.before.a));
+    brush().color = c.brushColor;
+    brush().opacity = c.opacity;
+    brush().SetBlendMode(c.mode, c.mask);
+    brush().radius = 0.1f;
+    brush().Stamp(region, {0.5f, 0.5f, 0.0f});
+    ASSERT_TRUE(region.HasTexture());
+    const engine::Rgba8 got = region.texture()->Get(4, 4);
+    EXPECT_EQ(got, c.after) << int{got.r} << " " << int{got.g} << " " << int{got.b} << " " << int{got.a};
+    EXPECT_EQ(region.texture()->Get(0, 0), c.before);
+  }
+}
+
+TEST_F(SphereBrushTest, AlphaNeverChangesUnderColourOnlyMask) {
+  auto& region = MakeRegion(RectMesh(1, 1), 32);
+  region.SetBaseColor({1, 1, 1, 0.3f});
+  brush().SetBlendMode(BlendMode::AlphaBlend, {true, true, true, false});
+  brush().radius = 0.2f;
+  const engine::Color colours[] = {{1, 0, 0, 1}, {0, 1, 0, 0.4f}, {0, 0, 1, 0}, {1, 1, 0, 0.9f}};
+  for (int i = 0; i < 40; ++i) {
+    brush().color = colours[i % 4];
+    brush().opacity = 0.25f * static_cast<float>(i % 5);
+    brush().Stamp(region, {0.1f + 0.02f * static_cast<float>(i), 0.5f, 0.0f});
+  }
+  for (const auto& p : region.texture()->pixels()) ASSERT_EQ(p.a, 77);
+}
+
+TEST_F(SphereBrushTest, StampAllReachesEveryPaintableRegionUnderTheCentre) {
+  auto& left = MakeRegion(RectMesh(1, 1), 16, "left");
+  auto& right = MakeRegion(RectMesh(1, 1), 16, "right");
+  right.transform().SetPosition({1, 0, 0});
+  auto& off = MakeRegion(RectMesh(1, 1), 16, "off");
+  off.SetPaintable(false);
+  auto& far = MakeRegion(RectMesh(1, 1), 16, "far");
+  far.transform().SetPosition({5, 5, 0});
+  auto& hidden = MakeRegion(RectMesh(1, 1), 16, "hidden");
+  hidden.gameObject().SetActive(false);
+  brush().radius = 0.2f;
+  EXPECT_GT(brush().StampAll({1.0f, 0.5f, 0.0f}), 0);
+  EXPECT_TRUE(left.HasTexture());
+  EXPECT_TRUE(right.HasTexture());
+  EXPECT_FALSE(off.HasTexture());
+  EXPECT_FALSE(far.HasTexture());
+  EXPECT_FALSE(hidden.HasTexture());
+}
+
+}  // namespace
+}  // namespace paint
