@@ -1,25 +1,29 @@
-// tracepaint: the game's program. Until the desktop window arrives it runs headless: it starts
-// the service hub and the gameplay scene on the chosen device, plays a short scripted session
-// with the pen (press, hold, release, swipe, a loading fade around a scene reload) and prints
-// what happened, one line per step.
+// tracepaint: the game's program. Until the desktop window arrives it runs headless under its
+// autoplay bot: it starts the service hub and the gameplay scene on the chosen device, plays the
+// requested number of levels through the input layer, and prints one JSON line per level and a
+// summary line. It exits non-zero when a level does not complete.
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "analytics/Analytics.h"
 #include "android/Android.h"
 #include "android/ProfileCatalog.h"
-#include "core/PenAnimation.h"
-#include "core/PenControl.h"
+#include "app/AutoplayBot.h"
+#include "core/Character.h"
+#include "core/DrawOutline.h"
+#include "core/PaintColors.h"
 #include "core/ServiceManager.h"
-#include "core/SwipePad.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
@@ -28,7 +32,11 @@
 #include "prefs/PreferenceStore.h"
 #include "progression/Constants.h"
 #include "progression/LevelManager.h"
+#include "progression/PrefKeys.h"
 #include "runtime/PlatformServices.h"
+#include "scenes/CharacterTemplate.h"
+#include "scenes/DemoContent.h"
+#include "scenes/GameConfig.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/ServiceHub.h"
 
@@ -39,16 +47,20 @@ struct Options {
   std::string device = "host";
   unsigned seed = 1;
   float fixedStep = 1.0f / 120.0f;
+  int levels = 1;
   bool reset = false;
+  bool headless = true;
+  bool autoplay = true;
 };
-
-void Say(const std::string& line) { std::printf("%s\n", line.c_str()); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options opt;
   CLI::App cli{"Trace & Paint"};
+  cli.add_flag("--headless,!--window", opt.headless, "Run without a window (the only mode until the desktop backend)");
+  cli.add_flag("--autoplay", opt.autoplay, "Let the autoplay bot play");
+  cli.add_option("--levels", opt.levels, "Levels to play")->check(CLI::Range(1, 1000));
   cli.add_option("--data-dir", opt.dataDir, "Where the player's progress is kept (default: $TRACEPAINT_DATA_DIR or the user's data home)");
   cli.add_option("--device", opt.device, "Device profile to run as")->check(CLI::IsMember(android::ProfileNames()));
   cli.add_option("--seed", opt.seed, "Seed of the shared random generator");
@@ -64,6 +76,7 @@ int main(int argc, char** argv) {
   }
   prefs::PlayerPrefs::Bind(store.get());
   Constants::Reload();
+  Analytics::SetOutputDirectory(dataDir.string());
 
   const android::DeviceProfile profile = android::RequireProfile(opt.device);
   android::Android::UseProfile(profile);
@@ -74,54 +87,69 @@ int main(int argc, char** argv) {
   e.app().platform = profile.isAndroid ? engine::RuntimePlatform::Android : engine::RuntimePlatform::LinuxPlayer;
   e.app().dataPath = dataDir.string();
   engine::SystemInfo::Set(profile.memoryMB, profile.clockMHz, profile.cores);
+  scenes::InstallCharacterTemplates();
+  scenes::Config().catalogue = scenes::RegisterDemoCatalogue();
   e.RegisterScene(scenes::kGameplaySceneName, scenes::BuildGameplayScene);
 
-  Say(fmt::format("Trace & Paint {} on device '{}' ({} MB, {} MHz, {} cores); progress in {}", e.app().version,
-                  profile.name, profile.memoryMB, profile.clockMHz, profile.cores, dataDir.string()));
+  std::fprintf(stderr, "Trace & Paint %s on device '%s'; progress in %s\n", e.app().version.c_str(), profile.name.c_str(),
+               dataDir.string().c_str());
   scenes::BuildServiceHub();
   engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
+
+  AutoplayBot bot(e);
   const float step = opt.fixedStep;
-  e.RunFrames(2, step);
-  ServiceManager& hub = *ServiceManager::instance;
-  Say(fmt::format("hub ready: processor {}, music {}, effects {}, haptics {}", ToString(hub.GetProcessorType()),
-                  Constants::MusicState() ? "on" : "off", Constants::SfxState() ? "on" : "off",
-                  Constants::HapticState() ? "on" : "off"));
-
-  PenControl& pen = *hub.levelManager->PenController;
-  PenAnimation& motion = *pen.Animations;
-  const engine::Vector2 centre{static_cast<float>(e.screenWidth) * 0.5f, static_cast<float>(e.screenHeight) * 0.5f};
-  e.input().PointerDown(0, centre);
-  e.RunSeconds(0.5f, step);
-  Say(fmt::format("finger down 0.5 s: pen lowered = {}", motion.CanPaint() ? "yes" : "no"));
-  for (int i = 1; i <= 30; ++i) {
-    e.input().PointerMove(0, {centre.x + static_cast<float>(i) * 6.0f, centre.y});
-    e.RunFrames(1, step);
+  const float levelLimit = 600.0f;  // simulated seconds a level may take before it counts as stuck
+  int completed = 0;
+  const auto wallStart = std::chrono::steady_clock::now();
+  for (int n = 0; n < opt.levels; ++n) {
+    const int levelNumber = prefs::PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, PrefKeys::SET_LEVEL_NUM_Default);
+    const int characterId = prefs::PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, PrefKeys::CHARACTER_ID_Default);
+    const std::uint64_t frame0 = e.clock().frameCount;
+    const double t0 = e.clock().time;
+    const auto w0 = std::chrono::steady_clock::now();
+    const int target = bot.levelsCompleted() + 1;
+    // A level ends when its completion screen shows and the next level's character is loaded.
+    bool ok = e.RunUntil(
+        [&] {
+          bot.BeforeFrame();
+          return bot.levelsCompleted() >= target;
+        },
+        levelLimit, step);
+    std::string characterName = "?";
+    int outlines = 0, regions = 0;
+    if (ServiceManager::instance && ServiceManager::instance->levelManager) {
+      LevelManager& lm = *ServiceManager::instance->levelManager;
+      if (characterId >= 0 && characterId < static_cast<int>(lm.characterPath.size()))
+        characterName = lm.characterPath[static_cast<std::size_t>(characterId)].name.value_or("?");
+      if (lm.currentCharacter) {
+        auto& ch = *lm.currentCharacter;
+        outlines = ch.outlines ? static_cast<int>(ch.outlines->Outlines.size()) : 0;
+        regions = ch.paintAreas ? static_cast<int>(ch.paintAreas->PaintAreas.size()) : 0;
+      }
+    }
+    // Go on through the screens until the next level has started.
+    if (ok)
+      ok = e.RunUntil(
+          [&] {
+            bot.BeforeFrame();
+            return prefs::PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, 1) != levelNumber && bot.phase() == AutoplayBot::Phase::Tracing;
+          },
+          60.0f, step);
+    const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - w0).count();
+    nlohmann::ordered_json line{{"level", levelNumber},      {"character", characterName},
+                                {"outlines", outlines},      {"regions", regions},
+                                {"frames", e.clock().frameCount - frame0},
+                                {"seconds", std::round((e.clock().time - t0) * 100.0) / 100.0},
+                                {"wall_ms", wallMs},         {"completed", ok}};
+    std::printf("%s\n", line.dump().c_str());
+    std::fflush(stdout);
+    if (!ok) break;
+    ++completed;
   }
-  Say(fmt::format("swiped right: smoothed drag ({:.3f}, {:.3f}) world units per frame", SwipePad::Output.x,
-                  SwipePad::Output.y));
-  e.input().PointerUp(0);
-  e.RunSeconds(1.2f, step);
-  Say(fmt::format("finger up 1.2 s: pen lowered = {}, tilt {:.1f} degrees", motion.CanPaint() ? "yes" : "no",
-                  motion.RotationPivot->localEulerAngles().z));
-
-  motion.RevealPen(false);
-  e.RunSeconds(1.0f, step);
-  Say(fmt::format("pen hidden at x = {:.2f}; motion paused = {}", motion.Translation->localPosition().x,
-                  motion.pauseUpdate ? "yes" : "no"));
-
-  bool reloaded = false;
-  hub.StartLoading(nullptr, [&] {
-    engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
-    reloaded = true;
-  });
-  e.RunSeconds(1.5f, step);
-  Say(fmt::format("scene reloaded behind the loading cover: {}; hub kept: {}", reloaded ? "yes" : "no",
-                  ServiceManager::instance ? "yes" : "no"));
-
-  const int launches = prefs::PlayerPrefs::GetInt("HeadlessRuns", 0) + 1;
-  prefs::PlayerPrefs::SetInt("HeadlessRuns", launches);
-  e.RunFrames(1, step);  // the frame's end commits the store
-  Say(fmt::format("{} frames, {:.2f} simulated seconds; headless runs stored so far: {}", e.clock().frameCount,
-                  e.clock().time, launches));
-  return 0;
+  const auto totalMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart).count();
+  nlohmann::ordered_json summary{{"summary", true}, {"levels", opt.levels}, {"completed", completed},
+                                 {"frames", e.clock().frameCount}, {"wall_ms", totalMs}};
+  std::printf("%s\n", summary.dump().c_str());
+  return completed == opt.levels ? 0 : 1;
 }

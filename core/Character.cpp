@@ -1,10 +1,12 @@
 #include "core/Character.h"
 
 #include "core/DrawOutline.h"
+#include "core/PaintArea.h"
 #include "core/PaintColors.h"
 #include "core/PenAnimation.h"
 #include "core/PenControl.h"
 #include "core/ServiceManager.h"
+#include "core/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "progression/LevelManager.h"
@@ -30,6 +32,6 @@ engine::Routine Character::StartPaint() {
   auto& pen = ServiceManager::instance->levelManager->PenController->gameObject();
   pen.GetComponent<PenAnimation>()->pauseUpdate = true;
   StartPainting();
-  // Opening the palette and lighting the first region's indicator follow here once the palette
-  // and the painter exist.
+  ServiceManager::instance->uiManager->OpenColorsPallet();
+  paintAreas->SelectedArea()->SetActiveIndicator(true);
 }

@@ -1,11 +1,89 @@
 #pragma once
-// The per-scene UI controller (palette, completion, scene reloads). It registers itself with the
-// service hub when created; the palette and completion flow grow here with the game loop.
+// The colouring half of a level from the player's side: opens the palette for the current
+// region, takes the colour pick, watches the region's coverage every frame and shows the
+// complete button once it passes the threshold; completing a region fills it and opens the
+// palette for the next one or completes the level. Also the completion screen's scene reloads.
 
+#include <functional>
+#include <vector>
+
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Color.h"
 #include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+
+class ColorPercentage;
+class PaintColors;
+class PenControl;
+class SoundManager;
 
 class UIManager : public engine::Component {
  public:
+  static constexpr float percent = 0.7f;  // default threshold
+
+  engine::Color _countColor{};  // the colour whose coverage is counted: the selected colour
+  engine::Ref<engine::GameObject> CompleteScreen;
+  int currentlySelectedMural = 0;
+  engine::Color selectedColor = engine::Color::White();
+
+  // Set by the scene builder.
+  std::vector<engine::Ref<engine::Button>> ColorBtns;
+  engine::Ref<engine::GameObject> ColorsPallet;
+  engine::Ref<engine::Button> CompleteBtn;
+  engine::Ref<engine::Camera> CompleteCamera;
+  engine::Ref<engine::Button> NextBtnMuralArt;
+  engine::Ref<engine::Button> ReplayBtnMuralArt;
+  engine::Ref<ColorPercentage> percentageCalculator;
+
+  // Opens the palette for the current region: colours after 0.5 s, the panel after 1 s (a mural
+  // skips the panel and resumes at its stored region).
+  void OpenColorsPallet();
+  // Gives the palette buttons the current region's colours; a single colour is picked at once.
+  void UpdateColors();
+  // A palette button was pressed: paints with its colour (the first pick starts the painting phase).
+  void SelectColor(int index);
+  // The complete button was pressed: fills the region, then opens the next one or ends the level;
+  // further presses are ignored until the button reappears.
+  void CompletePaint();
+  // Completion-screen controls: each requests an interstitial under the loading cover, then loads.
+  void ReloadScene();
+  // Loads "Gameplay" after the interstitial request.
+  void LoadGamePlayScene();
+  // Clears the current mural's progress first.
+  void ReplayMuralArt();
+
+  // The colour a palette button shows (its target graphic's colour); white for a bad index or a
+  // button without an image.
+  engine::Color ButtonColor(int index) const;
+
+  // The coverage a region must exceed: its own threshold, or `percent` when that is 0.
+  static float Threshold(float maxRatio) { return maxRatio != 0.0f ? maxRatio : percent; }
+  // True when `ratio` is strictly above the region's threshold.
+  static bool IsCoverageEnough(float ratio, float maxRatio) { return ratio > Threshold(maxRatio); }
+  // A region has been completed in this level (later picks open the next region).
+  bool HasCompletedARegion() const { return oneTime; }
+
+  // Registers with the service hub.
   void Awake() override;
+  // The coverage watch: shows the complete button once the region's coverage passes its threshold.
+  void Update() override;
   const char* TypeName() const override { return "UIManager"; }
+
+ private:
+  bool IsMural() const;
+  void UpdateMuralButtons();
+  // The current character's painter, or nullptr when no character is loaded.
+  PaintColors* Painter() const;
+  PenControl* Pen() const;
+  SoundManager* Sound() const;
+  void HidePen() const;
+  void SetButtonColor(int index, engine::Color color);
+  void SquashCompleteButton();
+  // Runs the loading fade around a scene change; `first` runs under the cover.
+  void ChangeScene(std::function<void()> first, std::function<void()> then);
+  bool oneTime = false;
+  bool playCompletePaintOneTime = false;
+  float total = 0.0f;  // not used
 };

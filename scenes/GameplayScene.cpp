@@ -1,46 +1,103 @@
 #include "scenes/GameplayScene.h"
 
+#include <fmt/format.h>
+
+#include "audio/SettingsButtonScript.h"
+#include "core/CalculatorHit.h"
+#include "core/CameraController.h"
+#include "core/ColorPercentage.h"
+#include "core/CompletionPanel.h"
+#include "core/LevelDecorations.h"
 #include "core/PenAnimation.h"
 #include "core/PenControl.h"
 #include "core/SwipePad.h"
 #include "core/UIManager.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
-#include "engine/Canvas.h"
 #include "engine/GameObject.h"
-#include "engine/Graphic.h"
 #include "engine/ParticleSystem.h"
-#include "engine/RectTransform.h"
 #include "engine/Renderers.h"
+#include "engine/Resources.h"
 #include "paint/SphereBrush.h"
+#include "presentation/TweenWidgets.h"
 #include "progression/LevelManager.h"
+#include "progression/LevelTextDelegates.h"
+#include "progression/PenCollection.h"
+#include "progression/RateUs.h"
+#include "scenes/GameConfig.h"
+#include "scenes/UiBuilder.h"
 #include "spline/SplineFollower.h"
 
 namespace scenes {
 
-void BuildGameplayScene(engine::Scene&) {
-  using namespace engine;
+namespace {
 
-  GameObject& cameraObject = GameObject::Create("Main Camera");
-  cameraObject.tag = "MainCamera";
-  cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
-  auto& camera = cameraObject.AddComponent<Camera>();
-  camera.orthographicSize = 5.0f;
+using namespace engine;
 
-  auto& level = GameObject::Create("LevelManager").AddComponent<LevelManager>();
-  GameObject::Create("UIManager").AddComponent<UIManager>();
+const Color kInk{0.16f, 0.16f, 0.2f, 1.0f};
+const Color kAccent{0.28f, 0.55f, 0.95f, 1.0f};
+const Color kGood{0.3f, 0.75f, 0.45f, 1.0f};
+const Color kPanel{1.0f, 1.0f, 1.0f, 0.96f};
+const Color kShade{0.1f, 0.1f, 0.15f, 0.55f};
 
-  // The pen: a root that glides, a pivot that tilts, a body that lowers and hides.
+template <class T>
+std::function<void()> Call(T& target, void (T::*method)()) {
+  return [ref = Ref<T>(&target), method] {
+    if (T* t = ref.Get()) (t->*method)();
+  };
+}
+
+// The burst spawned when an outline or a region is finished.
+void RegisterParticleTemplates() {
+  if (Resources::Has("Particles/CompletionParticle")) return;
+  Resources::Register("Particles/CompletionParticle", "CompletionParticle", [](GameObject& root) {
+    auto& ps = root.AddComponent<ParticleSystem>();
+    ps.burstCount = 24;
+    ps.emissionRate = 0.0f;
+    ps.duration = 0.1f;
+    ps.startLifetime = 0.8f;
+    ps.startSpeed = 2.5f;
+    ps.startColor = Color{1.0f, 0.8f, 0.2f, 1.0f};
+    ps.playOnAwake = true;
+  });
+}
+
+SpriteFadeAndScale& MakeMarker(const std::string& name, const std::string& sprite, Color color) {
+  GameObject& go = GameObject::Create(name);
+  auto& r = go.AddComponent<SpriteRenderer>();
+  r.sprite = Sprite::Make(sprite, {40.0f, 40.0f});
+  r.color = color;
+  r.sortingOrder = 50;
+  auto& fade = go.AddComponent<SpriteFadeAndScale>();
+  fade.Renderer = &r;
+  fade.defaultScale = {1.0f, 1.0f, 1.0f};
+  fade.duration = 0.3f;
+  go.SetActive(false);
+  return fade;
+}
+
+PenControl& BuildPen(Camera& camera, Transform& canvas, std::vector<Ref<GameObject>>& skins) {
   GameObject& penObject = GameObject::Create("Pen");
   GameObject& pivot = GameObject::Create("RotationPivot", &penObject.transform());
   GameObject& body = GameObject::Create("Translation", &pivot.transform());
   GameObject& hidePos = GameObject::Create("HidePos", &penObject.transform());
   hidePos.transform().SetLocalPosition({6.0f, 0.0f, 0.0f});
-  auto& bodySprite = body.AddComponent<SpriteRenderer>();
-  bodySprite.sprite = Sprite::Make("pen_body", {120.0f, 480.0f}, 200.0f);
-  bodySprite.sprite->pivot = {0.5f, 0.0f};  // the tip sits at the object's origin
-  bodySprite.sortingOrder = 100;
+  // One look per pen; the pen selection keeps only the selected one active.
+  PenBodyColor tintable;
+  for (const PenEntry& entry : Config().pens) {
+    GameObject& skin = GameObject::Create(fmt::format("PenSkin {}", entry.id), &body.transform());
+    auto& sprite = skin.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprite::Make(entry.picture, {120.0f, 480.0f}, 200.0f);
+    sprite.sprite->pivot = {0.5f, 0.0f};  // the tip sits at the object's origin
+    sprite.sortingOrder = 100;
+    skin.SetActive(entry.id == 0);
+    tintable.penBodyParts.emplace_back(&sprite);
+    skins.emplace_back(&skin);
+  }
+
   auto& follower = penObject.AddComponent<spline::SplineFollower>();
+  follower.followSpeed = 2.2f;
+  follower.follow = false;
   auto& animation = penObject.AddComponent<PenAnimation>();
   animation.LocalOffset = {0.0f, 0.6f, 0.0f};
   animation.animCurve = AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
@@ -49,35 +106,270 @@ void BuildGameplayScene(engine::Scene&) {
   animation.RotationPivot = &pivot.transform();
   animation.HidePos = &hidePos.transform();
   animation.splineFollower = &follower;
+  auto dot = std::make_shared<Template>();
+  dot->name = "Dot";
+  dot->build = [](GameObject& root) {
+    auto& r = root.AddComponent<SpriteRenderer>();
+    r.sprite = Sprite::Make("dot", {16.0f, 16.0f});
+    r.color = kInk;
+    r.sortingOrder = 60;
+  };
+  animation.dot = dot;
+
   auto& brush = penObject.AddComponent<paint::SphereBrush>();
+  auto& sampler = penObject.AddComponent<CalculatorHit>();
+  sampler.ScaleAnim = AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
   auto& particles = GameObject::Create("InkParticles", &penObject.transform()).AddComponent<ParticleSystem>();
   particles.loop = true;
+  particles.emissionRate = 20.0f;
+  particles.startSpeed = 0.4f;
+  particles.startSize = 0.05f;
+  particles.gameObject().SetActive(false);
+
   auto& control = penObject.AddComponent<PenControl>();
   control.Animations = &animation;
   control.PaintSphere = &brush;
+  control.SmoothPaint = &sampler;
   control.penParticle = &particles;
-  control.penBodyColors = {PenBodyColor{{&bodySprite}}};
+  control.penBodyColors = {tintable};
   GameObject& lineSfx = GameObject::Create("LineSfx", &penObject.transform());
-  lineSfx.AddComponent<AudioSource>().loop = true;
+  auto& lineAudio = lineSfx.AddComponent<AudioSource>();
+  lineAudio.loop = true;
+  lineAudio.clip = "pen_trace";
+  lineAudio.playOnAwake = true;
   lineSfx.SetActive(false);
   GameObject& colorSfx = GameObject::Create("ColorSfx", &penObject.transform());
-  colorSfx.AddComponent<AudioSource>().loop = true;
+  auto& colorAudio = colorSfx.AddComponent<AudioSource>();
+  colorAudio.loop = true;
+  colorAudio.clip = "pen_paint";
+  colorAudio.playOnAwake = true;
   colorSfx.SetActive(false);
   control.LineSfx = &lineSfx;
   control.ColorSfx = &colorSfx;
-  level.PenController = &control;
+  penObject.SetActive(false);  // the level manager activates it once the character is loaded
 
-  // The UI: a swipe pad over the whole play field.
-  GameObject& canvasObject = GameObject::Create("Canvas");
-  canvasObject.AddComponent<RectTransform>();
-  canvasObject.AddComponent<Canvas>();
-  auto& scaler = canvasObject.AddComponent<CanvasScaler>();
-  scaler.referenceResolution = {1080.0f, 1920.0f};
-  scaler.matchWidthOrHeight = 1.0f;
-  GameObject& pad = GameObject::Create("SwipePad", &canvasObject.transform());
-  pad.AddComponent<RectTransform>().StretchToParent();
+  // The swipe pad covers the play field between the top bar and the palette.
+  GameObject& pad = GameObject::Create("SwipePad", &canvas);
+  auto& padRect = pad.AddComponent<RectTransform>();
+  padRect.anchorMin = {0.0f, 0.0f};
+  padRect.anchorMax = {1.0f, 1.0f};
+  padRect.sizeDelta = {0.0f, -560.0f};
+  padRect.anchoredPosition = {0.0f, 40.0f};
   pad.AddComponent<Image>().color = Color::Clear();
   pad.AddComponent<SwipePad>().inputCamera = &camera;
+  return control;
+}
+
+}  // namespace
+
+void BuildGameplayScene(Scene&) {
+  const GameConfig& config = Config();
+  RegisterParticleTemplates();
+
+  // Camera rig.
+  GameObject& rig = GameObject::Create("CameraRig");
+  rig.transform().SetPosition({0.0f, 0.0f, -10.0f});
+  GameObject& cameraObject = GameObject::Create("Main Camera", &rig.transform());
+  cameraObject.tag = "MainCamera";
+  auto& camera = cameraObject.AddComponent<Camera>();
+  camera.orthographicSize = 6.0f;
+  auto& cameraController = rig.AddComponent<CameraController>();
+  cameraController.cameras = {&camera};
+
+  GameObject& canvasObject = ui::MakeCanvas("Canvas", 0);
+  Transform& canvas = canvasObject.transform();
+  std::vector<Ref<GameObject>> penSkins;
+  PenControl& pen = BuildPen(camera, canvas, penSkins);
+
+  // Level manager and its markers.
+  GameObject& levelObject = GameObject::Create("LevelManager");
+  auto& level = levelObject.AddComponent<LevelManager>();
+  level.characterPath = config.catalogue;
+  level.cameraController = &cameraController;
+  level.PenController = &pen;
+  level.uiCanvas = &canvas;
+  level.storeWebAddress = config.storeWebAddress;
+  level.feedbackAddress = config.feedbackAddress;
+  level.Cross = &MakeMarker("Cross", "marker_cross", Color{0.9f, 0.3f, 0.3f, 1.0f});
+  level.Circle = &MakeMarker("Circle", "marker_circle", kGood);
+
+  // Top bar: level label, character name, pen and gallery buttons, skip.
+  Text& levelLabel = ui::MakeText("LevelLabel", canvas, {0.5f, 1.0f}, {0.0f, -90.0f}, {500.0f, 100.0f}, "LEVEL 01", 64.0f);
+  levelLabel.bold = true;
+  levelLabel.gameObject().AddComponent<LevelNumber>().levelText = &levelLabel;
+  level.characterName = &ui::MakeText("CharacterName", canvas, {0.5f, 1.0f}, {0.0f, -170.0f}, {600.0f, 60.0f}, "", 40.0f);
+  Button& penButton = ui::MakeButton("PenButton", canvas, {0.0f, 1.0f}, {110.0f, -90.0f}, {140.0f, 110.0f}, kAccent, "Pens",
+                                     Call(level, &LevelManager::OpenPenSelectionPanel));
+  level.penBtn = penButton.gameObject().GetComponent<RectTransform>();
+  Button& galleryButton = ui::MakeButton("GalleryButton", canvas, {0.0f, 1.0f}, {270.0f, -90.0f}, {140.0f, 110.0f}, kAccent,
+                                         "Gallery", Call(level, &LevelManager::OpenMuralSelectionPanel));
+  level.muralBtn = galleryButton.gameObject().GetComponent<RectTransform>();
+  ui::MakeButton("SettingsButton", canvas, {1.0f, 1.0f}, {-270.0f, -90.0f}, {140.0f, 110.0f}, kAccent, "Settings",
+                 Call(level, &LevelManager::OpenSettingPanel));
+  ui::MakeButton("SkipButton", canvas, {1.0f, 1.0f}, {-110.0f, -90.0f}, {140.0f, 110.0f}, kAccent, "Skip",
+                 Call(level, &LevelManager::SkipCharacter));
+
+  // UI manager: palette, complete button, completion screen.
+  GameObject& uiObject = GameObject::Create("UIManager");
+  auto& uiManager = uiObject.AddComponent<UIManager>();
+  uiManager.percentageCalculator = &uiObject.AddComponent<ColorPercentage>();
+  GameObject& palette = GameObject::Create("ColorsPallet", &canvas);
+  ui::Place(palette, {0.5f, 0.0f}, {0.0f, 150.0f}, {1000.0f, 220.0f});
+  palette.AddComponent<Image>().color = kPanel;
+  for (int i = 0; i < 4; ++i) {
+    const float x = -375.0f + 250.0f * static_cast<float>(i);
+    Button& b = ui::MakeButton(fmt::format("Color {}", i), palette.transform(), {0.5f, 0.5f}, {x, 0.0f}, {190.0f, 190.0f},
+                               Color::White(), "", [ref = Ref<UIManager>(&uiManager), i] {
+                                 if (ref) ref->SelectColor(i);
+                               });
+    uiManager.ColorBtns.emplace_back(&b);
+  }
+  palette.SetActive(false);
+  uiManager.ColorsPallet = &palette;
+  Button& complete = ui::MakeButton("CompleteButton", canvas, {0.5f, 0.0f}, {0.0f, 360.0f}, {360.0f, 140.0f}, kGood, "Done",
+                                    Call(uiManager, &UIManager::CompletePaint));
+  complete.gameObject().SetActive(false);
+  uiManager.CompleteBtn = &complete;
+
+  GameObject& completeCameraObject = GameObject::Create("CompleteCamera");
+  completeCameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
+  completeCameraObject.AddComponent<Camera>().orthographicSize = 6.0f;
+  completeCameraObject.SetActive(false);
+  uiManager.CompleteCamera = completeCameraObject.GetComponent<Camera>();
+
+  GameObject& overlay = ui::MakeCanvas("Overlay", 10);
+  GameObject& completeScreen = ui::MakePanel("CompleteScreen", overlay.transform(), kShade, false);
+  auto& completion = completeScreen.AddComponent<CompletionPanel>();
+  Image& rays = ui::MakeImage("GodRays", completeScreen.transform(), {0.5f, 0.5f}, {0.0f, 100.0f}, {1000.0f, 1000.0f},
+                              Color{1.0f, 0.95f, 0.6f, 0.0f}, "god_rays");
+  completion.godRays = &rays;
+  Image& picture = ui::MakeImage("Picture", completeScreen.transform(), {0.5f, 0.5f}, {0.0f, -200.0f}, {640.0f, 640.0f},
+                                 Color::White());
+  picture.transform().SetLocalScale({0.6f, 0.6f, 1.0f});
+  completion.rawImage = picture.gameObject().GetComponent<RectTransform>();
+  level.selectedCharacterImg = &picture;
+  Text& wellDone = ui::MakeText("WellDone", completeScreen.transform(), {0.5f, 1.0f}, {0.0f, -300.0f}, {900.0f, 140.0f},
+                                "Well done!", 96.0f);
+  wellDone.color = Color::White();
+  Button& toProgress = ui::MakeButton("NextButton", completeScreen.transform(), {0.5f, 0.0f}, {0.0f, 220.0f},
+                                      {420.0f, 150.0f}, kGood, "Next", Call(level, &LevelManager::OpenPenProgressPanel));
+  completion.CompleteScreenObject = {toProgress.gameObject().GetComponent<Image>()};
+  uiManager.CompleteScreen = &completeScreen;
+
+  // Pen progress panel.
+  GameObject& progressPanel = ui::MakePanel("PenProgressPanel", overlay.transform(), kShade, false);
+  auto& progress = progressPanel.AddComponent<PenProgressManager>();
+  progress.penMaskObj = &ui::MakeImage("PenMask", progressPanel.transform(), {0.5f, 0.5f}, {0.0f, 250.0f}, {240.0f, 720.0f},
+                                       Color{0.8f, 0.8f, 0.82f, 1.0f});
+  Image& penFill = ui::MakeImage("PenFill", progressPanel.transform(), {0.5f, 0.5f}, {0.0f, 250.0f}, {240.0f, 720.0f},
+                                 Color::White());
+  penFill.type = ImageType::Filled;
+  penFill.fillMethod = FillMethod::Vertical;
+  penFill.fillAmount = 0.0f;
+  progress.penObj = &penFill;
+  GameObject& sliderObject = GameObject::Create("ProgressSlider", &progressPanel.transform());
+  ui::Place(sliderObject, {0.5f, 0.5f}, {0.0f, -200.0f}, {700.0f, 50.0f});
+  sliderObject.AddComponent<Image>().color = Color{0.85f, 0.85f, 0.88f, 1.0f};
+  progress.slider = &sliderObject.AddComponent<Slider>();
+  progress.progressText = &ui::MakeText("ProgressText", progressPanel.transform(), {0.5f, 0.5f}, {0.0f, -290.0f},
+                                        {400.0f, 90.0f}, "0%", 64.0f);
+  progress.progressText->color = Color::White();
+  for (const PenEntry& p : config.pens)
+    progress.pens.push_back(Pens{Sprite::Make(p.picture, {240.0f, 720.0f}), p.id, Sprite::Make(p.silhouette, {240.0f, 720.0f})});
+  ui::MakeButton("RewardButton", progressPanel.transform(), {0.5f, 0.0f}, {-230.0f, 380.0f}, {380.0f, 140.0f}, kAccent,
+                 "+30% (ad)", Call(level, &LevelManager::ClickRewardFromPenProgressPanel));
+  Button& next = ui::MakeButton("NextLevelButton", progressPanel.transform(), {0.5f, 0.0f}, {230.0f, 380.0f},
+                                {380.0f, 140.0f}, kGood, "Next", Call(level, &LevelManager::ShowRateUsBeforeNextCharacter));
+  level.nextBtnFromPenProgPanel = &next.gameObject();
+  level.penProgressPanel = &progressPanel;
+  level.penProgressManager = &progress;
+
+  // Pen selection panel.
+  GameObject& selectionPanel = ui::MakePanel("PenSelectionPanel", overlay.transform(), kShade, false);
+  auto& penManager = selectionPanel.AddComponent<PenManager>();
+  penManager.cardBgColor = {Color{0.92f, 0.92f, 0.95f, 1.0f}, Color{1.0f, 0.9f, 0.55f, 1.0f}};
+  penManager.PenSelectionPanel = &selectionPanel;
+  for (std::size_t i = 0; i < config.pens.size(); ++i) {
+    const PenEntry& p = config.pens[i];
+    const float x = -330.0f + 330.0f * static_cast<float>(i % 3);
+    const float y = 300.0f - 420.0f * static_cast<float>(i / 3);
+    Button& cardButton = ui::MakeButton(fmt::format("PenCard {}", p.id), selectionPanel.transform(), {0.5f, 0.5f}, {x, y},
+                                        {300.0f, 400.0f}, Color::White(), "", nullptr);
+    auto& card = cardButton.gameObject().AddComponent<Pen>();
+    card.penId = p.id;
+    card.cardBgImg = cardButton.gameObject().GetComponent<Image>();
+    card.penImg = &ui::MakeImage("Picture", cardButton.transform(), {0.5f, 0.5f}, {}, {90.0f, 300.0f}, Color::White(), p.picture);
+    card.selectedImg = &ui::MakeImage("Selected", cardButton.transform(), {0.5f, 0.0f}, {0.0f, 30.0f}, {200.0f, 40.0f}, kGood)
+                            .gameObject();
+    card.topBorder = &ui::MakeImage("Border", cardButton.transform(), {0.5f, 1.0f}, {0.0f, -10.0f}, {300.0f, 12.0f}, kAccent)
+                          .gameObject();
+    GameObject& badgeObject = GameObject::Create("Badge", &cardButton.transform());
+    ui::Place(badgeObject, {0.5f, 0.5f}, {}, {300.0f, 400.0f});
+    auto& badge = badgeObject.AddComponent<PenLockingPanel>();
+    badge.id = p.id;
+    badge.lockStatus = p.id == 0 ? LockStatus::unlocked : (p.unlockableByAd ? LockStatus::ads : LockStatus::locked);
+    badge.offImage = &badgeObject.AddComponent<Image>();
+    badge.offImage->color = Color{0.0f, 0.0f, 0.0f, 0.35f};
+    badge.offImage->raycastTarget = false;
+    badge.icons = {&ui::MakeImage("LockIcon", badgeObject.transform(), {0.5f, 0.5f}, {}, {100.0f, 100.0f}, kInk, "icon_lock")
+                        .gameObject(),
+                   &ui::MakeImage("AdIcon", badgeObject.transform(), {0.5f, 0.5f}, {}, {100.0f, 100.0f}, kAccent, "icon_ad")
+                        .gameObject()};
+    card.penLockingPanel = &badge;
+    cardButton.onClick.Add(Call(card, &Pen::OnClick));
+    penManager.pens.emplace_back(&card);
+    penManager.penObjects.push_back(i < penSkins.size() ? penSkins[i] : Ref<GameObject>());
+  }
+  ui::MakeButton("Close", selectionPanel.transform(), {0.5f, 0.0f}, {0.0f, 160.0f}, {360.0f, 130.0f}, kAccent, "Close",
+                 Call(level, &LevelManager::ClosePenSelectionPanel));
+  level.penSelectionPanel = &selectionPanel;
+  level.penManager = &penManager;
+  Button& claim = ui::MakeButton("ClaimButton", progressPanel.transform(), {0.5f, 0.0f}, {0.0f, 560.0f}, {420.0f, 140.0f},
+                                 Color{0.95f, 0.6f, 0.2f, 1.0f}, "Claim pen", Call(penManager, &PenManager::ClaimPen));
+  claim.gameObject().SetActive(false);
+  level.claimBtnFromPenProgPanel = &claim.gameObject();
+
+  // Rating panel.
+  GameObject& ratePanel = ui::MakePanel("RateUsPanel", overlay.transform(), kShade, false);
+  auto& rate = ratePanel.AddComponent<RateUs>();
+  rate.offStar = Sprite::Make("star_off", {150.0f, 150.0f});
+  rate.onStar = Sprite::Make("star_on", {150.0f, 150.0f});
+  for (int i = 0; i < 5; ++i) {
+    Button& star = ui::MakeButton(fmt::format("Star {}", i), ratePanel.transform(), {0.5f, 0.5f},
+                                  {-360.0f + 180.0f * static_cast<float>(i), 0.0f}, {150.0f, 150.0f}, Color::White(), "",
+                                  [ref = Ref<RateUs>(&rate), i] {
+                                    if (ref) ref->OnClick(i);
+                                  });
+    rate.stars.emplace_back(star.gameObject().GetComponent<Image>());
+  }
+  ui::MakeText("RateTitle", ratePanel.transform(), {0.5f, 0.5f}, {0.0f, 250.0f}, {900.0f, 120.0f}, "Enjoying the game?", 72.0f)
+      .color = Color::White();
+  ui::MakeButton("Close", ratePanel.transform(), {0.5f, 0.5f}, {0.0f, -250.0f}, {360.0f, 130.0f}, kAccent, "Later",
+                 Call(level, &LevelManager::CloseRateUsPanel));
+  level.rateUsPanel = &ratePanel;
+
+  // Settings panel.
+  GameObject& settingsPanel = ui::MakePanel("SettingPanel", overlay.transform(), kShade, false);
+  const std::pair<const char*, SettingButtonType> toggles[] = {
+      {"Music", SettingButtonType::music_btn}, {"Sounds", SettingButtonType::sfx_btn}, {"Haptics", SettingButtonType::haptics_btn}};
+  for (int i = 0; i < 3; ++i) {
+    Button& b = ui::MakeButton(toggles[i].first, settingsPanel.transform(), {0.5f, 0.5f},
+                               {0.0f, 250.0f - 200.0f * static_cast<float>(i)}, {420.0f, 150.0f}, kAccent, toggles[i].first, nullptr);
+    auto& toggle = b.gameObject().AddComponent<SettingsButtonScript>();
+    toggle.btnIcon = b.gameObject().GetComponent<Image>();
+    toggle.buttonType = toggles[i].second;
+    toggle.settingPanel = &settingsPanel;
+    b.onClick.Add(Call(toggle, &SettingsButtonScript::OnButtonClickResponse));
+  }
+  ui::MakeButton("Close", settingsPanel.transform(), {0.5f, 0.5f}, {0.0f, -420.0f}, {360.0f, 130.0f}, kAccent, "Close",
+                 Call(level, &LevelManager::CloseSettingPanel));
+  level.settingPanel = &settingsPanel;
+
+  // The tracing hint, until the pen first goes down.
+  Text& hint = ui::MakeText("HandHolding", canvas, {0.5f, 0.0f}, {0.0f, 420.0f}, {900.0f, 90.0f},
+                            "Hold your finger down to trace", 48.0f);
+  hint.color.a = 0.0f;
+  hint.gameObject().AddComponent<HandHolding>().text = &hint;
 }
 
 }  // namespace scenes

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
+#include "monetization/AdsManager.h"
 
 namespace scenes {
 
@@ -21,6 +22,7 @@ engine::GameObject& BuildServiceHub() {
   sound.audioClips = {"music_loop", "click_complete", "click_pick", "line_complete",
                       "region_complete", "click_button", "click_select"};
   hub.soundManager = &sound;
+  hub.adsManager = &GameObject::Create("AdsManager", &root.transform()).AddComponent<AdsManager>();
 
   GameObject& canvasObject = GameObject::Create("LoadingCanvas", &root.transform());
   canvasObject.AddComponent<RectTransform>();

@@ -38,6 +38,7 @@ class PenControlTest : public GameTest {
     E().BeginBuild();
     engine::GameObject::Create("Hub").AddComponent<ServiceManager>();
     level = &engine::GameObject::Create("LevelManager").AddComponent<LevelManager>();
+    level->SetEnabled(false);  // only the registry of the current character here, no level start
 
     auto& penObject = engine::GameObject::Create("Pen");
     auto& body = engine::GameObject::Create("Body", &penObject.transform());

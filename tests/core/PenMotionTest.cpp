@@ -24,6 +24,7 @@ class PenTest : public GameTest {
     auto& hubObject = engine::GameObject::Create("Hub");
     hubObject.AddComponent<ServiceManager>();
     auto& lm = engine::GameObject::Create("LevelManager").AddComponent<LevelManager>();
+    lm.SetEnabled(false);  // only the registry of the current character here, no level start
     auto& characterObject = engine::GameObject::Create("Character");
     lm.currentCharacter = &characterObject.AddComponent<Character>();
 

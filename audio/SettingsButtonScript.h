@@ -1,0 +1,26 @@
+#pragma once
+// A settings toggle: flips the music, effects or haptics switch and shows it on its icon
+// (alpha 1 on, 0.5 off); a toggle also closes the settings panel it sits on.
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Graphic.h"
+#include "engine/Object.h"
+
+enum class SettingButtonType : int { none = 0, music_btn = 1, sfx_btn = 2, haptics_btn = 3 };
+
+class SettingsButtonScript : public engine::Component {
+ public:
+  engine::Ref<engine::Image> btnIcon;
+  SettingButtonType buttonType = SettingButtonType::none;
+  engine::Ref<engine::GameObject> settingPanel;
+
+  // Flips this toggle's switch, shows it on the icon and closes the settings panel when set.
+  void OnButtonClickResponse();
+  // Shows the switch on the icon.
+  void Start() override;
+  const char* TypeName() const override { return "SettingsButtonScript"; }
+
+ private:
+  void ShowState();
+};

@@ -1,0 +1,57 @@
+#pragma once
+// Small components that dress a level: a floating praise word, the first-time tracing hint and
+// the fade-in of decorative sprites.
+
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Graphic.h"
+#include "engine/Object.h"
+#include "engine/Renderers.h"
+#include "engine/Sprite.h"
+#include "tween/Tween.h"
+
+// A random praise word that fades in and out and floats up.
+class AddTextWithParticle : public engine::Component {
+ public:
+  std::vector<std::shared_ptr<engine::Sprite>> appreciativeTextSprite;
+  engine::Ref<engine::SpriteRenderer> spriteRenderer;
+
+  // Shows a random word (when there are any), fading in and out forever and floating up.
+  void AssignRandomSprite();
+  void Start() override;
+  // Stops both tweens.
+  void OnDisable() override;
+  const char* TypeName() const override { return "AddTextWithParticle"; }
+
+ private:
+  std::shared_ptr<tween::Tween> fadeTween;
+  std::shared_ptr<tween::Tween> moveTween;
+};
+
+// The tracing hint shown until the pen first goes down.
+class HandHolding : public engine::Component {
+ public:
+  engine::Ref<engine::Text> text;
+
+  // Fades the text in and out forever after 0.3 s.
+  void TextFading();
+  // Hides the hint at once when the player has traced before.
+  void Start() override;
+  // Hides the hint once the pen has gone down.
+  void Update() override;
+  const char* TypeName() const override { return "HandHolding"; }
+
+ private:
+  std::shared_ptr<tween::Tween> fadingTween;
+};
+
+// A decorative sprite that fades in on its first frame.
+class OtherObjects : public engine::Component {
+ public:
+  engine::Ref<engine::SpriteRenderer> objectSprite;
+  // Fades the sprite (its own renderer when unset) to alpha 1 in 0.7 s.
+  void Start() override;
+  const char* TypeName() const override { return "OtherObjects"; }
+};

@@ -1,0 +1,34 @@
+#include "monetization/AdsManager.h"
+
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+
+engine::Ref<AdsManager> AdsManager::Instance;
+
+void AdsManager::Awake() {
+  if (Instance && Instance.Get() != this) {
+    engine::Destroy(gameObject());
+    return;
+  }
+  Instance = this;
+  engine::SceneManager::DontDestroyOnLoad(gameObject());
+}
+
+void AdsManager::ShowBanner() { requests.push_back({"banner", "", false}); }
+
+void AdsManager::ShowInterstitial(const std::string& placementName, bool staticAd) {
+  requests.push_back({"interstitial", placementName, staticAd});
+}
+
+bool AdsManager::ShowRewarded(std::function<void()> UserReward, const std::string& placementName) {
+  requests.push_back({"rewarded", placementName, false});
+  if (!grantRewards) return false;
+  StartRoutine(GrantNextFrame(std::move(UserReward)));
+  return true;
+}
+
+engine::Routine AdsManager::GrantNextFrame(std::function<void()> reward) {
+  co_await engine::NextFrame{};
+  if (reward) reward();
+}

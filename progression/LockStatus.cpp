@@ -1,0 +1,10 @@
+#include "progression/LockStatus.h"
+
+const char* ToString(LockStatus s) {
+  switch (s) {
+    case LockStatus::locked: return "locked";
+    case LockStatus::ads: return "ads";
+    case LockStatus::unlocked: return "unlocked";
+  }
+  return "unknown";
+}

@@ -1,0 +1,166 @@
+#include "scenes/CharacterTemplate.h"
+
+#include <fmt/format.h>
+
+#include "core/Character.h"
+#include "core/DrawOutline.h"
+#include "core/OutlinePath.h"
+#include "core/PaintArea.h"
+#include "core/PaintColors.h"
+#include "core/PaintIndication.h"
+#include "core/VisibilityChecker.h"
+#include "engine/GameObject.h"
+#include "engine/MeshCollider.h"
+#include "engine/Renderers.h"
+#include "paint/FillTool.h"
+#include "paint/PaintableMesh.h"
+#include "spline/SplineComputer.h"
+#include "spline/SplineMesh.h"
+
+namespace scenes {
+
+namespace {
+
+using namespace engine;
+
+// Drawing order of a character: regions, then guides, then traced strokes.
+constexpr int kRegionOrder = 0;
+constexpr int kIndicationOrder = 1;
+constexpr int kGuideOrder = 5;
+constexpr int kStrokeOrder = 10;
+
+std::shared_ptr<Mesh> MakeMesh(const assets::RegionAsset& r) {
+  auto m = std::make_shared<Mesh>();
+  m->vertices = r.vertices;
+  m->uv = r.uvs;
+  m->triangles = r.triangles;
+  return m;
+}
+
+void BuildOutlines(const assets::CharacterAsset& a, GameObject& root, Character& character) {
+  GameObject& outlinesObject = GameObject::Create("Outlines", &root.transform());
+  outlinesObject.SetActive(false);  // the character activates it when it starts
+  auto& phase = outlinesObject.AddComponent<DrawOutline>();
+  character.outlines = &phase;
+
+  for (std::size_t i = 0; i < a.outlines.size(); ++i) {
+    const assets::OutlineAsset& o = a.outlines[i];
+    const std::string name = o.name.empty() ? fmt::format("Outline {}", i) : o.name;
+
+    // The faint line art the player follows; always visible.
+    GameObject& guide = GameObject::Create(name + " guide", &root.transform());
+    auto& guideSpline = guide.AddComponent<spline::SplineComputer>();
+    guideSpline.SetPoints(o.points, o.closed);
+    auto& guideRenderer = guide.AddComponent<MeshRenderer>();
+    guideRenderer.materialColor = Color{0.55f, 0.55f, 0.58f, 0.45f};
+    guideRenderer.sortingOrder = kGuideOrder;
+    auto& guideMesh = guide.AddComponent<spline::SplineMesh>();
+    guideMesh.spline = &guideSpline;
+    guideMesh.size = o.strokeWidth * 0.6f;
+
+    // The outline itself: inactive until it becomes the current one.
+    GameObject& outline = GameObject::Create(name, &outlinesObject.transform());
+    outline.SetActive(false);
+    auto& computer = outline.AddComponent<spline::SplineComputer>();
+    computer.SetPoints(o.points, o.closed);
+    auto& renderer = outline.AddComponent<MeshRenderer>();
+    renderer.materialColor = o.strokeColor;
+    renderer.sortingOrder = kStrokeOrder;
+    auto& stroke = outline.AddComponent<spline::SplineMesh>();
+    stroke.spline = &computer;
+    stroke.size = o.strokeWidth;
+    auto& path = outline.AddComponent<OutlinePath>();
+    path.sComputer = &computer;
+    path.splineMesh = &stroke;
+    path.orthographicSize = o.zoom;
+    if (o.cameraPoint) {
+      GameObject& cameraPoint = GameObject::Create("CameraPoint", &outline.transform());
+      cameraPoint.transform().SetPosition(Vector3{*o.cameraPoint});
+      path.cameraMovePoint = &cameraPoint;
+    }
+    phase.Outlines.emplace_back(&path);
+  }
+}
+
+void BuildRegions(const assets::CharacterAsset& a, GameObject& root, Character& character) {
+  GameObject& areasObject = GameObject::Create("PaintAreas", &root.transform());
+  areasObject.SetActive(false);  // activated when painting starts
+  auto& painter = areasObject.AddComponent<PaintColors>();
+  character.paintAreas = &painter;
+
+  for (std::size_t i = 0; i < a.regions.size(); ++i) {
+    const assets::RegionAsset& r = a.regions[i];
+    GameObject& region = GameObject::Create(r.name.empty() ? fmt::format("Region {}", i) : r.name, &areasObject.transform());
+    auto mesh = MakeMesh(r);
+    auto& renderer = region.AddComponent<MeshRenderer>();
+    renderer.mesh = mesh;
+    renderer.materialColor = r.baseColor;
+    renderer.sortingOrder = kRegionOrder;
+    auto& collider = region.AddComponent<MeshCollider>();
+    collider.sharedMesh = mesh;
+    collider.SetEnabled(false);
+    auto& paintable = region.AddComponent<paint::PaintableMesh>();
+    paintable.SetBaseColor(r.baseColor);
+    auto& fill = region.AddComponent<paint::FillTool>();
+
+    GameObject& mid = GameObject::Create("MidPoint", &region.transform());
+    mid.transform().SetLocalPosition(r.midpoint);
+
+    GameObject& hint = GameObject::Create("Indication", &region.transform());
+    auto& hintRenderer = hint.AddComponent<MeshRenderer>();
+    hintRenderer.mesh = mesh;
+    hintRenderer.materialColor = Color{1.0f, 0.85f, 0.3f, 0.0f};
+    hintRenderer.sortingOrder = kIndicationOrder;
+    hint.AddComponent<PaintIndication>().meshRenderer = &hintRenderer;
+    hint.SetActive(false);
+
+    auto& area = region.AddComponent<PaintArea>();
+    area.Collider = &collider;
+    area.colors = r.colors;
+    area.Indication = &hint;
+    area.maxRatio = r.threshold;
+    area.MidPoint = &mid.transform();
+    area.paintable = &paintable;
+    area.paintFill = &fill;
+    painter.PaintAreas.emplace_back(&area);
+  }
+  for (int idx : a.autoFill) {
+    if (idx >= 0 && idx < static_cast<int>(painter.PaintAreas.size()))
+      painter.autoFillPaintAreas.push_back(painter.PaintAreas[static_cast<std::size_t>(idx)]);
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::Template> BuildCharacterTemplate(std::shared_ptr<const assets::CharacterAsset> asset) {
+  auto t = std::make_shared<Template>();
+  t->name = asset->name;
+  t->build = [asset](GameObject& root) {
+    const assets::CharacterAsset& a = *asset;
+    auto& picture = root.AddComponent<SpriteRenderer>();
+    picture.sprite = Sprite::Make(a.picture.image, {a.picture.width * 100.0f, a.picture.height * 100.0f}, 100.0f);
+    picture.SetEnabled(false);  // the finished picture is the level preview, not drawn in the world
+
+    // Character goes on before its phases exist; its OnEnable runs after the build, wired.
+    auto& character = root.AddComponent<Character>();
+    character.isMural = a.isMural;
+    character._spriteRenderer = &picture;
+
+    GameObject& marker = GameObject::Create("VisibilityMarker", &root.transform());
+    marker.transform().SetLocalPosition(a.visibilityMarker);
+    auto& markerSprite = marker.AddComponent<SpriteRenderer>();
+    markerSprite.sprite = Sprite::Make("", {a.visibilityMarkerSize * 100.0f, a.visibilityMarkerSize * 100.0f}, 100.0f);
+    markerSprite.color = Color::Clear();
+    auto& checker = marker.AddComponent<VisibilityChecker>();
+    checker.target = &markerSprite;
+    character._visibilityCheckers = &checker;
+
+    if (!a.isMural) BuildOutlines(a, root, character);
+    BuildRegions(a, root, character);
+  };
+  return t;
+}
+
+void InstallCharacterTemplates() { assets::AssetLoader::SetTemplateBuilder(BuildCharacterTemplate); }
+
+}  // namespace scenes

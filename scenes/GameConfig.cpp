@@ -1,0 +1,10 @@
+#include "scenes/GameConfig.h"
+
+namespace scenes {
+
+GameConfig& Config() {
+  static GameConfig c;
+  return c;
+}
+
+}  // namespace scenes

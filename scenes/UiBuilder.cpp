@@ -1,0 +1,68 @@
+#include "scenes/UiBuilder.h"
+
+namespace scenes::ui {
+
+using namespace engine;
+
+GameObject& MakeCanvas(const std::string& name, int sortingOrder) {
+  GameObject& go = GameObject::Create(name);
+  go.AddComponent<RectTransform>();
+  go.AddComponent<Canvas>().sortingOrder = sortingOrder;
+  auto& scaler = go.AddComponent<CanvasScaler>();
+  scaler.referenceResolution = {1080.0f, 1920.0f};
+  scaler.matchWidthOrHeight = 1.0f;
+  return go;
+}
+
+GameObject& MakePanel(const std::string& name, Transform& parent, Color tint, bool active) {
+  GameObject& go = GameObject::Create(name, &parent);
+  go.AddComponent<RectTransform>().StretchToParent();
+  go.AddComponent<Image>().color = tint;
+  go.SetActive(active);
+  return go;
+}
+
+RectTransform& Place(GameObject& go, Vector2 anchor, Vector2 position, Vector2 size) {
+  auto* rt = go.GetComponent<RectTransform>();
+  if (!rt) rt = &go.AddComponent<RectTransform>();
+  rt->anchorMin = anchor;
+  rt->anchorMax = anchor;
+  rt->anchoredPosition = position;
+  rt->sizeDelta = size;
+  return *rt;
+}
+
+Image& MakeImage(const std::string& name, Transform& parent, Vector2 anchor, Vector2 position, Vector2 size, Color color,
+                 const std::string& sprite) {
+  GameObject& go = GameObject::Create(name, &parent);
+  Place(go, anchor, position, size);
+  auto& image = go.AddComponent<Image>();
+  image.color = color;
+  if (!sprite.empty()) image.sprite = Sprite::Make(sprite, size);
+  return image;
+}
+
+Text& MakeText(const std::string& name, Transform& parent, Vector2 anchor, Vector2 position, Vector2 size,
+               const std::string& text, float fontSize) {
+  GameObject& go = GameObject::Create(name, &parent);
+  Place(go, anchor, position, size);
+  auto& t = go.AddComponent<Text>();
+  t.text = text;
+  t.fontSize = fontSize;
+  t.color = Color{0.2f, 0.2f, 0.25f, 1.0f};
+  return t;
+}
+
+Button& MakeButton(const std::string& name, Transform& parent, Vector2 anchor, Vector2 position, Vector2 size, Color color,
+                   const std::string& label, std::function<void()> handler) {
+  Image& image = MakeImage(name, parent, anchor, position, size, color);
+  auto& button = image.gameObject().AddComponent<Button>();
+  if (handler) button.onClick.Add(std::move(handler));
+  if (!label.empty()) {
+    Text& t = MakeText(name + " label", image.transform(), {0.5f, 0.5f}, {}, size, label, 44.0f);
+    t.color = Color::White();
+  }
+  return button;
+}
+
+}  // namespace scenes::ui

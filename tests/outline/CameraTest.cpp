@@ -1,0 +1,198 @@
+// The camera rig: the start zoom on a loaded character, zooms and glides, and the marker that
+// tells whether the character's edge is still in view.
+
+#include "core/CameraController.h"
+#include "core/Character.h"
+#include "core/Delegates.h"
+#include "core/VisibilityChecker.h"
+#include "engine/Camera.h"
+#include "engine/Renderers.h"
+#include "engine/Sprite.h"
+#include "progression/LevelManager.h"
+#include "support/GameTest.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr float kNear = 1e-4f;
+
+// A rig of two cameras kept in step, and a level manager whose character is set by the test.
+class CameraTest : public GameTest {
+ protected:
+  CameraTest() {
+    E().BeginBuild();
+    engine::GameObject::Create("Hub").AddComponent<ServiceManager>();
+    level = &engine::GameObject::Create("LevelManager").AddComponent<LevelManager>();
+    level->SetEnabled(false);  // no level flow: the tests set the character
+    rig = &engine::GameObject::Create("CameraRig");
+    rig->transform().SetPosition({1.0f, 2.0f, -10.0f});
+    first = &rig->AddComponent<engine::Camera>();
+    second = &engine::GameObject::Create("Overlay", &rig->transform()).AddComponent<engine::Camera>();
+    first->orthographicSize = 5.0f;
+    second->orthographicSize = 5.0f;
+    controller = &rig->AddComponent<CameraController>();
+    controller->cameras = {first, second};
+    E().EndBuild();
+  }
+
+  // A character whose marker is a 0.2-unit sprite at `marker` (world).
+  Character& MakeCharacter(Vector3 marker) {
+    auto& root = engine::GameObject::Create("Character");
+    root.SetActive(false);  // no phases to start
+    auto& c = root.AddComponent<Character>();
+    auto& m = engine::GameObject::Create("Marker", &root.transform());
+    m.transform().SetPosition(marker);
+    m.AddComponent<engine::SpriteRenderer>().sprite = engine::Sprite::Make("", {20.0f, 20.0f}, 100.0f);
+    c._visibilityCheckers = &m.AddComponent<VisibilityChecker>();
+    return c;
+  }
+
+  LevelManager* level = nullptr;
+  engine::GameObject* rig = nullptr;
+  engine::Camera* first = nullptr;
+  engine::Camera* second = nullptr;
+  CameraController* controller = nullptr;
+};
+
+TEST_F(CameraTest, AMarkerInViewShrinksTheViewAtFourUnitsASecondUntilItLeavesAndRecordsThatSize) {
+  Frames(3);  // no character yet: nothing happens
+  EXPECT_EQ(first->orthographicSize, 5.0f);
+
+  // The marker sits 3 units above the rig's centre: in view while the half-height is at least 2.9.
+  Character& character = MakeCharacter({1.0f, 5.0f, 0.0f});
+  character.gameObject().SetActive(true);
+  level->currentCharacter = &character;
+  Frames(2);  // the checker reports the marker in view
+  ASSERT_TRUE(character._visibilityCheckers->isZooming);
+
+  Seconds(0.25f);
+  EXPECT_NEAR(first->orthographicSize, 4.0f, 4.0f * 2.0f * kStep);
+  EXPECT_EQ(second->orthographicSize, first->orthographicSize);
+
+  Seconds(1.0f);
+  EXPECT_FALSE(character._visibilityCheckers->isZooming);
+  EXPECT_LT(first->orthographicSize, 2.9f);
+  EXPECT_GT(first->orthographicSize, 2.9f - 4.0f * kStep - kNear);
+  EXPECT_EQ(controller->startOrthoSize, first->orthographicSize);
+  EXPECT_EQ(second->orthographicSize, first->orthographicSize);
+
+  // Once only: bringing the marker back into view does not zoom again.
+  const float recorded = first->orthographicSize;
+  character._visibilityCheckers->transform().SetPosition({1.0f, 2.0f, 0.0f});
+  Seconds(0.5f);
+  EXPECT_TRUE(character._visibilityCheckers->isZooming);
+  EXPECT_EQ(first->orthographicSize, recorded);
+}
+
+TEST_F(CameraTest, WithoutAnAutomaticZoomTheStartFramingIsTheRigsOwnSize) {
+  // A marker that is never in view: the automatic zoom never runs, and a return to the start
+  // framing must not collapse the view.
+  Character& character = MakeCharacter({100.0f, 100.0f, 0.0f});
+  character.gameObject().SetActive(true);
+  level->currentCharacter = &character;
+  Seconds(1.0f);
+  EXPECT_EQ(first->orthographicSize, 5.0f);
+  EXPECT_EQ(controller->startOrthoSize, 5.0f);
+}
+
+TEST_F(CameraTest, SizeTweensZoomEveryCameraFromWhereItIsAndReturnToAGivenSize) {
+  Frames(1);
+  controller->ChangeOrthoSize(1.0f);
+  Seconds(0.25f);
+  // In-quad: a quarter of the change at half time.
+  EXPECT_NEAR(first->orthographicSize, 4.75f, 0.02f);
+  Seconds(0.3f);
+  EXPECT_NEAR(first->orthographicSize, 4.0f, kNear);
+  controller->ChangeOrthoSize(1.0f);
+  Seconds(0.6f);
+  EXPECT_NEAR(first->orthographicSize, 3.0f, kNear);
+  EXPECT_NEAR(second->orthographicSize, 3.0f, kNear);
+
+  controller->StartOrthoSize(5.5f);
+  Seconds(0.6f);
+  EXPECT_NEAR(first->orthographicSize, 5.5f, kNear);
+  EXPECT_NEAR(second->orthographicSize, 5.5f, kNear);
+}
+
+TEST_F(CameraTest, CameraPointsGlideTheRigInXAndYOnlyAndOnlyWhileTheControllerIsEnabled) {
+  Frames(1);
+  Delegates::cameraMovement().Invoke(Vector2{4.0f, -3.0f});
+  Seconds(0.3f);
+  EXPECT_NEAR(rig->transform().position().x, 2.5f, 0.05f);  // linear: half way at half time
+  EXPECT_EQ(rig->transform().position().z, -10.0f);
+  Seconds(0.4f);
+  EXPECT_EQ(rig->transform().position(), (Vector3{4.0f, -3.0f, -10.0f}));
+
+  rig->transform().SetPosition({4.0f, -3.0f, -7.0f});
+  controller->MoveCamera({0.0f, 0.0f});
+  Seconds(0.7f);
+  EXPECT_EQ(rig->transform().position(), (Vector3{0.0f, 0.0f, -7.0f}));
+
+  controller->SetEnabled(false);
+  Delegates::cameraMovement().Invoke(Vector2{9.0f, 9.0f});
+  Seconds(0.7f);
+  EXPECT_EQ(rig->transform().position(), (Vector3{0.0f, 0.0f, -7.0f}));
+
+  controller->SetEnabled(true);
+  Delegates::cameraMovement().Invoke(Vector2{9.0f, 9.0f});
+  Seconds(0.7f);
+  EXPECT_EQ(rig->transform().position(), (Vector3{9.0f, 9.0f, -7.0f}));
+  EXPECT_EQ(Delegates::cameraMovement().Count(), 1);  // subscribed once, not once per enable
+}
+
+// The checker on its own: which renderers count as seen by which cameras.
+class VisibilityCheckerTest : public GameTest {};
+
+TEST_F(VisibilityCheckerTest, SeenWhileTheRendererOverlapsTheViewOfSomeEnabledCamera) {
+  auto& camObject = engine::GameObject::Create("Camera");
+  auto& camera = camObject.AddComponent<engine::Camera>();
+  camera.orthographicSize = 2.0f;  // half-height 2
+  auto& marker = engine::GameObject::Create("Marker");
+  auto& sprite = marker.AddComponent<engine::SpriteRenderer>();
+  sprite.sprite = engine::Sprite::Make("", {20.0f, 20.0f}, 100.0f);  // extents 0.1
+  auto& checker = marker.AddComponent<VisibilityChecker>();  // finds the sprite itself
+  Frames(1);
+
+  struct Case {
+    const char* name;
+    Vector3 at;
+    bool seen;
+  };
+  const Case cases[] = {
+      {"centre", {0.0f, 0.0f, 0.0f}, true},
+      {"touching the top edge", {0.0f, 2.1f, 0.0f}, true},
+      {"just above", {0.0f, 2.2f, 0.0f}, false},
+      {"far below", {0.0f, -50.0f, 0.0f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    marker.transform().SetPosition(c.at);
+    Frames(1);
+    EXPECT_EQ(checker.isZooming, c.seen);
+  }
+
+  marker.transform().SetPosition({0.0f, 0.0f, 0.0f});
+  Frames(1);
+  ASSERT_TRUE(checker.isZooming);
+  camera.SetEnabled(false);  // a switched-off camera sees nothing
+  Frames(1);
+  EXPECT_FALSE(checker.isZooming);
+
+  camera.SetEnabled(true);
+  sprite.SetEnabled(false);  // nor is a switched-off renderer seen
+  Frames(1);
+  EXPECT_FALSE(checker.isZooming);
+
+  // A second camera looking elsewhere sees it.
+  sprite.SetEnabled(true);
+  marker.transform().SetPosition({0.0f, 20.0f, 0.0f});
+  auto& other = engine::GameObject::Create("Other");
+  other.transform().SetPosition({0.0f, 20.0f, -10.0f});
+  other.AddComponent<engine::Camera>();
+  Frames(1);
+  EXPECT_TRUE(checker.isZooming);
+}
+
+}  // namespace

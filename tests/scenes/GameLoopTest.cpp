@@ -1,0 +1,122 @@
+// A whole level played from scene start through the input layer, then the next level.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "analytics/Analytics.h"
+#include "app/AutoplayBot.h"
+#include "assets/AssetLoader.h"
+#include "core/Character.h"
+#include "core/DrawOutline.h"
+#include "core/OutlinePath.h"
+#include "core/PaintArea.h"
+#include "core/PaintColors.h"
+#include "engine/SceneManager.h"
+#include "progression/LevelManager.h"
+#include "progression/PrefKeys.h"
+#include "scenes/CharacterTemplate.h"
+#include "scenes/DemoContent.h"
+#include "scenes/GameConfig.h"
+#include "scenes/GameplayScene.h"
+#include "scenes/ServiceHub.h"
+#include "support/GameTest.h"
+
+namespace {
+
+using prefs::PlayerPrefs;
+
+class GameLoopTest : public GameTest {
+ protected:
+  GameLoopTest() {
+    Analytics::Clear();
+    assets::AssetLoader::ClearInMemory();
+    scenes::InstallCharacterTemplates();
+    scenes::Config().catalogue = scenes::RegisterDemoCatalogue();
+    E().RegisterScene(scenes::kGameplaySceneName, scenes::BuildGameplayScene);
+    scenes::BuildServiceHub();
+    engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
+  }
+  ~GameLoopTest() override { assets::AssetLoader::ClearInMemory(); }
+
+  bool Play(AutoplayBot& bot, const std::function<bool()>& until, float seconds) {
+    return E().RunUntil(
+        [&] {
+          bot.BeforeFrame();
+          return until();
+        },
+        seconds, kStep);
+  }
+  LevelManager& Level() { return *ServiceManager::instance->levelManager; }
+  bool Recorded(const std::string& text) {
+    const auto& r = Analytics::Recorded();
+    return std::any_of(r.begin(), r.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  }
+};
+
+TEST_F(GameLoopTest, AFirstLevelPlaysFromFirstOutlineToTheNextLevel) {
+  AutoplayBot bot(E());
+  bot.liftAt = {0.94, 0.95};
+  std::vector<std::string> milestones;
+  bot.onMilestone = [&](const std::string& m) { milestones.push_back(m); };
+
+  // The character is loaded by address on the level manager's first frame.
+  ASSERT_TRUE(Play(bot, [&] {
+    ServiceManager* hub = ServiceManager::instance.Get();
+    return hub && hub->levelManager && hub->levelManager->currentCharacter;
+  }, 5.0f));
+  Character& character = *Level().currentCharacter;
+  ASSERT_TRUE(character.outlines);
+  EXPECT_EQ(character.outlines->Outlines.size(), 3u);
+  EXPECT_EQ(character.paintAreas->PaintAreas.size(), 3u);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, 0), 1);  // stored by the label
+
+  // A lift at 0.94 stops the pen there; the next press continues the same outline.
+  DrawOutline& outline = *character.outlines;
+  ASSERT_TRUE(Play(bot, [&] { return !bot.liftAt.empty() && outline.OutlineFollower->GetPercent() >= 0.94; }, 30.0f));
+  E().RunFrames(2, kStep);
+  EXPECT_EQ(outline.index, 0);
+  EXPECT_GE(outline.OutlineFollower->GetPercent(), 0.94);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ShowHandHolding, 0), 1);
+
+  // Play on: the lift at 0.95 completes the first outline, the others are traced to the end.
+  ASSERT_TRUE(Play(bot, [&] { return bot.levelsCompleted() == 1; }, 400.0f)) << "stuck " << bot.PhaseName();
+  EXPECT_EQ(bot.outlinesTraced(), 3);
+  EXPECT_EQ(bot.regionsPainted(), 3);
+  EXPECT_TRUE(Recorded("Level_Started_01"));
+  EXPECT_TRUE(Recorded("Level_Completed_01"));
+  EXPECT_TRUE(Recorded("Outline_Complete"));
+  EXPECT_TRUE(Recorded("Color_Selected"));
+
+  // Completion screen → pen progress → next level: the scene reloads with the next character.
+  ASSERT_TRUE(Play(bot, [&] { return PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, 0) == 1; }, 30.0f));
+  ASSERT_TRUE(Play(bot, [&] { return bot.phase() == AutoplayBot::Phase::Tracing; }, 30.0f));
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, 0), 2);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, 0), 1);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(PrefKeys::PenProgress, -1.0f), 0.2f);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CurrentPenIndex, PrefKeys::CurrentPenIndex_Default), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::TotalUnlockedPens, PrefKeys::TotalUnlockedPens_Default), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ShowHandHolding, 0), 1);
+  EXPECT_TRUE(Recorded("Next_Tapped_01"));
+  EXPECT_TRUE(Recorded("Level_Started_02"));
+  engine::GameObject* label = engine::GameObject::Find("LevelLabel");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetComponent<engine::Text>()->text, "LEVEL 02");
+  ASSERT_TRUE(Level().characterName);
+  EXPECT_EQ(Level().characterName->text, "Sun");
+}
+
+TEST_F(GameLoopTest, TheCatalogueWrapsAfterItsLastCharacter) {
+  PlayerPrefs::SetInt(PrefKeys::SET_LEVEL_NUM, 3);
+  PlayerPrefs::SetInt(PrefKeys::CHARACTER_ID, 2);
+  AutoplayBot bot(E());
+  ASSERT_TRUE(Play(bot, [&] { return bot.levelsCompleted() == 1; }, 400.0f)) << "stuck " << bot.PhaseName();
+  // Level 3 asks for a rating; the bot gives five stars, which opens the store page.
+  ASSERT_TRUE(Play(bot, [&] { return PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, 2) == 0; }, 30.0f));
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, 0), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::AlreadyRate, 0), PrefKeys::AlreadyRate_Done);
+  ASSERT_FALSE(E().app().openedUrls.empty());
+  EXPECT_NE(E().app().openedUrls.back().find("/store/apps/details?id=com.larchway.tracepaint"), std::string::npos);
+}
+
+}  // namespace
