@@ -10,6 +10,7 @@
 #include "core/PenAnimation.h"
 #include "core/PenControl.h"
 #include "core/ServiceManager.h"
+#include "core/SwipePad.h"
 #include "core/UIManager.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -187,6 +188,12 @@ void AutoplayBot::Trace() {
     ++nextLift_;
     Release();
     waitFrames_ = 30;
+    return;
+  }
+  // A press that landed on something else (the loading cover fading out) does not hold the pad:
+  // lift and press again, as a player would.
+  if (down_ && !SwipePad::Pressed) {
+    Release();
     return;
   }
   if (!down_) Press(PadCentre());

@@ -19,6 +19,8 @@
 #include "android/ProfileCatalog.h"
 #include "app/AutoplayBot.h"
 #include "core/Character.h"
+#include "core/PenAnimation.h"
+#include "core/PenControl.h"
 #include "core/DrawOutline.h"
 #include "core/PaintColors.h"
 #include "core/ServiceManager.h"
@@ -51,6 +53,7 @@ struct Options {
   bool reset = false;
   bool headless = true;
   bool autoplay = true;
+  bool trace = false;
 };
 
 }  // namespace
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
   cli.add_option("--seed", opt.seed, "Seed of the shared random generator");
   cli.add_option("--fixed-step", opt.fixedStep, "Seconds per frame of the headless run")->check(CLI::Range(0.001f, 0.1f));
   cli.add_flag("--reset", opt.reset, "Start from a fresh store");
+  cli.add_flag("--trace", opt.trace, "Print the bot's phases and milestones to stderr");
   CLI11_PARSE(cli, argc, argv);
 
   const std::filesystem::path dataDir = opt.dataDir.empty() ? prefs::DefaultDataDirectory() : std::filesystem::path(opt.dataDir);
@@ -97,6 +101,28 @@ int main(int argc, char** argv) {
   engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
 
   AutoplayBot bot(e);
+  std::string lastPhase;
+  if (opt.trace) {
+    bot.onMilestone = [&](const std::string& what) {
+      std::fprintf(stderr, "[%.2f s] %s done\n", e.clock().time, what.c_str());
+    };
+  }
+  auto botFrame = [&] {
+    bot.BeforeFrame();
+    if (opt.trace && e.clock().frameCount % 600 == 0 && ServiceManager::instance && ServiceManager::instance->levelManager &&
+        ServiceManager::instance->levelManager->currentCharacter) {
+      auto& ch = *ServiceManager::instance->levelManager->currentCharacter;
+      if (DrawOutline* o = ch.outlines.Get())
+        std::fprintf(stderr, "[%.2f s]   outline %d of %zu, percent %.3f, reached %d, tweening %d, pen down %d\n", e.clock().time,
+                     o->index, o->Outlines.size(), o->OutlineFollower ? o->OutlineFollower->GetPercent() : -1.0,
+                     o->hasReached ? 1 : 0, o->IsPenTweening() ? 1 : 0,
+                     ServiceManager::instance->levelManager->PenController->Animations->CanPaint() ? 1 : 0);
+    }
+    if (opt.trace && lastPhase != bot.PhaseName()) {
+      lastPhase = bot.PhaseName();
+      std::fprintf(stderr, "[%.2f s] %s\n", e.clock().time, lastPhase.c_str());
+    }
+  };
   const float step = opt.fixedStep;
   const float levelLimit = 600.0f;  // simulated seconds a level may take before it counts as stuck
   int completed = 0;
@@ -111,7 +137,7 @@ int main(int argc, char** argv) {
     // A level ends when its completion screen shows and the next level's character is loaded.
     bool ok = e.RunUntil(
         [&] {
-          bot.BeforeFrame();
+          botFrame();
           return bot.levelsCompleted() >= target;
         },
         levelLimit, step);
@@ -131,7 +157,7 @@ int main(int argc, char** argv) {
     if (ok)
       ok = e.RunUntil(
           [&] {
-            bot.BeforeFrame();
+            botFrame();
             return prefs::PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, 1) != levelNumber && bot.phase() == AutoplayBot::Phase::Tracing;
           },
           60.0f, step);

@@ -104,6 +104,11 @@ TEST_F(GameLoopTest, AFirstLevelPlaysFromFirstOutlineToTheNextLevel) {
   EXPECT_EQ(label->GetComponent<engine::Text>()->text, "LEVEL 02");
   ASSERT_TRUE(Level().characterName);
   EXPECT_EQ(Level().characterName->text, "Sun");
+
+  // The second level plays through as well (its first press lands while the cover fades out).
+  ASSERT_TRUE(Play(bot, [&] { return bot.levelsCompleted() == 2; }, 400.0f)) << "stuck " << bot.PhaseName();
+  EXPECT_EQ(bot.outlinesTraced(), 6);
+  EXPECT_TRUE(Recorded("Level_Completed_02"));
 }
 
 TEST_F(GameLoopTest, TheCatalogueWrapsAfterItsLastCharacter) {
