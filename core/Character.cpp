@@ -30,7 +30,7 @@ void Character::StartPainting() { paintAreas->gameObject().SetActive(true); }
 engine::Routine Character::StartPaint() {
   co_await engine::EndOfFrame{};
   auto& pen = ServiceManager::instance->levelManager->PenController->gameObject();
-  pen.GetComponent<PenAnimation>()->pauseUpdate = true;
+  if (auto* motion = pen.GetComponent<PenAnimation>()) motion->pauseUpdate = true;
   StartPainting();
   ServiceManager::instance->uiManager->OpenColorsPallet();
   paintAreas->SelectedArea()->SetActiveIndicator(true);
