@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Mathf.h"
 #include "engine/Time.h"
+#include "paint/PaintableMesh.h"
 #include "progression/LevelManager.h"
 
 float CalculatorHit::timerOffset = 0.5f;
@@ -114,7 +115,14 @@ engine::Routine CalculatorHit::BloomPass() {
       if (paint::SphereBrush* brush = PaintSphere.Get()) {
         const float grow = engine::Mathf::Clamp01(ScaleAnim.Evaluate(point.timer));
         brush->radius = MinMaxRadius.x + (MinMaxRadius.y - MinMaxRadius.x) * grow;
-        brush->StampAll(point.Hit);
+        // An opaque stamp leaves its disc exactly the brush colour; unless the colour changed or
+        // something else painted since, re-stamping that disc would change nothing.
+        const bool ringOnly = point.stampedRadius > 0.0f && brush->IsOpaque() && point.stampedColor == brush->color &&
+                              point.stampedEpoch == paint::PaintableMesh::PaintEpoch();
+        brush->StampAll(point.Hit, ringOnly ? point.stampedRadius : 0.0f);
+        point.stampedRadius = brush->radius;
+        point.stampedColor = brush->color;
+        point.stampedEpoch = paint::PaintableMesh::PaintEpoch();
       }
     }
     // With parts twice the ring's fill, only point 0 is stamped in the pass's first frame.

@@ -4,9 +4,11 @@
 // stamped every frame with a radius growing from the smallest to the largest brush size. Ring
 // size, spacing and bloom time come from the device profile.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/AnimationCurve.h"
+#include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Quaternion.h"
@@ -17,12 +19,18 @@
 struct PaintPoint {
   engine::Vector3 Hit{};
   float timer = 0.0f;
+  // The last stamp at Hit: its radius (0 = none yet), colour and the paint epoch after it. The
+  // next opaque stamp of the same colour in the same epoch only needs the ring outside it.
+  float stampedRadius = 0.0f;
+  engine::Color stampedColor{};
+  std::uint64_t stampedEpoch = 0;
 
   // Advances the bloom; true when it was still blooming before the step.
   bool CanPaint();
   void Reset(engine::Vector3 v) {
     Hit = v;
     timer = 0.0f;
+    stampedRadius = 0.0f;
   }
 };
 

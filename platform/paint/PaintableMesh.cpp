@@ -39,9 +39,22 @@ engine::MeshRenderer* PaintableMesh::Renderer() const { return gameObject().GetC
 int PaintableMesh::ActiveWidth() const { return texture_ ? texture_->width() : textureWidth; }
 int PaintableMesh::ActiveHeight() const { return texture_ ? texture_->height() : textureHeight; }
 
+void PaintableMesh::NoteStamp(const SphereStamp& s) {
+  const SphereStamp& l = lastStamp_;
+  if (s.color == l.color && s.strength == l.strength && s.mode == l.mode && s.mask == l.mask) return;
+  lastStamp_ = s;
+  ++epoch_;
+}
+
+void PaintableMesh::SetPaintable(bool value) {
+  if (value != paintable_) ++epoch_;
+  paintable_ = value;
+}
+
 void PaintableMesh::SetBaseColor(engine::Color color) {
   baseColor_ = color;
   if (painted_) return;
+  ++epoch_;
   ShowUniform(ToRgba8(color));
   RefreshCounts(true);
 }
@@ -70,6 +83,7 @@ void PaintableMesh::ShowUniform(engine::Rgba8 color) {
 }
 
 void PaintableMesh::InvalidateMask() {
+  ++epoch_;
   mask_.reset();
   maskMesh_.reset();
   countsValid_ = false;
@@ -142,6 +156,7 @@ bool PaintableMesh::Fill(engine::Color color) {
     return false;
   }
   painted_ = true;
+  ++epoch_;
   ShowUniform(ToRgba8(color));
   RefreshCounts(true);
   return true;
@@ -149,14 +164,15 @@ bool PaintableMesh::Fill(engine::Color color) {
 
 void PaintableMesh::ReleaseTexture() {
   painted_ = false;
+  ++epoch_;
   ShowUniform(ToRgba8(baseColor_));
   RefreshCounts(true);
 }
 
 int PaintableMesh::Stamp(const SphereStamp& s) {
   if (!paintable_) return 0;
-  if (!IsFinite(s.center) || !std::isfinite(s.radius)) {
-    engine::Log::Error("PaintableMesh '" + name() + "': stamp with a non-finite centre or radius ignored");
+  if (!IsFinite(s.center) || !std::isfinite(s.radius) || !std::isfinite(s.innerRadius)) {
+    engine::Log::Error("PaintableMesh '" + name() + "': stamp with a non-finite centre, radius or inner radius ignored");
     return 0;
   }
   if (s.radius <= 0.0f) return 0;
@@ -193,6 +209,11 @@ int PaintableMesh::Stamp(const SphereStamp& s) {
   const double r = s.radius;
   const double s2 = r * r - f0;
   if (s2 < 0.0) return 0;  // the sphere does not reach the plane
+  // The skipped inner disc, computed exactly as a stamp of that radius computes its footprint,
+  // so the skipped texels are a subset of the ones such a stamp painted.
+  const double ri = std::max(0.0, static_cast<double>(s.innerRadius));
+  const double s2i = ri * ri - f0;
+  const bool hasInner = ri > 0.0 && s2i > 0.0;
 
   const int texW = m->width(), texH = m->height();
   const auto toIndex = [](double value, double lo, double hi) { return static_cast<int>(std::clamp(value, lo, hi)); };
@@ -203,6 +224,10 @@ int PaintableMesh::Stamp(const SphereStamp& s) {
   int rowFirst = 0, rowLast = -1;
   // Other regions: the bucket cells under the footprint's local box, each texel tested.
   int cx0 = 0, cx1 = -1, cy0 = 0, cy1 = -1;
+  // The inner disc is skipped only within the rows or cells a stamp of the inner radius visits,
+  // so the skipped texels are exactly among those such a stamp painted.
+  int innerFirst = 0, innerLast = -1;
+  int ix0 = 0, ix1 = -1, iy0 = 0, iy1 = -1;
   if (m->IsAffine()) {
     const double* a = m->texelToLocal();
     const double m00 = a[0], m01 = a[1], m10 = a[3], m11 = a[4];
@@ -221,23 +246,35 @@ int PaintableMesh::Stamp(const SphereStamp& s) {
     rowFirst = toIndex(std::ceil(p0y - hy - 0.5), 0.0, texH);
     rowLast = toIndex(std::floor(p0y + hy - 0.5), -1.0, texH - 1.0);
     if (rowFirst > rowLast) return 0;
+    if (hasInner) {
+      const double hyI = std::sqrt(s2i * h00 / detH);
+      innerFirst = toIndex(std::ceil(p0y - hyI - 0.5), 0.0, texH);
+      innerLast = toIndex(std::floor(p0y + hyI - 0.5), -1.0, texH - 1.0);
+    }
   } else {
-    const double cs = m->cellSize();
-    const double ox = m->originX(), oy = m->originY();
-    const double margin = 1e-4 * cs;
-    const double hx = std::sqrt(s2 * g11 / det) + margin, hy = std::sqrt(s2 * g00 / det) + margin;
-    const double fx0 = (x0 - hx - ox) / cs, fx1 = (x0 + hx - ox) / cs;
-    const double fy0 = (y0 - hy - oy) / cs, fy1 = (y0 + hy - oy) / cs;
-    if (fx1 < 0.0 || fy1 < 0.0 || fx0 >= m->cellsX() || fy0 >= m->cellsY()) return 0;
-    cx0 = std::max(0, static_cast<int>(std::floor(fx0)));
-    cx1 = std::min(m->cellsX() - 1, static_cast<int>(std::floor(fx1)));
-    cy0 = std::max(0, static_cast<int>(std::floor(fy0)));
-    cy1 = std::min(m->cellsY() - 1, static_cast<int>(std::floor(fy1)));
+    // The cells under the box of the footprint with s² = `limitSq`; false when it misses the grid.
+    const auto cellBox = [&](double limitSq, int& bx0, int& bx1, int& by0, int& by1) {
+      const double cs = m->cellSize();
+      const double ox = m->originX(), oy = m->originY();
+      const double margin = 1e-4 * cs;
+      const double hx = std::sqrt(limitSq * g11 / det) + margin, hy = std::sqrt(limitSq * g00 / det) + margin;
+      const double fx0 = (x0 - hx - ox) / cs, fx1 = (x0 + hx - ox) / cs;
+      const double fy0 = (y0 - hy - oy) / cs, fy1 = (y0 + hy - oy) / cs;
+      if (fx1 < 0.0 || fy1 < 0.0 || fx0 >= m->cellsX() || fy0 >= m->cellsY()) return false;
+      bx0 = std::max(0, static_cast<int>(std::floor(fx0)));
+      bx1 = std::min(m->cellsX() - 1, static_cast<int>(std::floor(fx1)));
+      by0 = std::max(0, static_cast<int>(std::floor(fy0)));
+      by1 = std::min(m->cellsY() - 1, static_cast<int>(std::floor(fy1)));
+      return true;
+    };
+    if (!cellBox(s2, cx0, cx1, cy0, cy1)) return 0;
+    if (hasInner && !cellBox(s2i, ix0, ix1, iy0, iy1)) iy1 = -1;
   }
 
   const float qx0 = static_cast<float>(x0), qy0 = static_cast<float>(y0);
   const float q00 = static_cast<float>(g00), q01 = static_cast<float>(2.0 * g01), q11 = static_cast<float>(g11);
   const float limit = static_cast<float>(s2);
+  const float innerLimit = static_cast<float>(s2i);
   // Visits every inside texel of the footprint as f(x, y); stops early when f returns false.
   const auto forEachHit = [&](auto&& f) {
     if (m->IsAffine()) {
@@ -251,7 +288,25 @@ int PaintableMesh::Stamp(const SphereStamp& s) {
         const int xa = toIndex(std::ceil(lo - 0.5), 0.0, texW);
         const int xb = toIndex(std::floor(hi - 0.5), -1.0, texW - 1.0);
         const std::uint8_t* row = inside + static_cast<std::size_t>(y) * static_cast<std::size_t>(texW);
-        for (int x = xa; x <= xb; ++x)
+        // Texels with centres strictly inside the inner span are skipped: the row splits into
+        // [xa, leftEnd] and [rightStart, xb].
+        int leftEnd = xb, rightStart = xb + 1;
+        if (hasInner && y >= innerFirst && y <= innerLast) {
+          const double discI = h01 * h01 * dy * dy - h00 * (h11 * dy * dy - s2i);
+          if (discI > 0.0) {
+            const double rootI = std::sqrt(discI);
+            const double loI = p0x + (-h01 * dy - rootI) / h00, hiI = p0x + (-h01 * dy + rootI) / h00;
+            const int le = toIndex(std::floor(loI - 0.5), -1.0, texW - 1.0);
+            const int rs = toIndex(std::ceil(hiI - 0.5), 0.0, texW);
+            if (rs > le) {
+              leftEnd = std::min(xb, le);
+              rightStart = std::max(xa, rs);
+            }
+          }
+        }
+        for (int x = xa; x <= leftEnd; ++x)
+          if (row[x] && !f(x, y)) return;
+        for (int x = rightStart; x <= xb; ++x)
           if (row[x] && !f(x, y)) return;
       }
       return;
@@ -266,9 +321,16 @@ int PaintableMesh::Stamp(const SphereStamp& s) {
       const std::size_t row = static_cast<std::size_t>(cy) * cellsX;
       const std::uint32_t kBegin = start[row + static_cast<std::size_t>(cx0)];
       const std::uint32_t kEnd = start[row + static_cast<std::size_t>(cx1) + 1];
+      // Entries of the inner disc's cells in this row, which are contiguous.
+      std::uint32_t kInnerBegin = 0, kInnerEnd = 0;
+      if (hasInner && cy >= iy0 && cy <= iy1) {
+        kInnerBegin = start[row + static_cast<std::size_t>(ix0)];
+        kInnerEnd = start[row + static_cast<std::size_t>(ix1) + 1];
+      }
       for (std::uint32_t k = kBegin; k < kEnd; ++k) {
         const float dx = lx[k] - qx0, dy = ly[k] - qy0;
-        if (dx * (q00 * dx + q01 * dy) + q11 * dy * dy > limit) continue;
+        const float q = dx * (q00 * dx + q01 * dy) + q11 * dy * dy;
+        if (q > limit || (q < innerLimit && k >= kInnerBegin && k < kInnerEnd)) continue;
         if (!f(static_cast<int>(tx[k]), static_cast<int>(ty[k]))) return;
       }
     }
@@ -298,6 +360,7 @@ int PaintableMesh::Stamp(const SphereStamp& s) {
     keep[c] = 255 - weight[c];
   }
   if (weight[0] == 0 && weight[1] == 0 && weight[2] == 0 && weight[3] == 0) return 0;
+  NoteStamp(s);
 
   engine::Rgba8* pixels = texture_->MutablePixels().data();
   const auto width = static_cast<std::size_t>(texture_->width());

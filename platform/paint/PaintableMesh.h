@@ -32,6 +32,10 @@ struct SphereStamp {
   std::uint8_t strength = 255;  // brush alpha × opacity (AlphaBlend) or opacity (Replace)
   BlendMode mode = BlendMode::AlphaBlend;
   ChannelMask mask{};
+  // Texels strictly nearer the centre than this are skipped. Pass the radius of the previous
+  // full-strength stamp at this centre with the same colour, mode and mask (and the same paint
+  // epoch): those texels already hold its result. 0 stamps the whole sphere.
+  float innerRadius = 0.0f;
 };
 
 class PaintableMesh : public engine::Component {
@@ -50,7 +54,7 @@ class PaintableMesh : public engine::Component {
   engine::Color baseColor() const { return baseColor_; }
 
   // Switches painting on or off; a region switched off ignores stamps and fills.
-  void SetPaintable(bool value) { paintable_ = value; }
+  void SetPaintable(bool value);
   bool IsPaintable() const { return paintable_; }
 
   // Applies one stamp; returns the number of texels whose value changed (0 when switched off,
@@ -81,6 +85,11 @@ class PaintableMesh : public engine::Component {
 
   const char* TypeName() const override { return "PaintableMesh"; }
 
+  // Advances whenever texels of any region may change other than by repeating the previous
+  // stamp's colour, strength, mode and mask (fills, releases, a different stamp, a mesh edit).
+  // Equal epochs at two stamps mean nothing else painted in between.
+  static std::uint64_t PaintEpoch() { return epoch_; }
+
   // 8-bit form of a colour: channels clamped to 0..1 and rounded.
   static engine::Rgba8 ToRgba8(engine::Color color);
 
@@ -98,6 +107,12 @@ class PaintableMesh : public engine::Component {
   // Switches to single-colour form: texture and stamp mask freed, material colour tinted.
   void ShowUniform(engine::Rgba8 color);
   void ApplyLook();
+
+  // Bumps the epoch when `stamp` differs in effect from the previous stamp (any region).
+  static void NoteStamp(const SphereStamp& stamp);
+
+  static inline std::uint64_t epoch_ = 0;
+  static inline SphereStamp lastStamp_{};
 
   engine::Color baseColor_ = engine::Color::White();
   engine::Rgba8 uniform_{255, 255, 255, 255};

@@ -18,24 +18,30 @@ void SphereBrush::SetBlendMode(BlendMode mode, ChannelMask mask) {
   channelMask = mask;
 }
 
-int SphereBrush::Stamp(PaintableMesh& target, engine::Vector3 worldCenter) const {
+std::uint8_t SphereBrush::Strength() const {
+  if (!std::isfinite(opacity)) return 0;
+  const float o = std::clamp(opacity, 0.0f, 1.0f);
+  const float alpha = std::isnan(color.a) ? 0.0f : std::clamp(color.a, 0.0f, 1.0f);
+  return static_cast<std::uint8_t>(std::lround((blendMode == BlendMode::AlphaBlend ? alpha * o : o) * 255.0f));
+}
+
+int SphereBrush::Stamp(PaintableMesh& target, engine::Vector3 worldCenter, float innerRadius) const {
   if (!std::isfinite(opacity)) {
     engine::Log::Error("SphereBrush '" + name() + "': opacity is not a number; stamp ignored");
     return 0;
   }
-  const float o = std::clamp(opacity, 0.0f, 1.0f);
-  const float alpha = std::isnan(color.a) ? 0.0f : std::clamp(color.a, 0.0f, 1.0f);
   SphereStamp s;
   s.center = worldCenter;
   s.radius = radius;
   s.color = PaintableMesh::ToRgba8(color);
-  s.strength = static_cast<std::uint8_t>(std::lround((blendMode == BlendMode::AlphaBlend ? alpha * o : o) * 255.0f));
+  s.strength = Strength();
   s.mode = blendMode;
   s.mask = channelMask;
+  s.innerRadius = innerRadius;
   return target.Stamp(s);
 }
 
-int SphereBrush::StampAll(engine::Vector3 worldCenter) const {
+int SphereBrush::StampAll(engine::Vector3 worldCenter, float innerRadius) const {
   if (!engine::Engine::HasCurrent()) return 0;
   int changed = 0;
   for (engine::Scene* scene : engine::Engine::Current().loadedScenes()) {
@@ -50,7 +56,7 @@ int SphereBrush::StampAll(engine::Vector3 worldCenter) const {
         if (worldCenter.x < lo.x - radius || worldCenter.x > hi.x + radius || worldCenter.y < lo.y - radius ||
             worldCenter.y > hi.y + radius || worldCenter.z < lo.z - radius || worldCenter.z > hi.z + radius)
           continue;
-        changed += Stamp(*p, worldCenter);
+        changed += Stamp(*p, worldCenter, innerRadius);
       }
     }
   }

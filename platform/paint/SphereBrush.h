@@ -2,6 +2,8 @@
 // The pen's brush: a sphere in world space. A stamp colours every texel of a paintable region
 // whose point on the mesh surface lies within `radius` world units of the stamp centre.
 
+#include <cstdint>
+
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Vector.h"
@@ -26,14 +28,23 @@ class SphereBrush : public engine::Component {
 
   // Stamps the brush onto one region; returns the number of texels whose value changed.
   // Allocates the region's paint texture on its first paint; does nothing on a region switched
-  // off with SetPaintable(false).
-  int Stamp(PaintableMesh& target, engine::Vector3 worldCenter) const;
+  // off with SetPaintable(false). Texels strictly within `innerRadius` of the centre are skipped
+  // (see SphereStamp::innerRadius for when that leaves the result unchanged).
+  int Stamp(PaintableMesh& target, engine::Vector3 worldCenter, float innerRadius = 0.0f) const;
 
   // Stamps every paintable, active and enabled region of the loaded scenes whose bounds the
   // sphere touches; returns the total number of texels changed.
-  int StampAll(engine::Vector3 worldCenter) const;
+  int StampAll(engine::Vector3 worldCenter, float innerRadius = 0.0f) const;
+
+  // True when a stamp sets the channels it writes to the colour outright (full 8-bit strength),
+  // so repeating it over the same texels changes nothing.
+  bool IsOpaque() const { return Strength() == 255; }
 
   const char* TypeName() const override { return "SphereBrush"; }
+
+ private:
+  // Brush alpha × opacity (AlphaBlend) or opacity (Replace) in 8 bits; 0 for a non-finite opacity.
+  std::uint8_t Strength() const;
 };
 
 }  // namespace paint

@@ -191,5 +191,119 @@ TEST_F(SphereBrushTest, StampAllReachesEveryPaintableRegionUnderTheCentre) {
   EXPECT_FALSE(hidden.HasTexture());
 }
 
+struct InnerSkipCase {
+  std::string name;
+  Shape shape;
+  engine::Vector3 eulerDegrees;
+  BlendMode mode;
+  ChannelMask mask;
+};
+
+// A point of the stroke sampler is stamped again and again at one centre with a growing radius.
+// Skipping the disc of the previous opaque stamp must leave every texel, the returned change
+// count and the colour counts exactly as stamping the whole sphere does.
+TEST_F(SphereBrushTest, SkippingThePreviousOpaqueDiscChangesNoTexel) {
+  const std::vector<InnerSkipCase> cases = {
+      {"rows, Replace", Shape::Rect, {0, 0, 0}, BlendMode::Replace, {}},
+      {"rows, AlphaBlend", Shape::Rect, {0, 0, 0}, BlendMode::AlphaBlend, {}},
+      {"rows rotated and tilted", Shape::Rect, {50, 10, 33}, BlendMode::AlphaBlend, {}},
+      {"rows across the notch, colour only", Shape::L, {0, 0, 0}, BlendMode::Replace, {true, true, true, false}},
+      {"buckets, AlphaBlend", Shape::Trapezoid, {0, 0, 0}, BlendMode::AlphaBlend, {}},
+      {"buckets tilted, Replace", Shape::Trapezoid, {30, 20, 10}, BlendMode::Replace, {}},
+  };
+  // Growing as the sampler's curve does, with a repeat and a step back.
+  const float radii[] = {0.045f, 0.05f, 0.0571f, 0.0571f, 0.07f, 0.066f, 0.09f, 0.1033f, 0.12f, 0.12f};
+  const engine::Vector3 centres[] = {{0.45f, 0.55f, 0}, {0.52f, 0.6f, 0.03f}, {0.62f, 0.62f, 0}};
+  const engine::Color base{1, 1, 1, 0.5f}, red{1, 0, 0, 1}, blue{0, 0, 1, 1}, faint{0, 1, 0, 1};
+  constexpr int kSize = 128;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PaintableMesh* regions[2];
+    for (auto*& region : regions) {
+      auto mesh = c.shape == Shape::L ? LMesh() : RectMesh(1, 1);
+      if (c.shape == Shape::Trapezoid) mesh->vertices = {{0, 0, 0}, {1, 0, 0}, {0.8f, 1, 0}, {0.2f, 1, 0}};
+      region = &MakeRegion(mesh, kSize);
+      region->transform().SetLocalEulerAngles(c.eulerDegrees);
+      region->SetBaseColor(base);
+      region->counter().SetColors({base, red, blue, faint});
+    }
+    const engine::Transform& t = regions[0]->transform();
+    auto& b = brush();
+    // Earlier, translucent paint under the stroke, so the discs cover mixed texels.
+    b.SetBlendMode(BlendMode::AlphaBlend);
+    b.color = faint;
+    b.opacity = 0.5f;
+    b.radius = 0.15f;
+    for (auto* region : regions) b.Stamp(*region, t.TransformPoint({0.5f, 0.5f, 0}));
+
+    b.SetBlendMode(c.mode, c.mask);
+    b.opacity = 1.0f;
+    for (const engine::Color colour : {red, blue}) {
+      b.color = colour;
+      for (const auto& local : centres) {
+        const engine::Vector3 centre = t.TransformPoint(local);
+        float previous = 0.0f;
+        for (const float r : radii) {
+          b.radius = r;
+          const int whole = b.Stamp(*regions[0], centre);
+          const int ring = b.Stamp(*regions[1], centre, previous);
+          ASSERT_EQ(ring, whole) << "radius " << r << " after " << previous;
+          previous = r;
+        }
+      }
+    }
+    const auto& a = regions[0]->texture()->pixels();
+    const auto& z = regions[1]->texture()->pixels();
+    ASSERT_EQ(a.size(), z.size());
+    int blueTexels = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      ASSERT_EQ(a[k], z[k]) << "texel " << k % kSize << "," << k / kSize;
+      blueTexels += a[k].r == 0 && a[k].g == 0 && a[k].b == 255 ? 1 : 0;
+    }
+    EXPECT_GT(blueTexels, 300);  // the stroke really painted
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(regions[1]->counter().Count(i), regions[0]->counter().Count(i)) << "colour " << i;
+      const int incremental = regions[1]->counter().Count(i);
+      regions[1]->counter().RecountAll();
+      EXPECT_EQ(regions[1]->counter().Count(i), incremental) << "colour " << i;
+    }
+  }
+}
+
+// The skip is real: texels within the inner radius keep whatever they hold, the ring is painted.
+TEST_F(SphereBrushTest, InnerRadiusLeavesTheInnerDiscUntouched) {
+  for (const Shape shape : {Shape::Rect, Shape::Trapezoid}) {
+    SCOPED_TRACE(shape == Shape::Rect ? "rows" : "buckets");
+    auto mesh = RectMesh(1, 1);
+    if (shape == Shape::Trapezoid) mesh->vertices = {{0, 0, 0}, {1, 0, 0}, {0.8f, 1, 0}, {0.2f, 1, 0}};
+    constexpr int kSize = 64;
+    auto& region = MakeRegion(mesh, kSize);
+    region.SetBaseColor({1, 1, 1});
+    const engine::Vector3 centre{0.5f, 0.5f, 0};
+    brush().color = {1, 0, 0};
+    brush().radius = 0.3f;
+    const int changed = brush().Stamp(region, centre, 0.15f);
+    int inner = 0, ring = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const auto world = TexelWorld(*mesh, region.transform(), kSize, kSize, x, y);
+        if (!world) continue;
+        const float d = engine::Vector3::Distance(*world, centre);
+        const engine::Rgba8 p = region.texture()->Get(x, y);
+        if (d < 0.15f - 1e-4f) {
+          ++inner;
+          ASSERT_EQ(p, (engine::Rgba8{255, 255, 255, 255})) << "inner texel " << x << "," << y;
+        } else if (d > 0.15f + 1e-4f && d < 0.3f - 1e-4f) {
+          ++ring;
+          ASSERT_EQ(p, (engine::Rgba8{255, 0, 0, 255})) << "ring texel " << x << "," << y;
+        }
+      }
+    EXPECT_GT(inner, 100);
+    EXPECT_NEAR(changed, ring, 8);
+    // An inner radius beyond the radius leaves nothing to paint.
+    EXPECT_EQ(brush().Stamp(region, {0.4f, 0.4f, 0}, 0.31f), 0);
+  }
+}
+
 }  // namespace
 }  // namespace paint

@@ -1,6 +1,7 @@
 // The brush stroke sampler: device tiers, ring sampling, the bloom of each point, and ending
 // every bloom at a colour change.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -208,6 +209,64 @@ TEST_F(SamplerTest, CanPaintReportsTheTimerBeforeItsStep) {
     PaintPoint p{{}, c.timer};
     EXPECT_EQ(p.CanPaint(), c.blooming) << c.timer;
     EXPECT_FLOAT_EQ(p.timer, c.after) << c.timer;
+  }
+}
+
+enum class Interruption { None, ColourChange, Fill };
+
+// Re-stamps of a blooming point skip the disc its previous stamp left in the brush colour; the
+// stroke must still end as full discs of the last colour, also when the colour changes or the
+// region is filled while the points bloom.
+TEST_F(SamplerTest, BloomingPointsEndAsFullDiscsOfTheLastColour) {
+  struct Case {
+    const char* name;
+    Interruption interruption;
+  };
+  const Case cases[] = {{"uninterrupted", Interruption::None},
+                        {"colour changed mid-bloom", Interruption::ColourChange},
+                        {"region filled mid-bloom", Interruption::Fill}};
+  const Color white{1, 1, 1, 1}, red{1, 0, 0, 1}, blue{0, 0, 1, 1}, green{0, 1, 0, 1};
+  float y = 0.2f;  // each case on its own row; the release wipes the earlier rows
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SwipePad::Pressed = false;
+    region->ReleaseTexture();
+    region->SetBaseColor(white);
+    pen->SetPosition({0.4f, y, 0});
+    Frames(2);
+    SwipePad::Pressed = true;
+    brush->color = red;
+    MoveAndSample({0.1f, 0, 0});  // two points, 0.05 apart
+    Frames(4);                    // their discs have grown past the smallest brush
+    Color last = red, background = white;
+    if (c.interruption == Interruption::ColourChange) last = brush->color = blue;
+    if (c.interruption == Interruption::Fill) {
+      ASSERT_TRUE(region->Fill(green));
+      background = green;
+    }
+    Frames(80);
+
+    const auto rgba = [](Color k) { return paint::PaintableMesh::ToRgba8(k); };
+    ASSERT_TRUE(region->HasTexture());
+    int discTexels = 0;
+    for (int ty = 0; ty < 64; ++ty)
+      for (int tx = 0; tx < 64; ++tx) {
+        const Vector3 at{(static_cast<float>(tx) + 0.5f) / 64.0f, (static_cast<float>(ty) + 0.5f) / 64.0f, 0};
+        float nearest = 1e9f;
+        for (int k = 0; k < sampler->dynamicLength(); ++k) {
+          const Vector3 hit = sampler->Points()[static_cast<std::size_t>(k)].Hit;
+          if (std::fabs(hit.y - y) < 1e-3f) nearest = std::min(nearest, Vector3::Distance(at, hit));
+        }
+        const engine::Rgba8 p = region->texture()->Get(tx, ty);
+        if (nearest < 0.12f - 1e-3f) {
+          ++discTexels;
+          ASSERT_EQ(p, rgba(last)) << "texel " << tx << "," << ty;
+        } else if (nearest > 0.12f + 1e-3f) {
+          ASSERT_EQ(p, rgba(background)) << "texel " << tx << "," << ty;
+        }
+      }
+    EXPECT_GT(discTexels, 200);
+    y += 0.3f;
   }
 }
 
