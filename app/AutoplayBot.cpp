@@ -129,6 +129,21 @@ void AutoplayBot::BeforeFrame() {
     return;
   }
   completionSeen_ = false;
+  // A finished mural shows its next button (back to the gameplay scene).
+  if (uiManager->NextBtnMuralArt && uiManager->NextBtnMuralArt->gameObject().activeInHierarchy()) {
+    phase_ = Phase::Screens;
+    Release();
+    if (!muralSeen_) {
+      muralSeen_ = true;
+      ++muralsCompleted_;
+      if (onMilestone) onMilestone("mural");
+      waitFrames_ = 60;
+      return;
+    }
+    if (TapObject(uiManager->NextBtnMuralArt->gameObject())) waitFrames_ = 120;
+    return;
+  }
+  muralSeen_ = false;
 
   DrawOutline* outlines = character->outlines.Get();
   if (character != lastCharacter_) {

@@ -4,7 +4,8 @@
 // pointer events a player would make: it holds the finger to trace each outline, picks a
 // colour, drags through the swipe pad to steer the pen over what is still unpainted until the
 // complete button shows, presses it, and goes through the completion, pen-progress and rating
-// screens to the next level.
+// screens to the next level. In the mural scene it paints each region and leaves through the
+// finished mural's next button.
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,8 @@ class AutoplayBot {
   int regionsPainted() const { return regionsPainted_; }
   // Levels whose completion screen was reached.
   int levelsCompleted() const { return levelsCompleted_; }
+  // Murals finished (their next button reached).
+  int muralsCompleted() const { return muralsCompleted_; }
 
  private:
   void Press(engine::Vector2 screen);
@@ -66,6 +69,8 @@ class AutoplayBot {
   int regionsPainted_ = 0;
   int levelsCompleted_ = 0;
   bool completionSeen_ = false;
+  bool muralSeen_ = false;
+  int muralsCompleted_ = 0;
   // The region as a grid of points one brush width apart (world positions), their neighbours,
   // and which the pen has passed over.
   std::vector<engine::Vector3> targets_;
