@@ -129,6 +129,20 @@ void AutoplayBot::BeforeFrame() {
     return;
   }
   completionSeen_ = false;
+  // The mural gallery: open the requested mural, or close it.
+  if (Showing(level->muralSelectionPanel)) {
+    phase_ = Phase::Screens;
+    Release();
+    if (muralRequest_ >= 0) {
+      if (Tap(("MuralEntry " + std::to_string(muralRequest_)).c_str())) {
+        muralRequest_ = -1;
+        waitFrames_ = 120;
+      }
+    } else if (Tap("MuralGalleryClose")) {
+      waitFrames_ = 30;
+    }
+    return;
+  }
   // A finished mural shows its next button (back to the gameplay scene).
   if (uiManager->NextBtnMuralArt && uiManager->NextBtnMuralArt->gameObject().activeInHierarchy()) {
     phase_ = Phase::Screens;
@@ -145,6 +159,11 @@ void AutoplayBot::BeforeFrame() {
   }
   muralSeen_ = false;
 
+  if (muralRequest_ >= 0 && character->outlines && !Showing(uiManager->ColorsPallet)) {
+    Release();
+    if (Tap("GalleryButton")) waitFrames_ = 30;
+    return;
+  }
   DrawOutline* outlines = character->outlines.Get();
   if (character != lastCharacter_) {
     lastCharacter_ = character;

@@ -24,6 +24,11 @@ class AutoplayBot {
 
   // Decides this frame's input.
   void BeforeFrame();
+  // Opens mural `number` through the gallery (gallery button, then its entry) at the next chance
+  // in the gameplay scene; the mural is then painted and left through its next button, and the
+  // gallery closed again.
+  void RequestMural(int number) { muralRequest_ = number; }
+  bool HasMuralRequest() const { return muralRequest_ >= 0; }
 
   // Outline percents at which the finger is lifted once (each value once, in order), to play a
   // hesitant player.
@@ -70,6 +75,7 @@ class AutoplayBot {
   int levelsCompleted_ = 0;
   bool completionSeen_ = false;
   bool muralSeen_ = false;
+  int muralRequest_ = -1;
   int muralsCompleted_ = 0;
   // The region as a grid of points one brush width apart (world positions), their neighbours,
   // and which the pen has passed over.

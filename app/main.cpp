@@ -1,15 +1,20 @@
-// tracepaint: the game's program. Until the desktop window arrives it runs headless under its
-// autoplay bot: it starts the service hub and the gameplay scene on the chosen device, plays the
-// requested number of levels through the input layer, and prints one JSON line per level and a
-// summary line. It exits non-zero when a level does not complete.
+// tracepaint: the game's program. With a display it opens the game's window and a person plays
+// with the mouse; headless (no display, or --headless) it runs under its autoplay bot, plays the
+// requested levels (and murals) through the input layer, prints one JSON line per level and a
+// summary, and writes screenshots at each outline and region completion and at the completion
+// screen. It exits non-zero when a level does not complete.
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,16 +24,21 @@
 #include "android/ProfileCatalog.h"
 #include "app/AutoplayBot.h"
 #include "core/Character.h"
-#include "core/PenAnimation.h"
-#include "core/PenControl.h"
 #include "core/DrawOutline.h"
 #include "core/PaintColors.h"
+#include "core/PenControl.h"
 #include "core/ServiceManager.h"
+#include "core/UIManager.h"
+#include "engine/Canvas.h"
+#include "engine/RectTransform.h"
+#include "desktop/DesktopBackend.h"
+#include "desktop/FramePacer.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "net/CurlWebClient.h"
 #include "prefs/DataDirectory.h"
 #include "prefs/PlayerPrefs.h"
 #include "prefs/PreferenceStore.h"
@@ -37,40 +47,120 @@
 #include "progression/PrefKeys.h"
 #include "runtime/PlatformServices.h"
 #include "scenes/CharacterTemplate.h"
-#include "scenes/DemoContent.h"
 #include "scenes/GameConfig.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/IntroScene.h"
+#include "scenes/MuralGalleryTemplate.h"
+#include "scenes/MuralScene.h"
 #include "scenes/ServiceHub.h"
+#include "scenes/ShippedContent.h"
+#include "startup/GameSettings.h"
+
+#ifndef TP_BUILD_CONTENT_DIR
+#define TP_BUILD_CONTENT_DIR ""
+#endif
+#ifndef TP_BUILD_ART_DIR
+#define TP_BUILD_ART_DIR ""
+#endif
+#ifndef TP_BUILD_SOUND_DIR
+#define TP_BUILD_SOUND_DIR ""
+#endif
 
 namespace {
 
 struct Options {
   std::string dataDir;
   std::string device = "host";
+  std::string contentDir = TP_BUILD_CONTENT_DIR;
+  std::string artDir = TP_BUILD_ART_DIR;
+  std::string soundDir = TP_BUILD_SOUND_DIR;
+  std::string settings;
+  std::string screenshots;
+  std::string report;
   unsigned seed = 1;
   float fixedStep = 1.0f / 120.0f;
+  float exitAfter = 0.0f;
   int levels = 1;
+  int frames = 0;
   bool reset = false;
-  bool headless = true;
-  bool autoplay = true;
+  bool headless = false;
+  bool window = false;
+  bool autoplay = false;
+  bool murals = false;
   bool trace = false;
+  bool noNetworkCheck = false;
 };
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+// What the player has done in the current level, for --report.
+nlohmann::ordered_json LevelReport() {
+  nlohmann::ordered_json r{{"level", prefs::PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, 1)}, {"outlinesTraced", 0},
+                           {"painting", false}, {"region", -1}};
+  ServiceManager* hub = ServiceManager::instance.Get();
+  if (!hub || !hub->levelManager || !hub->levelManager->currentCharacter) return r;
+  LevelManager& lm = *hub->levelManager;
+  Character& ch = *lm.currentCharacter;
+  if (ch.outlines) {
+    r["outlinesTraced"] = ch.outlines->index;
+    r["outlines"] = ch.outlines->Outlines.size();
+  }
+  // Where the palette's first colour sits (window pixels, origin top-left), while it is open.
+  UIManager* ui = hub->uiManager.Get();
+  const bool palette = ui && ui->ColorsPallet && ui->ColorsPallet->activeInHierarchy();
+  r["palette"] = palette;
+  if (palette && !ui->ColorBtns.empty() && ui->ColorBtns.front()) {
+    const auto* rt = ui->ColorBtns.front()->gameObject().GetComponent<engine::RectTransform>();
+    const engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
+    if (rt && canvas) {
+      const engine::Vector2 p = rt->CanvasRect().center() * canvas->scaleFactor();
+      r["paletteButton"] = {std::lround(p.x), std::lround(static_cast<float>(engine::Screen::height()) - p.y)};
+    }
+  }
+  if (ch.paintAreas) {
+    r["painting"] = lm.PenController && lm.PenController->CurrentDrawing() == ch.paintAreas.Get();
+    r["region"] = ch.paintAreas->index;
+  }
+  return r;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options opt;
   CLI::App cli{"Trace & Paint"};
-  cli.add_flag("--headless,!--window", opt.headless, "Run without a window (the only mode until the desktop backend)");
-  cli.add_flag("--autoplay", opt.autoplay, "Let the autoplay bot play");
-  cli.add_option("--levels", opt.levels, "Levels to play")->check(CLI::Range(1, 1000));
+  cli.add_flag("--headless", opt.headless, "Run without a window (the default when there is no display)");
+  cli.add_flag("--window", opt.window, "Open the game's window (the default when there is a display)");
+  cli.add_flag("--autoplay", opt.autoplay, "Let the autoplay bot play (always on when headless)");
+  cli.add_option("--levels", opt.levels, "Levels the bot plays (0: the whole catalogue)")->check(CLI::Range(0, 1000));
+  cli.add_flag("--murals", opt.murals, "After the levels, the bot paints every mural of the gallery");
+  cli.add_option("--screenshots", opt.screenshots, "Directory for screenshots (PNG)");
   cli.add_option("--data-dir", opt.dataDir, "Where the player's progress is kept (default: $TRACEPAINT_DATA_DIR or the user's data home)");
   cli.add_option("--device", opt.device, "Device profile to run as")->check(CLI::IsMember(android::ProfileNames()));
   cli.add_option("--seed", opt.seed, "Seed of the shared random generator");
   cli.add_option("--fixed-step", opt.fixedStep, "Seconds per frame of the headless run")->check(CLI::Range(0.001f, 0.1f));
   cli.add_flag("--reset", opt.reset, "Start from a fresh store");
+  cli.add_option("--content", opt.contentDir, "Imported content directory (default: the build's)");
+  cli.add_option("--art", opt.artDir, "Directory of the pictures");
+  cli.add_option("--sounds", opt.soundDir, "Directory of the sounds");
+  cli.add_option("--settings", opt.settings, "Settings file (default: <data dir>/settings.json)");
+  cli.add_option("--frames", opt.frames, "Window: run this many frames and report the drawing time and input delay");
+  cli.add_option("--exit-after", opt.exitAfter, "Window: quit after this many seconds");
+  cli.add_option("--report", opt.report, "Write what was played to this JSON file on exit");
   cli.add_flag("--trace", opt.trace, "Print the bot's phases and milestones to stderr");
+  cli.add_flag("--no-network-check", opt.noNetworkCheck, "Window: do not watch the connectivity (machines without internet)");
   CLI11_PARSE(cli, argc, argv);
+  const bool windowed = opt.window || (!opt.headless && HasDisplay());
+  const bool botPlays = !windowed || opt.autoplay;
+  std::signal(SIGTERM, OnSignal);
+  std::signal(SIGINT, OnSignal);
 
   const std::filesystem::path dataDir = opt.dataDir.empty() ? prefs::DefaultDataDirectory() : std::filesystem::path(opt.dataDir);
   auto store = prefs::PreferenceStore::Open(dataDir, [](const std::string& e) { std::fprintf(stderr, "tracepaint: %s\n", e.c_str()); });
@@ -91,56 +181,147 @@ int main(int argc, char** argv) {
   e.app().platform = profile.isAndroid ? engine::RuntimePlatform::Android : engine::RuntimePlatform::LinuxPlayer;
   e.app().dataPath = dataDir.string();
   engine::SystemInfo::Set(profile.memoryMB, profile.clockMHz, profile.cores);
+
+  // Settings, content, scenes.
+  const std::filesystem::path settingsFile = opt.settings.empty() ? dataDir / "settings.json" : std::filesystem::path(opt.settings);
+  const startup::GameSettings settings = startup::LoadGameSettings(
+      settingsFile, [](const std::string& err) { std::fprintf(stderr, "tracepaint: %s\n", err.c_str()); });
+  scenes::GameConfig& config = scenes::Config();
+  scenes::ApplyGameSettings(settings, config);
   scenes::InstallCharacterTemplates();
-  scenes::Config().catalogue = scenes::RegisterDemoCatalogue();
+  std::string contentError;
+  if (opt.contentDir.empty() || !std::filesystem::exists(opt.contentDir) ||
+      !scenes::LoadShippedContent(opt.contentDir, config, &contentError)) {
+    if (!contentError.empty()) std::fprintf(stderr, "tracepaint: %s; playing the built-in characters\n", contentError.c_str());
+    scenes::UseDemoContent(config);
+  }
+  scenes::RegisterMuralGalleryTemplate();
+  if (opt.levels == 0) opt.levels = std::max(1, static_cast<int>(config.catalogue.size()));
+  e.RegisterScene(scenes::kIntroSceneName, scenes::BuildIntroScene);
   e.RegisterScene(scenes::kGameplaySceneName, scenes::BuildGameplayScene);
+  e.RegisterScene(kMuralSceneName, scenes::BuildMuralScene);
+
+  // The drawing backend: the window, or an off-screen surface for screenshots.
+  desktop::DesktopBackend backend;
+  desktop::DesktopOptions dopt;
+  dopt.window = windowed;
+  dopt.audio = windowed;
+  if (!opt.artDir.empty()) dopt.artDirs.push_back(opt.artDir);
+  if (!opt.contentDir.empty()) dopt.artDirs.push_back(opt.contentDir);
+  dopt.soundDir = opt.soundDir;
+  const bool needDrawing = windowed || !opt.screenshots.empty();
+  if (needDrawing) {
+    std::string err;
+    if (!backend.Open(dopt, &err)) {
+      std::fprintf(stderr, "tracepaint: cannot open the %s: %s\n", windowed ? "window" : "off-screen surface", err.c_str());
+      if (windowed) return 2;
+    } else {
+      backend.Attach(e);
+    }
+  }
+  if (!opt.screenshots.empty()) std::filesystem::create_directories(opt.screenshots);
+  auto screenshot = [&](const std::string& name) {
+    if (opt.screenshots.empty() || !backend.IsOpen()) return;
+    if (!windowed) backend.Draw(e);  // headless frames are not drawn unless a picture is wanted
+    std::string err;
+    const std::string path = (std::filesystem::path(opt.screenshots) / (name + ".png")).string();
+    if (!backend.SaveScreenshot(path, &err)) std::fprintf(stderr, "tracepaint: screenshot %s: %s\n", path.c_str(), err.c_str());
+  };
 
   std::fprintf(stderr, "Trace & Paint %s on device '%s'; progress in %s\n", e.app().version.c_str(), profile.name.c_str(),
                dataDir.string().c_str());
   scenes::BuildServiceHub();
-  engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
+  engine::SceneManager::LoadScene(0);  // the intro, which hands over to "Gameplay"
 
   AutoplayBot bot(e);
+  int milestone = 0;
+  bot.onMilestone = [&](const std::string& what) {
+    if (opt.trace) std::fprintf(stderr, "[%.2f s] %s done\n", e.clock().time, what.c_str());
+    const int level = prefs::PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, 1);
+    screenshot(fmt::format("level{:02}_{:03}_{}", level, ++milestone, what));
+  };
   std::string lastPhase;
-  if (opt.trace) {
-    bot.onMilestone = [&](const std::string& what) {
-      std::fprintf(stderr, "[%.2f s] %s done\n", e.clock().time, what.c_str());
-    };
-  }
   auto botFrame = [&] {
+    if (!botPlays) return;
     bot.BeforeFrame();
-    if (opt.trace && e.clock().frameCount % 600 == 0 && ServiceManager::instance && ServiceManager::instance->levelManager &&
-        ServiceManager::instance->levelManager->currentCharacter) {
-      auto& ch = *ServiceManager::instance->levelManager->currentCharacter;
-      if (DrawOutline* o = ch.outlines.Get())
-        std::fprintf(stderr, "[%.2f s]   outline %d of %zu, percent %.3f, reached %d, tweening %d, pen down %d\n", e.clock().time,
-                     o->index, o->Outlines.size(), o->OutlineFollower ? o->OutlineFollower->GetPercent() : -1.0,
-                     o->hasReached ? 1 : 0, o->IsPenTweening() ? 1 : 0,
-                     ServiceManager::instance->levelManager->PenController->Animations->CanPaint() ? 1 : 0);
-    }
     if (opt.trace && lastPhase != bot.PhaseName()) {
       lastPhase = bot.PhaseName();
       std::fprintf(stderr, "[%.2f s] %s\n", e.clock().time, lastPhase.c_str());
     }
   };
+  auto writeReport = [&](nlohmann::ordered_json extra) {
+    if (opt.report.empty()) return;
+    nlohmann::ordered_json r = LevelReport();
+    for (auto& [k, v] : extra.items()) r[k] = v;
+    const std::string tmp = opt.report + ".tmp";
+    std::ofstream(tmp) << r.dump() << '\n';
+    std::error_code ec;
+    std::filesystem::rename(tmp, opt.report, ec);  // readers never see half a file
+  };
+
+  if (windowed) {
+    // A person plays online: the game's connectivity watch asks the check address. Headless runs
+    // install no client, so the watch idles and never covers the bot's screen.
+    net::CurlWebClient web;
+    if (!opt.noNetworkCheck) net::WebClient::Install(&web);
+    struct Uninstall {
+      ~Uninstall() { net::WebClient::Install(nullptr); }
+    } uninstall;
+    // Real time, paced; the person plays (or the bot, with --autoplay).
+    e.draw = [&] { backend.Draw(e); };
+    desktop::FramePacer pacer(120);
+    bool quit = false;
+    const auto start = std::chrono::steady_clock::now();
+    int frames = 0;
+    while (!quit && !g_stop) {
+      backend.PumpEvents(e, &quit);
+      botFrame();
+      e.Tick(pacer.BeginFrame());
+      backend.PlayAudio(e);
+      pacer.EndFrame();
+      ++frames;
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (opt.exitAfter > 0.0f && seconds >= static_cast<double>(opt.exitAfter)) break;
+      if (opt.frames > 0 && frames >= opt.frames) break;
+      if (frames % 30 == 0) writeReport({});  // lets a driving script follow the game
+    }
+    screenshot("final");
+    const auto& t = backend.timings();
+    nlohmann::ordered_json timing{{"frames", t.frames()},
+                                  {"draw_ms_avg", std::round(t.averageDrawMs() * 1000.0) / 1000.0},
+                                  {"draw_ms_max", std::round(t.maxDrawMs() * 1000.0) / 1000.0},
+                                  {"input_delay_ms_avg", std::round(t.averageInputLatencyMs() * 1000.0) / 1000.0},
+                                  {"inputs", t.inputsShown()}};
+    if (opt.frames > 0) std::printf("%s\n", timing.dump().c_str());
+    writeReport(timing);
+    return 0;
+  }
+
+  // Headless: the bot plays the levels, then (with --murals) every mural.
   const float step = opt.fixedStep;
   const float levelLimit = 600.0f;  // simulated seconds a level may take before it counts as stuck
   int completed = 0;
   const auto wallStart = std::chrono::steady_clock::now();
-  for (int n = 0; n < opt.levels; ++n) {
+  for (int n = 0; n < opt.levels && !g_stop; ++n) {
+    // Wait for the level to start (the intro hands over first).
+    e.RunUntil(
+        [&] {
+          botFrame();
+          return bot.phase() == AutoplayBot::Phase::Tracing;
+        },
+        60.0f, step);
     const int levelNumber = prefs::PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, PrefKeys::SET_LEVEL_NUM_Default);
     const int characterId = prefs::PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, PrefKeys::CHARACTER_ID_Default);
     const std::uint64_t frame0 = e.clock().frameCount;
     const double t0 = e.clock().time;
     const auto w0 = std::chrono::steady_clock::now();
     const int target = bot.levelsCompleted() + 1;
-    // A level ends when its completion screen shows and the next level's character is loaded.
     bool ok = e.RunUntil(
         [&] {
           botFrame();
-          return bot.levelsCompleted() >= target;
+          return bot.levelsCompleted() >= target || g_stop;
         },
-        levelLimit, step);
+        levelLimit, step) && !g_stop;
     std::string characterName = "?";
     int outlines = 0, regions = 0;
     if (ServiceManager::instance && ServiceManager::instance->levelManager) {
@@ -153,12 +334,12 @@ int main(int argc, char** argv) {
         regions = ch.paintAreas ? static_cast<int>(ch.paintAreas->PaintAreas.size()) : 0;
       }
     }
-    // Go on through the screens until the next level has started.
+    // On through the screens until the next level's number is stored.
     if (ok)
       ok = e.RunUntil(
           [&] {
             botFrame();
-            return prefs::PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, 1) != levelNumber && bot.phase() == AutoplayBot::Phase::Tracing;
+            return prefs::PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, 1) != levelNumber;
           },
           60.0f, step);
     const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - w0).count();
@@ -172,10 +353,38 @@ int main(int argc, char** argv) {
     if (!ok) break;
     ++completed;
   }
-  const auto totalMs =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart).count();
+  int muralsDone = 0;
+  bool muralsOk = true;
+  if (opt.murals && completed == opt.levels) {
+    for (const scenes::MuralEntry& m : config.murals) {
+      // A mural that opens only at a later level is opened as reaching that level would; the
+      // bot then goes through the gallery (an advertised one through its reward) and paints it.
+      e.RunUntil([&] { botFrame(); return bot.phase() == AutoplayBot::Phase::Tracing; }, 60.0f, step);
+      if (m.opens == "level")
+        prefs::PlayerPrefs::SetInt(PrefKeys::Family(PrefKeys::MuralIndex_Status, m.number), 1);
+      bot.RequestMural(m.number);
+      const std::uint64_t frame0 = e.clock().frameCount;
+      const auto w0 = std::chrono::steady_clock::now();
+      const int target = bot.muralsCompleted() + 1;
+      const bool ok = e.RunUntil([&] { botFrame(); return bot.muralsCompleted() >= target || g_stop; }, 1200.0f, step) && !g_stop;
+      nlohmann::ordered_json line{{"mural", m.number}, {"name", m.name}, {"frames", e.clock().frameCount - frame0},
+                                  {"wall_ms", std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - w0).count()},
+                                  {"completed", ok}};
+      std::printf("%s\n", line.dump().c_str());
+      std::fflush(stdout);
+      if (!ok) {
+        muralsOk = false;
+        break;
+      }
+      ++muralsDone;
+      e.RunUntil([&] { botFrame(); return engine::SceneManager::GetActiveScene().name() == scenes::kGameplaySceneName; }, 30.0f, step);
+    }
+  }
+  const auto totalMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart).count();
   nlohmann::ordered_json summary{{"summary", true}, {"levels", opt.levels}, {"completed", completed},
-                                 {"frames", e.clock().frameCount}, {"wall_ms", totalMs}};
+                                 {"murals", muralsDone}, {"frames", e.clock().frameCount}, {"wall_ms", totalMs}};
+  if (!opt.screenshots.empty()) summary["screenshots"] = std::filesystem::absolute(opt.screenshots).string();
   std::printf("%s\n", summary.dump().c_str());
-  return completed == opt.levels ? 0 : 1;
+  writeReport(summary);
+  return completed == opt.levels && muralsOk ? 0 : 1;
 }

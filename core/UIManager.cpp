@@ -111,6 +111,7 @@ void UIManager::UpdateMuralButtons() {
   const bool completed = PlayerPrefs::GetInt(PrefKeys::Family(PrefKeys::MuralArtCompleted, mural),
                                              PrefKeys::MuralArtCompleted_Default) == 1;
   if (completed) HidePen();
+  muralFinished_ = completed;
   SetActive(ReplayBtnMuralArt, completed);
   SetActive(NextBtnMuralArt, completed);
 }
@@ -196,6 +197,7 @@ void UIManager::SelectColor(int index) {
 // ---- Coverage watch and region completion.
 
 void UIManager::Update() {
+  if (muralFinished_) return;
   if (ColorsPallet && ColorsPallet->activeInHierarchy()) return;
   if (!percentageCalculator || !CompleteBtn) return;
   // The ratio first: reading it selects the region, which publishes its threshold.
@@ -251,6 +253,7 @@ void UIManager::CompletePaint() {
     const int regions = static_cast<int>(painter->PaintAreas.size());
     if (painter->index >= regions - 1) {
       PlayerPrefs::SetInt(PrefKeys::Family(PrefKeys::MuralArtCompleted, currentlySelectedMural), 1);
+      muralFinished_ = true;
       SetActive(CompleteBtn, false);
       HidePen();
       runtime::DelayedCall(0.3f, [self] {

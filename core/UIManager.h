@@ -85,5 +85,8 @@ class UIManager : public engine::Component {
   void ChangeScene(std::function<void()> first, std::function<void()> then);
   bool oneTime = false;
   bool playCompletePaintOneTime = false;
+  // A finished mural is not watched: its regions are all filled, and the complete button must
+  // not come back beside the replay and next buttons.
+  bool muralFinished_ = false;
   float total = 0.0f;  // not used
 };

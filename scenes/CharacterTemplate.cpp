@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "core/Character.h"
 #include "core/DrawOutline.h"
 #include "core/OutlinePath.h"
@@ -26,8 +30,25 @@ using namespace engine;
 // Drawing order of a character: regions, then guides, then traced strokes.
 constexpr int kRegionOrder = 0;
 constexpr int kIndicationOrder = 1;
+constexpr int kLineArtOrder = 4;
 constexpr int kGuideOrder = 5;
 constexpr int kStrokeOrder = 10;
+
+// Adds points along long straight pieces, so the curve through the points stays on the drawn line
+// instead of bulging between far-apart corners.
+std::vector<Vector3> Densify(const std::vector<Vector3>& points, bool closed, float maxGap) {
+  std::vector<Vector3> out;
+  const std::size_t n = points.size();
+  const std::size_t pieces = closed ? n : (n > 0 ? n - 1 : 0);
+  for (std::size_t i = 0; i < pieces; ++i) {
+    const Vector3 a = points[i];
+    const Vector3 b = points[(i + 1) % n];
+    const int steps = std::max(1, static_cast<int>(std::ceil(Vector3::Distance(a, b) / maxGap)));
+    for (int k = 0; k < steps; ++k) out.push_back(Vector3::LerpUnclamped(a, b, static_cast<float>(k) / static_cast<float>(steps)));
+  }
+  if (!closed && n > 0) out.push_back(points.back());
+  return out.size() >= 2 ? out : points;
+}
 
 std::shared_ptr<Mesh> MakeMesh(const assets::RegionAsset& r) {
   auto m = std::make_shared<Mesh>();
@@ -46,11 +67,12 @@ void BuildOutlines(const assets::CharacterAsset& a, GameObject& root, Character&
   for (std::size_t i = 0; i < a.outlines.size(); ++i) {
     const assets::OutlineAsset& o = a.outlines[i];
     const std::string name = o.name.empty() ? fmt::format("Outline {}", i) : o.name;
+    const std::vector<Vector3> points = Densify(o.points, o.closed, 0.08f);
 
     // The faint line art the player follows; always visible.
     GameObject& guide = GameObject::Create(name + " guide", &root.transform());
     auto& guideSpline = guide.AddComponent<spline::SplineComputer>();
-    guideSpline.SetPoints(o.points, o.closed);
+    guideSpline.SetPoints(points, o.closed);
     auto& guideRenderer = guide.AddComponent<MeshRenderer>();
     guideRenderer.materialColor = Color{0.55f, 0.55f, 0.58f, 0.45f};
     guideRenderer.sortingOrder = kGuideOrder;
@@ -62,7 +84,7 @@ void BuildOutlines(const assets::CharacterAsset& a, GameObject& root, Character&
     GameObject& outline = GameObject::Create(name, &outlinesObject.transform());
     outline.SetActive(false);
     auto& computer = outline.AddComponent<spline::SplineComputer>();
-    computer.SetPoints(o.points, o.closed);
+    computer.SetPoints(points, o.closed);
     auto& renderer = outline.AddComponent<MeshRenderer>();
     renderer.materialColor = o.strokeColor;
     renderer.sortingOrder = kStrokeOrder;
@@ -155,6 +177,19 @@ std::shared_ptr<const engine::Template> BuildCharacterTemplate(std::shared_ptr<c
     checker.target = &markerSprite;
     character._visibilityCheckers = &checker;
 
+    // Static line art: filled shapes of the drawing that are drawn, not traced or painted.
+    for (std::size_t i = 0; i < a.lineArt.size(); ++i) {
+      const assets::LineArtAsset& art = a.lineArt[i];
+      GameObject& go = GameObject::Create(art.name.empty() ? fmt::format("Line art {}", i) : art.name, &root.transform());
+      auto mesh = std::make_shared<Mesh>();
+      mesh->vertices = art.vertices;
+      mesh->uv.assign(art.vertices.size(), Vector2{});
+      mesh->triangles = art.triangles;
+      auto& r = go.AddComponent<MeshRenderer>();
+      r.mesh = mesh;
+      r.materialColor = art.color;
+      r.sortingOrder = kLineArtOrder;
+    }
     if (!a.isMural) BuildOutlines(a, root, character);
     BuildRegions(a, root, character);
   };

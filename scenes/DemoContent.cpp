@@ -84,7 +84,8 @@ assets::CharacterAsset Make(const std::string& name, std::vector<assets::Outline
   a.picture = {name + ".png", 4.0f, 4.0f};
   a.outlines = std::move(outlines);
   a.regions = std::move(regions);
-  a.visibilityMarker = {0.0f, 2.6f, 0.0f};
+  // Beside the picture: the start zoom stops with the whole picture across the screen.
+  a.visibilityMarker = {2.3f, 0.0f, 0.0f};
   return a;
 }
 

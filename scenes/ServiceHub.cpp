@@ -8,6 +8,8 @@
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
 #include "monetization/AdsManager.h"
+#include "scenes/GameConfig.h"
+#include "startup/ConnectivityWatch.h"
 
 namespace scenes {
 
@@ -37,6 +39,7 @@ engine::GameObject& BuildServiceHub() {
   auto& fader = canvasObject.AddComponent<FadeInAndOutOfLoading>();
   fader.loadingImg = &image;
   hub.newLoading = &fader;
+  startup::BuildConnectivityWatch(root, hub, Config().checkAddress);
   e.EndBuild();
   return root;
 }

@@ -191,10 +191,31 @@ RegionAsset ReadRegion(const json& j, std::size_t index) {
   return r;
 }
 
+LineArtAsset ReadLineArt(const json& j, std::size_t index) {
+  ToObject(j, fmt::format("line art {}", index));
+  LineArtAsset l;
+  if (const json* name = Find(j, "name")) l.name = ToString(*name, MemberLabel(fmt::format("line art {}", index), "name"));
+  const std::string owner = Label("line art", index, l.name);
+  CheckMembers(j, {"name", "vertices", "triangles", "color"}, owner);
+
+  const json& vertices = ToArray(Require(j, "vertices", owner), MemberLabel(owner, "vertices"));
+  for (std::size_t i = 0; i < vertices.size(); ++i) l.vertices.push_back(ToPoint(vertices[i], false, fmt::format("{} vertex {}", owner, i)));
+  const json& triangles = ToArray(Require(j, "triangles", owner), MemberLabel(owner, "triangles"));
+  for (std::size_t i = 0; i < triangles.size(); ++i) {
+    const json& t = triangles[i];
+    if (!t.is_number_integer() || t.get<std::int64_t>() < -1000000000 || t.get<std::int64_t>() > 1000000000) {
+      Fail(fmt::format("{} triangle index {} must be a whole number, not {}", owner, i, t.dump()));
+    }
+    l.triangles.push_back(static_cast<int>(t.get<std::int64_t>()));
+  }
+  if (const json* v = Find(j, "color")) l.color = ToColor(*v, owner + " color");
+  return l;
+}
+
 CharacterAsset ReadAsset(const json& root) {
   ToObject(root, "the template");
   CheckMembers(root, {"format", "name", "picture", "outlines", "regions", "visibilityMarker", "visibilityMarkerSize", "mural",
-                      "autoFill"},
+                      "autoFill", "lineArt"},
                "");
   const json& format = Require(root, "format", "");
   if (!format.is_number_integer() || format.get<std::int64_t>() != kFormatVersion) {
@@ -216,6 +237,10 @@ CharacterAsset ReadAsset(const json& root) {
   }
   const json& regions = ToArray(Require(root, "regions", ""), "member 'regions'");
   for (std::size_t i = 0; i < regions.size(); ++i) a.regions.push_back(ReadRegion(regions[i], i));
+  if (const json* v = Find(root, "lineArt")) {
+    const json& lineArt = ToArray(*v, "member 'lineArt'");
+    for (std::size_t i = 0; i < lineArt.size(); ++i) a.lineArt.push_back(ReadLineArt(lineArt[i], i));
+  }
   if (const json* v = Find(root, "visibilityMarker")) a.visibilityMarker = ToPoint(*v, false, "visibilityMarker");
   if (const json* v = Find(root, "visibilityMarkerSize")) a.visibilityMarkerSize = ToFloat(*v, "visibilityMarkerSize");
   if (const json* v = Find(root, "mural")) a.isMural = ToBool(*v, "member 'mural'");
@@ -287,6 +312,22 @@ void Validate(const CharacterAsset& a) {
     if (!(r.threshold >= 0.0f && r.threshold <= 1.0f)) Fail(fmt::format("{} threshold {} is outside [0, 1]", owner, r.threshold));
     CheckPoint(r.midpoint, owner + " midpoint");
     CheckColor(r.baseColor, owner + " baseColor");
+  }
+  for (std::size_t i = 0; i < a.lineArt.size(); ++i) {
+    const LineArtAsset& l = a.lineArt[i];
+    const std::string owner = Label("line art", i, l.name);
+    for (std::size_t v = 0; v < l.vertices.size(); ++v) CheckPoint(l.vertices[v], fmt::format("{} vertex {}", owner, v));
+    if (l.triangles.empty()) Fail(fmt::format("{} has no triangles", owner));
+    if (l.triangles.size() % 3 != 0) {
+      Fail(fmt::format("{} has {} triangle indices, not a multiple of three", owner, l.triangles.size()));
+    }
+    for (std::size_t t = 0; t < l.triangles.size(); ++t) {
+      const int idx = l.triangles[t];
+      if (idx < 0 || static_cast<std::size_t>(idx) >= l.vertices.size()) {
+        Fail(fmt::format("{} triangle index {} is {}, outside the {} vertices", owner, t, idx, l.vertices.size()));
+      }
+    }
+    CheckColor(l.color, owner + " color");
   }
   CheckPoint(a.visibilityMarker, "visibilityMarker");
   CheckNumber(a.visibilityMarkerSize, "visibilityMarkerSize");
@@ -466,6 +507,19 @@ std::string WriteCharacterAsset(const CharacterAsset& asset) {
     regions.push_back(std::move(j));
   }
   root["regions"] = std::move(regions);
+
+  ordered_json lineArt = ordered_json::array();
+  for (const LineArtAsset& l : asset.lineArt) {
+    ordered_json j;
+    j["name"] = l.name;
+    ordered_json vertices = ordered_json::array();
+    for (const engine::Vector3& v : l.vertices) vertices.push_back(PointJson(v, false));
+    j["vertices"] = std::move(vertices);
+    j["triangles"] = l.triangles;
+    j["color"] = ColorText(l.color);
+    lineArt.push_back(std::move(j));
+  }
+  root["lineArt"] = std::move(lineArt);
   root["autoFill"] = asset.autoFill;
 
   std::string out;

@@ -33,6 +33,15 @@ struct RegionAsset {
   engine::Color baseColor = engine::Color::White();
 };
 
+// A filled shape of the drawing that is part of the line art: drawn over the regions as it is,
+// never traced or painted.
+struct LineArtAsset {
+  std::string name;
+  std::vector<engine::Vector3> vertices;  // local to the character, z = 0
+  std::vector<int> triangles;             // three indices per triangle
+  engine::Color color = engine::Color::Black();
+};
+
 struct PictureAsset {
   std::string image;  // file name of the preview picture next to the template
   float width = 0.0f;  // world size
@@ -45,6 +54,7 @@ struct CharacterAsset {
   PictureAsset picture;
   std::vector<OutlineAsset> outlines;
   std::vector<RegionAsset> regions;
+  std::vector<LineArtAsset> lineArt;  // static filled shapes drawn over the regions
   engine::Vector3 visibilityMarker{};  // where the camera's start-zoom marker sits
   float visibilityMarkerSize = 0.2f;
   bool isMural = false;

@@ -40,7 +40,7 @@ struct RoundResult {
 };
 
 // Runs the helper on `dir` and SIGKILLs it after `delay`, collecting what it reported.
-RoundResult RunAndKill(const fs::path& dir, std::chrono::milliseconds delay) {
+RoundResult RunAndKill(const fs::path& dir, std::chrono::milliseconds delay, bool afterFirstCommit) {
   RoundResult result;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -65,6 +65,18 @@ RoundResult RunAndKill(const fs::path& dir, std::chrono::milliseconds delay) {
 
   std::string received;
   char buffer[4096];
+  // Some rounds first wait (up to 10 s) for the helper's first commit, so a loaded machine where
+  // the helper starts slowly still kills writers that are past their first transaction.
+  if (afterFirstCommit) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (received.size() < sizeof(std::int32_t) && std::chrono::steady_clock::now() < limit) {
+      pollfd p{fds[0], POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      const ssize_t n = read(fds[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      received.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
   const auto deadline = std::chrono::steady_clock::now() + delay;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -106,7 +118,7 @@ TEST(PreferenceStoreCrash, KilledWriterNeverCorruptsOrLosesCommittedValues) {
   for (int round = 0; round < 40; ++round) {
     const int delay = delayMs(rng);
     SCOPED_TRACE(fmt::format("round {}, killed after {} ms", round, delay));
-    const RoundResult run = RunAndKill(dir.Path(), std::chrono::milliseconds(delay));
+    const RoundResult run = RunAndKill(dir.Path(), std::chrono::milliseconds(delay), round % 4 == 3);
     ASSERT_TRUE(run.killed) << "the helper stopped on its own, status " << run.status;
     if (run.lastReported) ++roundsWithCommits;
 

@@ -1,0 +1,42 @@
+#pragma once
+// Sprite pictures by texture name: PNG files load once through SDL2_image; SVG files are
+// rasterised with librsvg at the size they are drawn at (again when drawn much larger). Names
+// without a file are remembered as missing, so looking them up each frame costs nothing.
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+class ArtLibrary {
+ public:
+  ArtLibrary(SDL_Renderer* renderer, std::vector<std::string> dirs) : renderer_(renderer), dirs_(std::move(dirs)) {}
+  ~ArtLibrary();
+  ArtLibrary(const ArtLibrary&) = delete;
+  ArtLibrary& operator=(const ArtLibrary&) = delete;
+
+  // The picture for a name, drawn about widthPx × heightPx; nullptr when the name is empty, unsafe,
+  // has no file or its file cannot be read (reported once).
+  SDL_Texture* Find(const std::string& name, float widthPx, float heightPx);
+  // Drops every loaded picture (the renderer is about to go).
+  void Clear();
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    bool vector = false;
+    int width = 0;  // rasterised size of vector pictures
+    int height = 0;
+    std::string path;
+  };
+  SDL_Texture* RasteriseSvg(const std::string& path, int width, int height);
+
+  SDL_Renderer* renderer_;
+  std::vector<std::string> dirs_;
+  std::map<std::string, Entry, std::less<>> entries_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,74 @@
+#pragma once
+// Draws one frame of the engine: each enabled camera (by depth) with the world renderers it sees
+// (sprites, meshes and paint textures, stroke meshes, particles) sorted by sortingOrder then
+// hierarchy order; then the UI canvases by sortingOrder, children after parents (images with
+// their fill, texts, slider fills); then the OnGUI overlay. Presenting is the backend's job.
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "desktop/ArtLibrary.h"
+#include "desktop/Gui.h"
+#include "desktop/Painter.h"
+#include "desktop/PaintTextureUploader.h"
+#include "desktop/TextCache.h"
+
+namespace engine {
+class Camera;
+class Canvas;
+class Engine;
+class Image;
+class MeshRenderer;
+class ParticleSystem;
+class SpriteRenderer;
+class Text;
+}  // namespace engine
+
+namespace desktop {
+
+class SceneDrawer : public GuiTarget {
+ public:
+  SceneDrawer(SDL_Renderer* renderer, std::vector<std::string> artDirs, std::string regularFont, std::string boldFont);
+
+  // Draws the engine's world, UI and overlay into a target of width × height pixels.
+  void Draw(engine::Engine& engine, int width, int height);
+  // Frees every texture made for drawing (before the renderer goes).
+  void Clear();
+
+  // The drawing parts, for the backend's own shapes and its statistics.
+  Painter& painter() { return painter_; }
+  PaintTextureUploader& uploader() { return uploader_; }
+  TextCache& texts() { return texts_; }
+
+  // The overlay's shapes (see Gui).
+  void GuiBox(const engine::Rect& screen, engine::Color color) override;
+  void GuiLabel(const engine::Rect& screen, const std::string& text, float pixelSize, engine::Color color,
+                engine::TextAnchor alignment) override;
+
+ private:
+  struct WorldItem {
+    enum class Kind { Sprite, Mesh, Particles } kind;
+    const void* renderer;
+    int sortingOrder;
+  };
+  void DrawCamera(const engine::Camera& camera, const std::vector<WorldItem>& items);
+  void DrawSprite(const engine::Camera& camera, const engine::SpriteRenderer& sprite);
+  void DrawMesh(const engine::Camera& camera, const engine::MeshRenderer& mesh);
+  void DrawParticles(const engine::Camera& camera, const engine::ParticleSystem& particles);
+  void DrawCanvas(const engine::Canvas& canvas);
+  void DrawImage(const engine::Image& image, const engine::Rect& screen, engine::Color tint);
+  void DrawText(const engine::Text& text, const engine::Rect& screen, float scale);
+  void DrawTextIn(const std::string& text, const engine::Rect& screen, float pixelSize, bool bold, engine::Color color,
+                  int alignment);
+
+  Painter painter_;
+  ArtLibrary art_;
+  TextCache texts_;
+  PaintTextureUploader uploader_;
+  std::vector<SDL_Vertex> vertices_;  // reused between draws
+  bool reportedBadMesh_ = false;
+};
+
+}  // namespace desktop

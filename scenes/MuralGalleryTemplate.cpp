@@ -1,0 +1,135 @@
+#include "scenes/MuralGalleryTemplate.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/GameObject.h"
+#include "engine/Graphic.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
+#include "progression/MuralGallery.h"
+#include "scenes/UiBuilder.h"
+
+namespace scenes {
+
+namespace {
+
+using namespace engine;
+
+const Color kInk{0.16f, 0.16f, 0.2f, 1.0f};
+const Color kAccent{0.28f, 0.55f, 0.95f, 1.0f};
+const Color kShade{0.1f, 0.1f, 0.15f, 0.85f};
+// Frame colours: 0 the chosen mural, 2 a closed mural an advertisement can open (1 is spare).
+const std::vector<Color> kFrameColours{Color{0.3f, 0.75f, 0.45f, 1.0f}, Color{0.85f, 0.85f, 0.88f, 1.0f},
+                                       Color{0.95f, 0.6f, 0.2f, 1.0f}};
+
+bool OpensByAds(const MuralEntry& m) { return m.opens == "ads"; }
+
+LockStatus AuthoredStatus(const MuralEntry& m) {
+  if (m.number == 0) return LockStatus::unlocked;
+  return OpensByAds(m) ? LockStatus::ads : LockStatus::locked;
+}
+
+void BuildGallery(GameObject& root) {
+  const std::vector<MuralEntry>& entries = Config().murals;
+  for (const std::string& fault : CheckMuralEntries(entries)) Log::Error("Mural gallery: " + fault);
+
+  root.AddComponent<RectTransform>().StretchToParent();
+  root.AddComponent<Image>().color = kShade;  // takes the touches meant for the play field
+  auto& manager = root.AddComponent<MuralManager>();
+  ui::MakeText("Title", root.transform(), {0.5f, 1.0f}, {0.0f, -200.0f}, {900.0f, 120.0f}, "Murals", 84.0f).color =
+      Color::White();
+
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const MuralEntry& m = entries[i];
+    const float x = -330.0f + 330.0f * static_cast<float>(i % 3);
+    const float y = 420.0f - 470.0f * static_cast<float>(i / 3);
+    // The frame sits behind the card and shows round its edge.
+    Image& frame = ui::MakeImage(fmt::format("MuralFrame {}", m.number), root.transform(), {0.5f, 0.5f}, {x, y},
+                                 {320.0f, 440.0f}, kFrameColours[0]);
+    frame.raycastTarget = false;
+    frame.gameObject().SetActive(false);
+    const int number = m.number;
+    Button& card = ui::MakeButton(fmt::format("MuralEntry {}", m.number), root.transform(), {0.5f, 0.5f}, {x, y},
+                                  {300.0f, 420.0f}, Color::White(), "", [ref = Ref<MuralManager>(&manager), number] {
+                                    if (ref) ref->OnClick(number);
+                                  });
+    auto& mural = card.gameObject().AddComponent<Mural>();
+    mural.muralID = m.number;
+    mural.muralName = m.name;
+    mural.muralCompleteSprite = Sprite::Make(m.finishedPicture.empty() ? m.picture : m.finishedPicture, {260.0f, 320.0f});
+    mural.muralImage = &ui::MakeImage("Picture", card.transform(), {0.5f, 0.5f}, {0.0f, 30.0f}, {260.0f, 320.0f},
+                                      Color::White(), m.picture);
+    mural.muralImage->raycastTarget = false;
+    ui::MakeText("Title", card.transform(), {0.5f, 0.0f}, {0.0f, 35.0f}, {280.0f, 50.0f}, m.title, 36.0f).color = kInk;
+    mural.selectedImage = &frame;
+    mural.selectionColors = kFrameColours;
+
+    GameObject& badgeObject = GameObject::Create("Badge", &card.transform());
+    ui::Place(badgeObject, {0.5f, 0.5f}, {0.0f, 30.0f}, {120.0f, 120.0f});
+    auto& badge = badgeObject.AddComponent<MuralLock>();
+    badge.id = m.number;
+    badge.lockStatus = AuthoredStatus(m);
+    Image& lockIcon = ui::MakeImage("LockIcon", badgeObject.transform(), {0.5f, 0.5f}, {}, {100.0f, 100.0f}, kInk, "icon_lock");
+    Image& adIcon = ui::MakeImage("AdIcon", badgeObject.transform(), {0.5f, 0.5f}, {}, {100.0f, 100.0f}, kAccent, "icon_ad");
+    lockIcon.raycastTarget = false;
+    adIcon.raycastTarget = false;
+    badge.icons = {&lockIcon.gameObject(), &adIcon.gameObject()};
+    mural.muralLock = &badge;
+    manager.murals.emplace_back(&mural);
+  }
+  for (int number : LockedMuralNumbers(entries))
+    if (number >= 0 && static_cast<std::size_t>(number) < manager.murals.size())
+      manager.lockedMurals.push_back(manager.murals[static_cast<std::size_t>(number)]);
+
+  ui::MakeButton("MuralGalleryClose", root.transform(), {0.5f, 0.0f}, {0.0f, 160.0f}, {360.0f, 130.0f}, kAccent, "Close",
+                 [ref = Ref<MuralManager>(&manager)] {
+                   if (ref) ref->CloseMuralSelection();
+                 });
+}
+
+}  // namespace
+
+std::vector<int> LockedMuralNumbers(const std::vector<MuralEntry>& murals) {
+  std::vector<const MuralEntry*> byLevel;
+  for (const MuralEntry& m : murals)
+    if (m.number != 0 && m.opens == "level") byLevel.push_back(&m);
+  std::stable_sort(byLevel.begin(), byLevel.end(), [](const MuralEntry* a, const MuralEntry* b) {
+    return a->level != b->level ? a->level < b->level : a->number < b->number;
+  });
+  std::vector<int> out;
+  for (const MuralEntry* m : byLevel) out.push_back(m->number);
+  return out;
+}
+
+std::vector<std::string> CheckMuralEntries(const std::vector<MuralEntry>& murals) {
+  std::vector<std::string> faults;
+  for (std::size_t i = 0; i < murals.size(); ++i) {
+    const MuralEntry& m = murals[i];
+    if (m.number != static_cast<int>(i))
+      faults.push_back(fmt::format("entry {} ('{}') has number {}; entries must be numbered 0, 1, 2 ... in order", i,
+                                   m.name, m.number));
+    if (m.name.empty()) faults.push_back(fmt::format("entry {} has no name", i));
+    if (m.opens != "level" && m.opens != "ads")
+      faults.push_back(fmt::format("entry {} ('{}') opens by '{}'; expected \"level\" or \"ads\"", i, m.name, m.opens));
+  }
+  // Murals open by level one at 10, then one more every 5 levels, in their order.
+  const std::vector<int> locked = LockedMuralNumbers(murals);
+  for (std::size_t k = 0; k < locked.size(); ++k) {
+    const int number = locked[k];
+    if (number < 0 || static_cast<std::size_t>(number) >= murals.size()) continue;
+    const int opensAt = MuralManager::OpeningLevel(static_cast<int>(k));
+    if (murals[static_cast<std::size_t>(number)].level != opensAt)
+      faults.push_back(fmt::format("entry {} ('{}') says it opens at level {}, but as opening number {} it opens at level {}",
+                                   number, murals[static_cast<std::size_t>(number)].name,
+                                   murals[static_cast<std::size_t>(number)].level, k + 1, opensAt));
+  }
+  return faults;
+}
+
+void RegisterMuralGalleryTemplate() { Resources::Register(kMuralGalleryPath, "MuralSelectionPanel", BuildGallery); }
+
+}  // namespace scenes

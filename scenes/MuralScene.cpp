@@ -1,0 +1,79 @@
+#include "scenes/MuralScene.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "core/ColorPercentage.h"
+#include "core/PenControl.h"
+#include "core/UIManager.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Graphic.h"
+#include "prefs/PlayerPrefs.h"
+#include "progression/LevelManager.h"
+#include "progression/PrefKeys.h"
+#include "scenes/ScenePieces.h"
+#include "scenes/UiBuilder.h"
+
+namespace scenes {
+
+using namespace engine;
+
+void BuildMuralScene(Scene&) {
+  RegisterCompletionParticle();
+  const CameraRig rig = BuildCameraRig();
+
+  GameObject& canvasObject = ui::MakeCanvas("Canvas", 0);
+  Transform& canvas = canvasObject.transform();
+  std::vector<Ref<GameObject>> penSkins;
+  PenControl& pen = BuildScenePen(*rig.camera, canvas, penSkins);
+  // The pen the player chose in the gameplay scene paints the mural too.
+  const int chosenPen = prefs::PlayerPrefs::GetInt(PrefKeys::CurrentPen, PrefKeys::CurrentPen_Default);
+  if (chosenPen >= 0 && static_cast<std::size_t>(chosenPen) < penSkins.size())
+    for (std::size_t i = 0; i < penSkins.size(); ++i)
+      if (penSkins[i]) penSkins[i]->SetActive(static_cast<int>(i) == chosenPen);
+
+  // The level manager: in a scene not named "Gameplay" it loads the stored mural.
+  GameObject& levelObject = GameObject::Create("LevelManager");
+  auto& level = levelObject.AddComponent<LevelManager>();
+  level.cameraController = rig.controller;
+  level.PenController = &pen;
+  level.uiCanvas = &canvas;
+
+  // UI manager. The palette is never shown for a mural, but its one button carries the colour of
+  // each region to the pick.
+  GameObject& uiObject = GameObject::Create("UIManager");
+  auto& uiManager = uiObject.AddComponent<UIManager>();
+  uiManager.percentageCalculator = &uiObject.AddComponent<ColorPercentage>();
+  GameObject& paletteObject = GameObject::Create("ColorsPallet", &canvas);
+  ui::Place(paletteObject, {0.5f, 0.0f}, {0.0f, 150.0f}, {1000.0f, 220.0f});
+  paletteObject.AddComponent<Image>().color = palette::kPanel;
+  Button& colour = ui::MakeButton("Color 0", paletteObject.transform(), {0.5f, 0.5f}, {}, {190.0f, 190.0f}, Color::White(), "",
+                                  [ref = Ref<UIManager>(&uiManager)] {
+                                    if (ref) ref->SelectColor(0);
+                                  });
+  uiManager.ColorBtns.emplace_back(&colour);
+  paletteObject.SetActive(false);
+  uiManager.ColorsPallet = &paletteObject;
+
+  Button& complete = ui::MakeButton("CompleteButton", canvas, {0.5f, 0.0f}, {0.0f, 360.0f}, {360.0f, 140.0f}, palette::kGood,
+                                    "Done", Call(uiManager, &UIManager::CompletePaint));
+  complete.gameObject().SetActive(false);
+  uiManager.CompleteBtn = &complete;
+
+  // A finished mural: paint it again, or go back to the levels.
+  Button& replay = ui::MakeButton("ReplayMuralButton", canvas, {0.5f, 0.0f}, {-230.0f, 220.0f}, {380.0f, 150.0f},
+                                  palette::kAccent, "Replay", Call(uiManager, &UIManager::ReplayMuralArt));
+  replay.gameObject().SetActive(false);
+  uiManager.ReplayBtnMuralArt = &replay;
+  Button& next = ui::MakeButton("NextMuralButton", canvas, {0.5f, 0.0f}, {230.0f, 220.0f}, {380.0f, 150.0f}, palette::kGood,
+                                "Next", Call(uiManager, &UIManager::LoadGamePlayScene));
+  next.gameObject().SetActive(false);
+  uiManager.NextBtnMuralArt = &next;
+
+  // Leaving a mural half-painted keeps its progress; the gallery brings the player back to it.
+  ui::MakeButton("BackButton", canvas, {0.0f, 1.0f}, {110.0f, -90.0f}, {140.0f, 110.0f}, palette::kAccent, "Back",
+                 Call(uiManager, &UIManager::LoadGamePlayScene));
+}
+
+}  // namespace scenes

@@ -1,0 +1,134 @@
+#include "scenes/ScenePieces.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+
+#include "core/CalculatorHit.h"
+#include "core/PenAnimation.h"
+#include "core/SwipePad.h"
+#include "engine/AudioSource.h"
+#include "engine/Graphic.h"
+#include "engine/ParticleSystem.h"
+#include "engine/RectTransform.h"
+#include "engine/Renderers.h"
+#include "engine/Resources.h"
+#include "paint/SphereBrush.h"
+#include "scenes/GameConfig.h"
+#include "spline/SplineFollower.h"
+
+namespace scenes {
+
+using namespace engine;
+
+CameraRig BuildCameraRig() {
+  GameObject& rig = GameObject::Create("CameraRig");
+  rig.transform().SetPosition({0.0f, 0.0f, -10.0f});
+  GameObject& cameraObject = GameObject::Create("Main Camera", &rig.transform());
+  cameraObject.tag = "MainCamera";
+  auto& camera = cameraObject.AddComponent<Camera>();
+  camera.orthographicSize = 6.0f;
+  auto& controller = rig.AddComponent<CameraController>();
+  controller.cameras = {&camera};
+  return {&camera, &controller};
+}
+
+void RegisterCompletionParticle() {
+  if (Resources::Has("Particles/CompletionParticle")) return;
+  Resources::Register("Particles/CompletionParticle", "CompletionParticle", [](GameObject& root) {
+    auto& ps = root.AddComponent<ParticleSystem>();
+    ps.burstCount = 24;
+    ps.emissionRate = 0.0f;
+    ps.duration = 0.1f;
+    ps.startLifetime = 0.8f;
+    ps.startSpeed = 2.5f;
+    ps.startColor = Color{1.0f, 0.8f, 0.2f, 1.0f};
+    ps.playOnAwake = true;
+  });
+}
+
+PenControl& BuildScenePen(Camera& camera, Transform& canvas, std::vector<Ref<GameObject>>& skins) {
+  GameObject& penObject = GameObject::Create("Pen");
+  GameObject& pivot = GameObject::Create("RotationPivot", &penObject.transform());
+  GameObject& body = GameObject::Create("Translation", &pivot.transform());
+  GameObject& hidePos = GameObject::Create("HidePos", &penObject.transform());
+  hidePos.transform().SetLocalPosition({6.0f, 0.0f, 0.0f});
+  // One look per pen; the pen selection keeps only the selected one active.
+  PenBodyColor tintable;
+  for (const PenEntry& entry : Config().pens) {
+    GameObject& skin = GameObject::Create(fmt::format("PenSkin {}", entry.id), &body.transform());
+    auto& sprite = skin.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprite::Make(entry.picture, {120.0f, 480.0f}, 200.0f);
+    sprite.sprite->pivot = {0.5f, 0.0f};  // the tip sits at the object's origin
+    sprite.sortingOrder = 100;
+    skin.SetActive(entry.id == 0);
+    tintable.penBodyParts.emplace_back(&sprite);
+    skins.emplace_back(&skin);
+  }
+
+  auto& follower = penObject.AddComponent<spline::SplineFollower>();
+  follower.followSpeed = 2.2f;
+  follower.follow = false;
+  auto& animation = penObject.AddComponent<PenAnimation>();
+  animation.LocalOffset = {0.0f, 0.6f, 0.0f};
+  animation.animCurve = AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+  animation.duration = 0.35f;
+  animation.Translation = &body.transform();
+  animation.RotationPivot = &pivot.transform();
+  animation.HidePos = &hidePos.transform();
+  animation.splineFollower = &follower;
+  auto dot = std::make_shared<Template>();
+  dot->name = "Dot";
+  dot->build = [](GameObject& root) {
+    auto& r = root.AddComponent<SpriteRenderer>();
+    r.sprite = Sprite::Make("dot", {16.0f, 16.0f});
+    r.color = palette::kInk;
+    r.sortingOrder = 60;
+  };
+  animation.dot = dot;
+
+  auto& brush = penObject.AddComponent<paint::SphereBrush>();
+  auto& sampler = penObject.AddComponent<CalculatorHit>();
+  sampler.ScaleAnim = AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+  auto& particles = GameObject::Create("InkParticles", &penObject.transform()).AddComponent<ParticleSystem>();
+  particles.loop = true;
+  particles.emissionRate = 20.0f;
+  particles.startSpeed = 0.4f;
+  particles.startSize = 0.05f;
+  particles.gameObject().SetActive(false);
+
+  auto& control = penObject.AddComponent<PenControl>();
+  control.Animations = &animation;
+  control.PaintSphere = &brush;
+  control.SmoothPaint = &sampler;
+  control.penParticle = &particles;
+  control.penBodyColors = {tintable};
+  GameObject& lineSfx = GameObject::Create("LineSfx", &penObject.transform());
+  auto& lineAudio = lineSfx.AddComponent<AudioSource>();
+  lineAudio.loop = true;
+  lineAudio.clip = "pen_trace";
+  lineAudio.playOnAwake = true;
+  lineSfx.SetActive(false);
+  GameObject& colorSfx = GameObject::Create("ColorSfx", &penObject.transform());
+  auto& colorAudio = colorSfx.AddComponent<AudioSource>();
+  colorAudio.loop = true;
+  colorAudio.clip = "pen_paint";
+  colorAudio.playOnAwake = true;
+  colorSfx.SetActive(false);
+  control.LineSfx = &lineSfx;
+  control.ColorSfx = &colorSfx;
+  penObject.SetActive(false);  // the level manager activates it once the character is loaded
+
+  // The swipe pad covers the play field between the top bar and the palette.
+  GameObject& pad = GameObject::Create("SwipePad", &canvas);
+  auto& padRect = pad.AddComponent<RectTransform>();
+  padRect.anchorMin = {0.0f, 0.0f};
+  padRect.anchorMax = {1.0f, 1.0f};
+  padRect.sizeDelta = {0.0f, -560.0f};
+  padRect.anchoredPosition = {0.0f, 40.0f};
+  pad.AddComponent<Image>().color = Color::Clear();
+  pad.AddComponent<SwipePad>().inputCamera = &camera;
+  return control;
+}
+
+}  // namespace scenes

@@ -1,0 +1,103 @@
+#include "startup/GameSettings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+
+namespace startup {
+
+namespace {
+
+bool HasBadCharacter(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return true;  // spaces and control characters
+  return false;
+}
+
+// A web address the game may hand to the browser or the web layer: http or https, a host, no spaces.
+bool IsWebAddress(std::string_view s) {
+  for (std::string_view scheme : {std::string_view("https://"), std::string_view("http://")}) {
+    if (s.substr(0, scheme.size()) == scheme) return s.size() > scheme.size() && !HasBadCharacter(s);
+  }
+  return false;
+}
+
+// A bare e-mail address: it is put into a mailto link, so nothing that would start a query.
+bool IsMailAddress(std::string_view s) {
+  const auto at = s.find('@');
+  if (at == std::string_view::npos || at == 0 || at + 1 >= s.size() || s.find('@', at + 1) != std::string_view::npos)
+    return false;
+  return !HasBadCharacter(s) && s.find_first_of("?&#/:%,;<>\"") == std::string_view::npos;
+}
+
+struct Field {
+  const char* key;
+  std::string GameSettings::*member;
+  bool (*valid)(std::string_view);
+  const char* expected;
+};
+
+constexpr Field kFields[] = {
+    {"checkAddress", &GameSettings::checkAddress, &IsWebAddress, "an http or https address"},
+    {"storeWebAddress", &GameSettings::storeWebAddress, &IsWebAddress, "an http or https address"},
+    {"feedbackAddress", &GameSettings::feedbackAddress, &IsMailAddress, "an e-mail address"},
+    {"privacyPolicyAddress", &GameSettings::privacyPolicyAddress, &IsWebAddress, "an http or https address"},
+};
+
+}  // namespace
+
+GameSettings ParseGameSettings(const std::string& text, const std::string& origin, const SettingsErrorSink& onError) {
+  GameSettings settings;
+  auto fail = [&](const std::string& what) {
+    if (onError) onError("settings " + origin + ": " + what);
+  };
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    fail(std::string("not valid JSON (") + e.what() + "); using the defaults");
+    return settings;
+  }
+  if (!doc.is_object()) {
+    fail(std::string("expected a JSON object, found ") + doc.type_name() + "; using the defaults");
+    return settings;
+  }
+  for (const auto& [key, value] : doc.items()) {
+    const Field* field = nullptr;
+    for (const Field& f : kFields)
+      if (key == f.key) field = &f;
+    if (!field) {
+      fail("unknown key \"" + key + "\" ignored");
+      continue;
+    }
+    std::string& target = settings.*(field->member);
+    if (!value.is_string()) {
+      fail("\"" + key + "\" must be a string, found " + value.type_name() + "; keeping \"" + target + "\"");
+      continue;
+    }
+    const std::string s = value.get<std::string>();
+    if (!field->valid(s)) {
+      fail("\"" + key + "\" must be " + field->expected + ", found \"" + s + "\"; keeping \"" + target + "\"");
+      continue;
+    }
+    target = s;
+  }
+  return settings;
+}
+
+GameSettings LoadGameSettings(const std::filesystem::path& file, const SettingsErrorSink& onError) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return GameSettings{};  // no file: the defaults, silently
+  std::ifstream in(file, std::ios::binary);
+  if (!in || std::filesystem::is_directory(file, ec)) {
+    if (onError) onError("settings " + file.string() + ": cannot be read; using the defaults");
+    return GameSettings{};
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseGameSettings(text.str(), file.string(), onError);
+}
+
+}  // namespace startup

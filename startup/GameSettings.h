@@ -1,0 +1,31 @@
+#pragma once
+// The game's settings file: one JSON object of outgoing addresses, every key optional. A missing
+// file means the defaults; text that is not JSON, a key of the wrong type or an unusable value
+// gives an error line naming the file and the fault, and the default of what was wrong is kept.
+// The keys and defaults are documented in docs/settings.md.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace startup {
+
+struct GameSettings {
+  // An always-available public page fetched by the connectivity watch.
+  std::string checkAddress = "https://www.google.com/generate_204";
+  // The store's web address; the app-details page is under it.
+  std::string storeWebAddress = "https://play.google.com";
+  // Where the feedback e-mail goes.
+  std::string feedbackAddress = "feedback@larchway.example";
+  // The privacy-policy page.
+  std::string privacyPolicyAddress = "https://larchway.example/privacy";
+};
+
+using SettingsErrorSink = std::function<void(const std::string&)>;
+
+// Reads the settings at `file`; faults go to `onError` one line each and never throw.
+GameSettings LoadGameSettings(const std::filesystem::path& file, const SettingsErrorSink& onError);
+// Reads settings from JSON text; `origin` names the source in error lines.
+GameSettings ParseGameSettings(const std::string& text, const std::string& origin, const SettingsErrorSink& onError);
+
+}  // namespace startup

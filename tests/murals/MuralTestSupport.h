@@ -1,0 +1,91 @@
+#pragma once
+// A game with both play scenes registered, the demo catalogue and murals loaded in memory and the
+// gallery template installed; the gallery's entries are restored after each test.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "analytics/Analytics.h"
+#include "assets/AssetLoader.h"
+#include "core/ServiceManager.h"
+#include "engine/Graphic.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "monetization/AdsManager.h"
+#include "murals/MuralPlayer.h"
+#include "progression/LevelManager.h"
+#include "progression/MuralGallery.h"
+#include "scenes/CharacterTemplate.h"
+#include "scenes/DemoContent.h"
+#include "scenes/DemoMurals.h"
+#include "scenes/GameConfig.h"
+#include "scenes/GameplayScene.h"
+#include "scenes/MuralGalleryTemplate.h"
+#include "scenes/MuralScene.h"
+#include "scenes/ServiceHub.h"
+#include "support/GameTest.h"
+
+class MuralTest : public GameTest {
+ protected:
+  MuralTest() : player_(E(), kStep), savedMurals_(scenes::Config().murals) {
+    Analytics::Clear();
+    assets::AssetLoader::ClearInMemory();
+    scenes::InstallCharacterTemplates();
+    scenes::Config().catalogue = scenes::RegisterDemoCatalogue();
+    scenes::RegisterDemoMurals();
+    scenes::RegisterMuralGalleryTemplate();
+    E().RegisterScene(scenes::kGameplaySceneName, scenes::BuildGameplayScene);
+    E().RegisterScene(scenes::kMuralSceneName, scenes::BuildMuralScene);
+    scenes::BuildServiceHub();
+  }
+  ~MuralTest() override {
+    scenes::Config().murals = savedMurals_;
+    assets::AssetLoader::ClearInMemory();
+  }
+
+  // Loads a scene (again, if it is the active one) and runs until its level manager has its
+  // character.
+  void StartScene(const std::string& name) {
+    const engine::Ref<LevelManager> before(Level());
+    engine::SceneManager::LoadScene(name);
+    ASSERT_TRUE(E().RunUntil([&] { return !before && ActiveScene() == name && Level() && Level()->currentCharacter; },
+                             5.0f, kStep))
+        << "no character in " << name;
+  }
+  static std::string ActiveScene() { return engine::SceneManager::GetActiveScene().name(); }
+  static LevelManager* Level() {
+    ServiceManager* hub = ServiceManager::instance.Get();
+    return hub ? hub->levelManager.Get() : nullptr;
+  }
+  static AdsManager& Ads() { return *AdsManager::Instance; }
+  int Requests(const std::string& kind) const {
+    int n = 0;
+    for (const auto& r : AdsManager::Instance->requests) n += r.kind == kind ? 1 : 0;
+    return n;
+  }
+  // The gallery panel's manager, once the panel exists.
+  static MuralManager* Gallery() {
+    LevelManager* level = Level();
+    return level && level->muralSelectionPanel ? level->muralSelectionPanel->GetComponent<MuralManager>() : nullptr;
+  }
+  static bool GalleryShowing() {
+    LevelManager* level = Level();
+    return level && level->muralSelectionPanel && level->muralSelectionPanel->activeInHierarchy();
+  }
+  // Throws (failing the test) when the gallery has not been built.
+  static Mural& Entry(int mural) {
+    MuralManager* gallery = Gallery();
+    if (!gallery) throw std::runtime_error("the gallery has not been opened");
+    return *gallery->murals.at(static_cast<std::size_t>(mural));
+  }
+  static std::string PictureOf(int mural) {
+    const auto& sprite = Entry(mural).muralImage->sprite;
+    return sprite ? sprite->texture : "";
+  }
+
+  MuralPlayer player_;
+
+ private:
+  std::vector<scenes::MuralEntry> savedMurals_;
+};

@@ -1,0 +1,107 @@
+// The settings file: defaults when absent, every key read, and each kind of fault reported with
+// the file's name while the defaults of what was wrong are kept.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "scenes/GameConfig.h"
+#include "scenes/IntroScene.h"
+#include "startup/GameSettings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using startup::GameSettings;
+
+class GameSettingsTest : public ::testing::Test {
+ protected:
+  GameSettingsTest() : dir_(fs::temp_directory_path() / ("tp-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::create_directories(dir_);
+  }
+  ~GameSettingsTest() override { fs::remove_all(dir_); }
+
+  fs::path Write(const std::string& text) {
+    const fs::path file = dir_ / "settings.json";
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+  }
+  GameSettings Load(const fs::path& file) {
+    return startup::LoadGameSettings(file, [&](const std::string& e) { errors.push_back(e); });
+  }
+
+  fs::path dir_;
+  std::vector<std::string> errors;
+};
+
+TEST_F(GameSettingsTest, AMissingFileMeansTheDefaultsWithoutComplaint) {
+  const GameSettings s = Load(dir_ / "absent.json");
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(s.checkAddress, "https://www.google.com/generate_204");
+  EXPECT_EQ(s.storeWebAddress, "https://play.google.com");
+  EXPECT_EQ(s.feedbackAddress, "feedback@larchway.example");
+  EXPECT_EQ(s.privacyPolicyAddress, "https://larchway.example/privacy");
+}
+
+TEST_F(GameSettingsTest, EveryKeyIsReadAndReachesTheBuildersConfiguration) {
+  const GameSettings s = Load(Write(R"({"checkAddress": "http://127.0.0.1:8080/ping",
+      "storeWebAddress": "https://store.example", "feedbackAddress": "help@studio.example",
+      "privacyPolicyAddress": "https://studio.example/privacy"})"));
+  EXPECT_TRUE(errors.empty());
+  scenes::GameConfig config;
+  scenes::ApplyGameSettings(s, config);
+  EXPECT_EQ(config.checkAddress, "http://127.0.0.1:8080/ping");
+  EXPECT_EQ(config.storeWebAddress, "https://store.example");
+  EXPECT_EQ(config.feedbackAddress, "help@studio.example");
+  EXPECT_EQ(config.privacyPolicyAddress, "https://studio.example/privacy");
+}
+
+struct FaultCase {
+  const char* name;
+  const char* text;
+  const char* fault;          // expected in the error line
+  const char* storeExpected;  // storeWebAddress after loading: the others keep working
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class GameSettingsFaultTest : public GameSettingsTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(GameSettingsFaultTest, TheFaultIsNamedWithTheFileAndItsDefaultKept) {
+  const FaultCase& c = GetParam();
+  const fs::path file = Write(c.text);
+  const GameSettings s = Load(file);
+  const GameSettings defaults;
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find(c.fault), std::string::npos) << errors[0];
+  EXPECT_EQ(s.checkAddress, defaults.checkAddress);
+  EXPECT_EQ(s.feedbackAddress, defaults.feedbackAddress);
+  EXPECT_EQ(s.storeWebAddress, c.storeExpected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, GameSettingsFaultTest,
+    ::testing::Values(
+        FaultCase{"NotJson", R"({"storeWebAddress": "https://s.example",)", "not valid JSON", "https://play.google.com"},
+        FaultCase{"Empty", "", "not valid JSON", "https://play.google.com"},
+        FaultCase{"NotAnObject", R"(["https://s.example"])", "expected a JSON object, found array", "https://play.google.com"},
+        FaultCase{"WrongType", R"({"checkAddress": 204, "storeWebAddress": "https://s.example"})",
+                  "\"checkAddress\" must be a string, found number", "https://s.example"},
+        FaultCase{"NullValue", R"({"feedbackAddress": null, "storeWebAddress": "https://s.example"})",
+                  "\"feedbackAddress\" must be a string, found null", "https://s.example"},
+        FaultCase{"NotWeb", R"({"checkAddress": "file:///etc/passwd", "storeWebAddress": "https://s.example"})",
+                  "\"checkAddress\" must be an http or https address", "https://s.example"},
+        FaultCase{"SpaceInAddress", R"({"storeWebAddress": "https://s.example/a b"})",
+                  "\"storeWebAddress\" must be an http or https address", "https://play.google.com"},
+        FaultCase{"MailWithQuery", R"({"feedbackAddress": "a@b.example?cc=x@y.example", "storeWebAddress": "https://s.example"})",
+                  "\"feedbackAddress\" must be an e-mail address", "https://s.example"},
+        FaultCase{"UnknownKey", R"({"checkAdress": "https://c.example", "storeWebAddress": "https://s.example"})",
+                  "unknown key \"checkAdress\"", "https://s.example"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace

@@ -1,0 +1,393 @@
+#include "importer/Importer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "importer/Palette.h"
+#include "importer/PictureRenderer.h"
+#include "importer/SvgColor.h"
+#include "importer/SvgDrawing.h"
+#include "importer/SvgNumbers.h"
+#include "importer/TemplateCheck.h"
+#include "importer/Tessellator.h"
+
+namespace importer {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// How far a flattened curve may stray from the true one, in world units: well under a pixel of
+// the gameplay view.
+constexpr double kFlatnessWorld = 0.002;
+// Below these a region is fiddly to cover with the pen (its largest brush is about 0.24 across).
+constexpr double kComfortableWidth = 0.2;
+constexpr double kComfortableArea = 0.04;
+// Less than this (in world units squared) is no region at all.
+constexpr double kEmptyArea = 1e-9;
+
+struct Fault {
+  std::string what;
+};
+
+[[noreturn]] void Fail(std::string what) { throw Fault{std::move(what)}; }
+
+struct Bounds {
+  double minX = std::numeric_limits<double>::max(), minY = std::numeric_limits<double>::max();
+  double maxX = std::numeric_limits<double>::lowest(), maxY = std::numeric_limits<double>::lowest();
+
+  void Add(Point p) {
+    minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+    maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+  }
+  bool IsEmpty() const { return minX > maxX; }
+};
+
+// Each transform is finite on its own, but nested ones can multiply past any sensible size.
+const std::vector<Polyline>& CheckRange(const std::vector<Polyline>& lines, const SvgShape& shape) {
+  for (const Polyline& line : lines) {
+    for (const Point& p : line.points) {
+      if (!(std::fabs(p.x) <= kSvgNumberLimit && std::fabs(p.y) <= kSvgNumberLimit)) {
+        Fail(fmt::format("{}: the shape lies out of range after its transforms (limit ±1e6 world units)", shape.label));
+      }
+    }
+  }
+  return lines;
+}
+
+engine::Vector3 ToVector(Point p) { return {static_cast<float>(p.x), static_cast<float>(p.y), 0.0f}; }
+
+std::vector<engine::Color> ParseColorList(const SvgShape& shape) {
+  std::vector<engine::Color> colors;
+  // Entries are separated by spaces or commas, except inside rgb(...), which has its own.
+  std::string item;
+  int depth = 0;
+  const auto flush = [&] {
+    if (item.empty()) return;
+    const auto c = ParseSvgColor(item);
+    if (!c) Fail(fmt::format("{}: data-colors entry \"{}\" is not a colour", shape.label, item));
+    colors.push_back(*c);
+    item.clear();
+  };
+  for (char ch : shape.dataColors) {
+    if (ch == '(') ++depth;
+    if (ch == ')') --depth;
+    if (depth <= 0 && (ch == ',' || std::isspace(static_cast<unsigned char>(ch)))) flush();
+    else item += ch;
+  }
+  flush();
+  return colors;
+}
+
+double ParseNumberAttribute(const SvgShape& shape, const char* name, const std::string& text) {
+  NumberScanner scan(text);
+  scan.SkipSpaces();
+  const auto v = scan.Number();
+  scan.SkipSpaces();
+  if (!v || !scan.AtEnd()) Fail(fmt::format("{}: {} \"{}\" is not a number", shape.label, name, text));
+  return *v;
+}
+
+class Builder {
+ public:
+  Builder(const SvgDrawing& drawing, const ImportOptions& options) : drawing_(drawing), options_(options) {}
+
+  assets::CharacterAsset Build(const std::string& name, std::vector<std::string>& warnings) {
+    if (!(options_.worldSize > 0.0f) || !std::isfinite(options_.worldSize)) Fail("the world size must be positive");
+    Frame();
+    assets::CharacterAsset asset;
+    asset.name = name;
+    asset.isMural = options_.mural;
+    asset.picture.image = name + ".png";
+    asset.picture.width = static_cast<float>(pageWidth_ * scale_);
+    asset.picture.height = static_cast<float>(pageHeight_ * scale_);
+    // The camera's start zoom closes in until this marker leaves the view; beside the picture, it
+    // stops with the whole picture across the portrait screen.
+    asset.visibilityMarker = {asset.picture.width * 0.5f + 0.3f, 0.0f, 0.0f};
+    for (const SvgShape& shape : drawing_.shapes) {
+      const Affine toWorld = world_ * shape.transform;
+      const bool filled = shape.fill.has_value() && shape.canFill;
+      if (shape.layer == Layer::Line) {
+        if (shape.stroke && !options_.mural) AddOutlines(shape, toWorld, asset, warnings);
+        if (filled) AddLineArt(shape, toWorld, asset);
+      } else if (filled) {
+        AddRegion(shape, toWorld, asset, warnings);
+      } else if (shape.stroke) {
+        warnings.push_back(fmt::format("{}: a stroke outside the \"line\" group is not traced", shape.label));
+      }
+    }
+    if (asset.regions.empty()) {
+      Fail("no regions: the drawing has no filled shapes outside the \"line\" and \"grid\" groups");
+    }
+    return asset;
+  }
+
+ private:
+  // The page box (the viewBox, else the drawing's own bounds) and the transform from page
+  // coordinates to world units: scaled to fit the box, centred on the origin, y up.
+  void Frame() {
+    double x = 0, y = 0;
+    if (drawing_.viewBox) {
+      x = (*drawing_.viewBox)[0], y = (*drawing_.viewBox)[1];
+      pageWidth_ = (*drawing_.viewBox)[2], pageHeight_ = (*drawing_.viewBox)[3];
+    } else {
+      Bounds b;
+      for (const SvgShape& shape : drawing_.shapes) {
+        const std::vector<Polyline> lines = Flatten(shape.contours, shape.transform, 0.1);
+        for (const Polyline& line : CheckRange(lines, shape)) {
+          for (const Point& p : line.points) b.Add(p);
+        }
+      }
+      if (b.IsEmpty() || b.maxX - b.minX <= 0 || b.maxY - b.minY <= 0) Fail("the drawing has no viewBox and no extent");
+      x = b.minX, y = b.minY, pageWidth_ = b.maxX - b.minX, pageHeight_ = b.maxY - b.minY;
+    }
+    scale_ = static_cast<double>(options_.worldSize) / std::max(pageWidth_, pageHeight_);
+    const double cx = x + pageWidth_ / 2.0, cy = y + pageHeight_ / 2.0;
+    world_ = {scale_, 0, 0, -scale_, -cx * scale_, cy * scale_};
+  }
+
+  static std::vector<Polyline> Closed(std::vector<Polyline> lines) {
+    std::erase_if(lines, [](const Polyline& l) { return l.points.size() < 3; });
+    for (Polyline& l : lines) l.closed = true;
+    return lines;
+  }
+
+  void AddRegion(const SvgShape& shape, const Affine& toWorld, assets::CharacterAsset& asset, std::vector<std::string>& warnings) const {
+    const TriangleMesh mesh = Tessellate(Closed(CheckRange(Flatten(shape.contours, toWorld, kFlatnessWorld), shape)), shape.fillRule);
+    const double area = mesh.Area();
+    if (mesh.triangles.empty() || !(area > kEmptyArea)) Fail(fmt::format("{}: the region is empty (it encloses no area)", shape.label));
+
+    assets::RegionAsset region;
+    region.name = shape.id;
+    Bounds b;
+    for (const Point& p : mesh.vertices) b.Add(p);
+    const double w = std::max(b.maxX - b.minX, 1e-9), h = std::max(b.maxY - b.minY, 1e-9);
+    for (const Point& p : mesh.vertices) {
+      region.vertices.push_back(ToVector(p));
+      region.uvs.push_back({static_cast<float>((p.x - b.minX) / w), static_cast<float>((p.y - b.minY) / h)});
+    }
+    region.triangles = mesh.triangles;
+    double clearance = 0.0;
+    region.midpoint = ToVector(mesh.InteriorPoint(&clearance));
+
+    const engine::Color own = *shape.fill;
+    if (options_.mural) {
+      region.colors = {own};
+    } else if (!shape.dataColors.empty()) {
+      region.colors = ParseColorList(shape);
+      if (region.colors.size() > 1 && region.colors.size() < kPaletteButtons) {
+        Fail(fmt::format("{}: data-colors lists {} colours; a region offering a choice needs at least {}", shape.label,
+                         region.colors.size(), kPaletteButtons));
+      }
+      if (region.colors.empty()) Fail(fmt::format("{}: data-colors lists no colour", shape.label));
+    } else {
+      region.colors = DefaultPalette(own);
+    }
+    if (!shape.dataMaxRatio.empty()) {
+      const double ratio = ParseNumberAttribute(shape, "data-max-ratio", shape.dataMaxRatio);
+      // Coverage must pass the threshold strictly, so 1 could never be reached.
+      if (!(ratio >= 0.0 && ratio < 1.0)) {
+        Fail(fmt::format("{}: data-max-ratio {} is outside [0, 1) (coverage has to exceed it)", shape.label, shape.dataMaxRatio));
+      }
+      region.threshold = static_cast<float>(ratio);
+    }
+    const std::string label = region.name.empty() ? fmt::format("region {}", asset.regions.size())
+                                                  : fmt::format("region {} ('{}')", asset.regions.size(), region.name);
+    if (clearance < kComfortableWidth || area < kComfortableArea) {
+      warnings.push_back(fmt::format("{} from {} is too small to paint comfortably (area {:.3f}, width {:.3f} world units)", label,
+                                     shape.label, area, clearance));
+    }
+    asset.regions.push_back(std::move(region));
+  }
+
+  void AddLineArt(const SvgShape& shape, const Affine& toWorld, assets::CharacterAsset& asset) const {
+    const TriangleMesh mesh = Tessellate(Closed(CheckRange(Flatten(shape.contours, toWorld, kFlatnessWorld), shape)), shape.fillRule);
+    // A stroke that SVG also fills (the default fill is black) often encloses nothing; it draws
+    // nothing and is not kept.
+    if (mesh.triangles.empty() || !(mesh.Area() > kEmptyArea)) return;
+    assets::LineArtAsset art;
+    art.name = shape.id;
+    for (const Point& p : mesh.vertices) art.vertices.push_back(ToVector(p));
+    art.triangles = mesh.triangles;
+    art.color = *shape.fill;
+    asset.lineArt.push_back(std::move(art));
+  }
+
+  void AddOutlines(const SvgShape& shape, const Affine& toWorld, assets::CharacterAsset& asset, std::vector<std::string>& warnings) const {
+    std::optional<engine::Vector2> camera;
+    if (!shape.dataCamera.empty()) {
+      NumberScanner scan(shape.dataCamera);
+      scan.SkipSpaces();
+      const auto x = scan.Number();
+      scan.SkipSeparators();
+      const auto y = x ? scan.Number() : std::nullopt;
+      scan.SkipSpaces();
+      if (!x || !y || !scan.AtEnd()) Fail(fmt::format("{}: data-camera \"{}\" is not a point \"x y\"", shape.label, shape.dataCamera));
+      // Written in the drawing's coordinates like the path itself.
+      const Point p = toWorld.Apply({*x, *y});
+      camera = engine::Vector2{static_cast<float>(p.x), static_cast<float>(p.y)};
+    }
+    float zoom = 0.0f;
+    if (!shape.dataZoom.empty()) {
+      const double z = ParseNumberAttribute(shape, "data-zoom", shape.dataZoom);
+      if (z < 0.0) Fail(fmt::format("{}: data-zoom {} is negative", shape.label, shape.dataZoom));
+      zoom = static_cast<float>(z);
+    }
+    const std::vector<Polyline> lines = CheckRange(Flatten(shape.contours, toWorld, kFlatnessWorld), shape);
+    int made = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].points.size() < 2) {
+        warnings.push_back(fmt::format("{}: subpath {} is a single point and is not traced", shape.label, i + 1));
+        continue;
+      }
+      assets::OutlineAsset outline;
+      outline.name = made == 0 || shape.id.empty() ? shape.id : fmt::format("{}-{}", shape.id, made + 1);
+      for (const Point& p : lines[i].points) outline.points.push_back(ToVector(p));
+      // A closed subpath of two points is a line there and back; it is traced as the line.
+      outline.closed = lines[i].closed && lines[i].points.size() > 2;
+      outline.cameraPoint = camera;
+      outline.zoom = zoom;
+      outline.strokeWidth = static_cast<float>(shape.strokeWidth * toWorld.MeanScale());
+      outline.strokeColor = *shape.stroke;
+      asset.outlines.push_back(std::move(outline));
+      ++made;
+    }
+  }
+
+  const SvgDrawing& drawing_;
+  const ImportOptions& options_;
+  double pageWidth_ = 0, pageHeight_ = 0, scale_ = 1;
+  Affine world_;
+};
+
+bool ReadFile(const std::string& path, std::string& text, std::string& error) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status)) return error = "no such file", false;
+  if (!fs::is_regular_file(status)) return error = "not a regular file", false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return error = "cannot be opened", false;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) return error = "cannot be read", false;
+  return true;
+}
+
+}  // namespace
+
+ImportResult ImportSvgText(const std::string& text, const std::string& sourceName, const std::string& name,
+                           const ImportOptions& options) {
+  ImportResult result;
+  std::string error;
+  const auto drawing = ReadSvgDrawing(text, &error);
+  if (!drawing) {
+    result.error = fmt::format("{}: {}", sourceName, error);
+    return result;
+  }
+  for (const std::string& w : drawing->warnings) result.warnings.push_back(fmt::format("{}: {}", sourceName, w));
+  try {
+    std::vector<std::string> warnings;
+    assets::CharacterAsset asset = Builder(*drawing, options).Build(name, warnings);
+    for (const std::string& w : warnings) result.warnings.push_back(fmt::format("{}: {}", sourceName, w));
+    if (!assets::ValidateCharacterAsset(asset, sourceName, &error)) {
+      result.error = error;
+      return result;
+    }
+    asset.sourceFile = sourceName;
+    result.asset = std::move(asset);
+  } catch (const Fault& fault) {
+    result.error = fmt::format("{}: {}", sourceName, fault.what);
+  }
+  return result;
+}
+
+ImportResult ImportSvgFile(const std::string& path, const std::string& outDir, const ImportOptions& options) {
+  ImportResult result;
+  std::string text, error;
+  if (!ReadFile(path, text, error)) {
+    result.error = fmt::format("{}: {}", path, error);
+    return result;
+  }
+  const std::string stem = fs::path(path).stem().string();
+  result = ImportSvgText(text, path, stem, options);
+  if (!result.asset) return result;
+
+  std::error_code ec;
+  fs::create_directories(outDir, ec);
+  if (ec) {
+    result.asset.reset();
+    result.error = fmt::format("{}: the output folder {} cannot be made ({})", path, outDir, ec.message());
+    return result;
+  }
+  const fs::path prefab = fs::path(outDir) / (stem + ".prefab");
+  const fs::path png = fs::path(outDir) / result.asset->picture.image;
+  if (options.renderPicture &&
+      !RenderPicture(text, result.asset->picture.width, result.asset->picture.height, options.pictureSize, png.string(), &error)) {
+    result.asset.reset();
+    result.error = fmt::format("{}: {}", path, error);
+    return result;
+  }
+  // Written to a temporary name and renamed, so a build never sees half a template.
+  const fs::path partial = prefab.string() + ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out << assets::WriteCharacterAsset(*result.asset);
+    out.close();
+    if (!out) {
+      fs::remove(partial, ec);
+      result.asset.reset();
+      result.error = fmt::format("{}: {} cannot be written", path, prefab.string());
+      return result;
+    }
+  }
+  fs::rename(partial, prefab, ec);
+  if (ec) {
+    fs::remove(partial, ec);
+    result.asset.reset();
+    result.error = fmt::format("{}: {} cannot be written ({})", path, prefab.string(), ec.message());
+  }
+  return result;
+}
+
+ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::string& outDir, const ImportOptions& options,
+                          std::ostream& log) {
+  ImportSummary summary;
+  std::vector<std::string> files;
+  for (const std::string& input : inputs) {
+    std::error_code ec;
+    if (fs::is_directory(input, ec)) {
+      std::vector<std::string> found;
+      for (const fs::directory_entry& entry : fs::directory_iterator(input, ec)) {
+        if (entry.path().extension() == ".svg") found.push_back(entry.path().string());
+      }
+      if (ec) {
+        log << fmt::format("{}: the folder cannot be read ({})\n", input, ec.message());
+        ++summary.failed;
+      }
+      std::sort(found.begin(), found.end());
+      files.insert(files.end(), found.begin(), found.end());
+    } else {
+      files.push_back(input);
+    }
+  }
+  for (const std::string& file : files) {
+    const ImportResult result = ImportSvgFile(file, outDir, options);
+    for (const std::string& w : result.warnings) log << "warning: " << w << "\n";
+    if (result.asset) {
+      ++summary.imported;
+    } else {
+      log << "error: " << result.error << "\n";
+      ++summary.failed;
+    }
+  }
+  log << fmt::format("imported {}, failed {}\n", summary.imported, summary.failed);
+  return summary;
+}
+
+}  // namespace importer

@@ -1,0 +1,49 @@
+#pragma once
+// Turning an SVG colouring page into a character or mural template: outlines from the strokes of
+// the "line" group, regions from the filled shapes of the "color" group (and other groups), line
+// art from the fills of "line", all scaled into a square box of world units centred on the
+// origin with y up.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "assets/CharacterAsset.h"
+
+namespace importer {
+
+struct ImportOptions {
+  float worldSize = 4.0f;   // side of the box the drawing is scaled to fit
+  bool mural = false;       // single-colour regions, no outlines traced
+  bool renderPicture = true;
+  int pictureSize = 1024;   // pixels on the picture's longer side
+};
+
+struct ImportResult {
+  std::optional<assets::CharacterAsset> asset;  // set on success
+  std::string error;                            // on failure: "<file>: <element>: <fault>"
+  std::vector<std::string> warnings;            // skipped elements, regions too small to paint
+};
+
+// Imports SVG text; `sourceName` names it in messages and `name` becomes the template's name.
+// Writes nothing (the picture is named `<name>.png` but not rendered).
+ImportResult ImportSvgText(const std::string& text, const std::string& sourceName, const std::string& name,
+                           const ImportOptions& options);
+
+// Imports one SVG file into `outDir` as `<stem>.prefab` and `<stem>.png`; on failure nothing is
+// written.
+ImportResult ImportSvgFile(const std::string& path, const std::string& outDir, const ImportOptions& options);
+
+struct ImportSummary {
+  int imported = 0;
+  int failed = 0;
+};
+
+// Imports every input (SVG files, and the *.svg directly in each folder, in name order) into
+// `outDir`, logging each failure and warning to `log` and ending with the line
+// "imported N, failed M". A failed file does not stop the others.
+ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::string& outDir, const ImportOptions& options,
+                          std::ostream& log);
+
+}  // namespace importer

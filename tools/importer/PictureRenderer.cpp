@@ -1,0 +1,50 @@
+#include "importer/PictureRenderer.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <fmt/format.h>
+
+namespace importer {
+
+bool RenderPicture(std::string_view svgText, double pageWidth, double pageHeight, int longestSide, const std::string& pngPath,
+                   std::string* error) {
+  const auto fail = [&](const std::string& what) {
+    if (error) *error = what;
+    return false;
+  };
+  if (!(pageWidth > 0 && pageHeight > 0) || longestSide <= 0) return fail("the picture has no size");
+  GError* gerror = nullptr;
+  const std::unique_ptr<RsvgHandle, void (*)(RsvgHandle*)> handle(
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()), svgText.size(), &gerror),
+      [](RsvgHandle* h) { g_object_unref(h); });
+  if (!handle) {
+    const std::string what = fmt::format("the picture cannot be rendered ({})", gerror ? gerror->message : "unknown fault");
+    if (gerror) g_error_free(gerror);
+    return fail(what);
+  }
+  const double scale = longestSide / std::max(pageWidth, pageHeight);
+  const int width = std::max(1, static_cast<int>(std::lround(pageWidth * scale)));
+  const int height = std::max(1, static_cast<int>(std::lround(pageHeight * scale)));
+  const std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
+  const std::unique_ptr<cairo_t, void (*)(cairo_t*)> cr(cairo_create(surface.get()), cairo_destroy);
+  const RsvgRectangle viewport{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
+  const gboolean rendered = rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &gerror);
+  if (!rendered) {
+    const std::string what = fmt::format("the picture cannot be rendered ({})", gerror ? gerror->message : "unknown fault");
+    if (gerror) g_error_free(gerror);
+    return fail(what);
+  }
+  cairo_surface_flush(surface.get());
+  if (cairo_surface_write_to_png(surface.get(), pngPath.c_str()) != CAIRO_STATUS_SUCCESS) {
+    return fail(fmt::format("the picture cannot be written to {}", pngPath));
+  }
+  return true;
+}
+
+}  // namespace importer

@@ -1,0 +1,37 @@
+// tracepaint-import: SVG colouring pages to character and mural templates, and `--check` for
+// finished templates.
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "importer/Importer.h"
+#include "importer/TemplateCheck.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Imports SVG colouring pages as Trace & Paint templates (<name>.prefab and <name>.png)."};
+  std::vector<std::string> inputs;
+  std::string outDir = ".";
+  importer::ImportOptions options;
+  bool check = false;
+  bool noPicture = false;
+  app.add_option("inputs", inputs, "SVG files or folders of them (with --check: .prefab files or folders)")->required();
+  app.add_option("-o,--out", outDir, "Folder the templates are written to")->capture_default_str();
+  app.add_option("--size", options.worldSize, "Side of the square, in world units, the drawing is scaled to fit")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
+  app.add_flag("--mural", options.mural, "Import as murals: single-colour regions, no outlines traced");
+  app.add_option("--picture-size", options.pictureSize, "Pixels on the longer side of the preview picture")
+      ->capture_default_str()
+      ->check(CLI::Range(16, 8192));
+  app.add_flag("--no-picture", noPicture, "Do not render the preview pictures");
+  app.add_flag("--check", check, "Validate template files without writing anything");
+  CLI11_PARSE(app, argc, argv);
+  options.renderPicture = !noPicture;
+
+  if (check) return importer::CheckTemplateFiles(inputs, std::cout) == 0 ? 0 : 1;
+  const importer::ImportSummary summary = importer::ImportPaths(inputs, outDir, options, std::cout);
+  return summary.failed == 0 ? 0 : 1;
+}
