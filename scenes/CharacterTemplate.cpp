@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <cmath>
 #include <vector>
 
@@ -152,6 +154,16 @@ void BuildRegions(const assets::CharacterAsset& a, GameObject& root, Character& 
   }
 }
 
+// The picture's resource name: its file next to the template, relative to the content directory
+// ("Characters/Apple" for Characters/Apple.prefab with picture Apple.png).
+std::string PictureName(const assets::CharacterAsset& a) {
+  namespace fs = std::filesystem;
+  const std::string stem = fs::path(a.picture.image).stem().string();
+  const fs::path source(a.sourceFile);
+  const std::string folder = source.has_parent_path() ? source.parent_path().filename().string() : std::string();
+  return folder.empty() ? stem : folder + "/" + stem;
+}
+
 }  // namespace
 
 std::shared_ptr<const engine::Template> BuildCharacterTemplate(std::shared_ptr<const assets::CharacterAsset> asset) {
@@ -160,7 +172,7 @@ std::shared_ptr<const engine::Template> BuildCharacterTemplate(std::shared_ptr<c
   t->build = [asset](GameObject& root) {
     const assets::CharacterAsset& a = *asset;
     auto& picture = root.AddComponent<SpriteRenderer>();
-    picture.sprite = Sprite::Make(a.picture.image, {a.picture.width * 100.0f, a.picture.height * 100.0f}, 100.0f);
+    picture.sprite = Sprite::Make(PictureName(a), {a.picture.width * 100.0f, a.picture.height * 100.0f}, 100.0f);
     picture.SetEnabled(false);  // the finished picture is the level preview, not drawn in the world
 
     // Character goes on before its phases exist; its OnEnable runs after the build, wired.

@@ -116,7 +116,11 @@ void BuildGameplayScene(Scene&) {
 
   GameObject& completeCameraObject = GameObject::Create("CompleteCamera");
   completeCameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
-  completeCameraObject.AddComponent<Camera>().orthographicSize = 6.0f;
+  auto& completeCamera = completeCameraObject.AddComponent<Camera>();
+  completeCamera.orthographicSize = 6.0f;
+  // The finished character stays in the main view under the completion screen; this camera only
+  // marks the moment, it draws nothing of its own.
+  completeCamera.renderWorld = false;
   completeCameraObject.SetActive(false);
   uiManager.CompleteCamera = completeCameraObject.GetComponent<Camera>();
 

@@ -66,7 +66,7 @@ void SceneDrawer::Draw(engine::Engine& engine, int width, int height) {
 
   std::vector<engine::Camera*> cameras;
   for (engine::Camera* c : engine.cameras())
-    if (c && c->isActiveAndEnabled()) cameras.push_back(c);
+    if (c && c->isActiveAndEnabled() && c->renderWorld) cameras.push_back(c);
   std::stable_sort(cameras.begin(), cameras.end(), [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
   painter_.Clear(cameras.empty() ? Color::Black() : cameras.front()->backgroundColor);
 

@@ -23,6 +23,8 @@ class Camera : public Component {
   float orthographicSize = 5.0f;
   Color backgroundColor{0.95f, 0.95f, 0.92f, 1.0f};
   float depth = 0.0f;
+  // False for a camera that only marks a view (the completion screen's): it draws nothing itself.
+  bool renderWorld = true;
 
   // Screen pixel (z = distance in front of the camera) to world position.
   Vector3 ScreenToWorldPoint(Vector3 screen) const;
