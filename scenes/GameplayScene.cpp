@@ -81,16 +81,17 @@ void BuildGameplayScene(Scene&) {
   levelLabel.bold = true;
   levelLabel.gameObject().AddComponent<LevelNumber>().levelText = &levelLabel;
   level.characterName = &ui::MakeText("CharacterName", canvas, {0.5f, 1.0f}, {0.0f, -170.0f}, {600.0f, 60.0f}, "", 40.0f);
-  Button& penButton = ui::MakeButton("PenButton", canvas, {0.0f, 1.0f}, {110.0f, -90.0f}, {140.0f, 110.0f}, kAccent, "Pens",
-                                     Call(level, &LevelManager::OpenPenSelectionPanel));
+  Button& penButton = ui::MakeIconButton("PenButton", canvas, {0.0f, 1.0f}, {100.0f, -100.0f}, 130.0f, kAccent,
+                                         "icon_pens", Call(level, &LevelManager::OpenPenSelectionPanel));
   level.penBtn = penButton.gameObject().GetComponent<RectTransform>();
-  Button& galleryButton = ui::MakeButton("GalleryButton", canvas, {0.0f, 1.0f}, {270.0f, -90.0f}, {140.0f, 110.0f}, kAccent,
-                                         "Gallery", Call(level, &LevelManager::OpenMuralSelectionPanel));
+  Button& galleryButton = ui::MakeIconButton("GalleryButton", canvas, {0.0f, 1.0f}, {250.0f, -100.0f}, 130.0f,
+                                             Color{0.95f, 0.55f, 0.3f, 1.0f}, "icon_gallery",
+                                             Call(level, &LevelManager::OpenMuralSelectionPanel));
   level.muralBtn = galleryButton.gameObject().GetComponent<RectTransform>();
-  ui::MakeButton("SettingsButton", canvas, {1.0f, 1.0f}, {-270.0f, -90.0f}, {140.0f, 110.0f}, kAccent, "Settings",
-                 Call(level, &LevelManager::OpenSettingPanel));
-  ui::MakeButton("SkipButton", canvas, {1.0f, 1.0f}, {-110.0f, -90.0f}, {140.0f, 110.0f}, kAccent, "Skip",
-                 Call(level, &LevelManager::SkipCharacter));
+  ui::MakeIconButton("SettingsButton", canvas, {1.0f, 1.0f}, {-250.0f, -100.0f}, 130.0f, Color{0.55f, 0.55f, 0.65f, 1.0f},
+                     "icon_settings", Call(level, &LevelManager::OpenSettingPanel));
+  ui::MakeIconButton("SkipButton", canvas, {1.0f, 1.0f}, {-100.0f, -100.0f}, 130.0f, kGood, "icon_skip",
+                     Call(level, &LevelManager::SkipCharacter));
 
   // UI manager: palette, complete button, completion screen.
   GameObject& uiObject = GameObject::Create("UIManager");

@@ -55,13 +55,24 @@ Text& MakeText(const std::string& name, Transform& parent, Vector2 anchor, Vecto
 
 Button& MakeButton(const std::string& name, Transform& parent, Vector2 anchor, Vector2 position, Vector2 size, Color color,
                    const std::string& label, std::function<void()> handler) {
-  Image& image = MakeImage(name, parent, anchor, position, size, color);
+  Image& image = MakeImage(name, parent, anchor, position, size, color, "button_bg");
   auto& button = image.gameObject().AddComponent<Button>();
   if (handler) button.onClick.Add(std::move(handler));
   if (!label.empty()) {
     Text& t = MakeText(name + " label", image.transform(), {0.5f, 0.5f}, {}, size, label, 44.0f);
     t.color = Color::White();
   }
+  return button;
+}
+
+Button& MakeIconButton(const std::string& name, Transform& parent, Vector2 anchor, Vector2 position, float diameter,
+                       Color color, const std::string& icon, std::function<void()> handler) {
+  Image& image = MakeImage(name, parent, anchor, position, {diameter, diameter}, color, "button_round");
+  auto& button = image.gameObject().AddComponent<Button>();
+  if (handler) button.onClick.Add(std::move(handler));
+  Image& glyph = MakeImage(name + " icon", image.transform(), {0.5f, 0.5f}, {0.0f, 4.0f},
+                           {diameter * 0.6f, diameter * 0.6f}, Color::White(), icon);
+  glyph.raycastTarget = false;  // presses go to the button
   return button;
 }
 

@@ -27,4 +27,9 @@ engine::Button& MakeButton(const std::string& name, engine::Transform& parent, e
                            engine::Vector2 position, engine::Vector2 size, engine::Color color,
                            const std::string& label, std::function<void()> handler);
 
+// A round button with an icon (white, on the tinted round background); onClick runs `handler`.
+engine::Button& MakeIconButton(const std::string& name, engine::Transform& parent, engine::Vector2 anchor,
+                               engine::Vector2 position, float diameter, engine::Color color, const std::string& icon,
+                               std::function<void()> handler);
+
 }  // namespace scenes::ui
