@@ -81,6 +81,15 @@ bool AutoplayBot::Tap(const char* objectName) {
   return go && TapObject(*go);
 }
 
+bool AutoplayBot::PlayUntil(const std::function<bool()>& until, float maxSeconds, float step) {
+  return engine_.RunUntil(
+      [&] {
+        BeforeFrame();
+        return until();
+      },
+      maxSeconds, step);
+}
+
 void AutoplayBot::BeforeFrame() {
   if (releaseNext_) {
     Release();

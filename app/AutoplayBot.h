@@ -24,6 +24,8 @@ class AutoplayBot {
 
   // Decides this frame's input.
   void BeforeFrame();
+  // Plays fixed-step frames until the condition holds or maxSeconds pass; returns the condition.
+  bool PlayUntil(const std::function<bool()>& until, float maxSeconds, float step = 1.0f / 120.0f);
   // Opens mural `number` through the gallery (gallery button, then its entry) at the next chance
   // in the gameplay scene; the mural is then painted and left through its next button, and the
   // gallery closed again.

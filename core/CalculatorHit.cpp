@@ -35,8 +35,7 @@ void CalculatorHit::Start() {
   MinMaxRadius = {0.045f, 0.12f};
   m_Rotation = engine::Quaternion::Identity();
   Points_.assign(static_cast<std::size_t>(Length_), PaintPoint{});
-  ServiceManager* hub = ServiceManager::instance.Get();
-  LevelManager* level = hub ? hub->levelManager.Get() : nullptr;
+  LevelManager* level = ServiceManager::CurrentLevelManager();
   PenControl* control = level ? level->PenController.Get() : nullptr;
   PaintSphere = control ? control->PaintSphere : engine::Ref<paint::SphereBrush>();
 }

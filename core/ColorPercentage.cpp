@@ -8,10 +8,9 @@
 #include "progression/LevelManager.h"
 
 paint::ColorCounter* ColorPercentage::SelectedCounter() {
-  ServiceManager* hub = ServiceManager::instance.Get();
-  LevelManager* level = hub ? hub->levelManager.Get() : nullptr;
+  LevelManager* level = ServiceManager::CurrentLevelManager();
   Character* character = level ? level->currentCharacter.Get() : nullptr;
-  UIManager* ui = hub ? hub->uiManager.Get() : nullptr;
+  UIManager* ui = ServiceManager::CurrentUIManager();
   if (!character || !ui) return nullptr;
   PaintColors* painter = character->paintAreas.Get();
   PaintArea* area = painter ? painter->SelectedArea() : nullptr;

@@ -40,15 +40,8 @@ constexpr float kGlideSecondsPerUnit = 0.8f;
 constexpr double kDotBehind = 7.5e-4;
 constexpr int kLineCompleteClip = 3;
 
-LevelManager* Level() {
-  ServiceManager* hub = ServiceManager::instance.Get();
-  return hub ? hub->levelManager.Get() : nullptr;
-}
-
-SoundManager* Sound() {
-  ServiceManager* hub = ServiceManager::instance.Get();
-  return hub ? hub->soundManager.Get() : nullptr;
-}
+LevelManager* Level() { return ServiceManager::CurrentLevelManager(); }
+SoundManager* Sound() { return ServiceManager::CurrentSoundManager(); }
 
 void SetMarkersActive(bool cross, bool circle) {
   if (LevelManager* level = Level()) level->SetActive(cross, circle);
@@ -189,7 +182,7 @@ void DrawOutline::PaintNextOutline() {
         prefs::PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, PrefKeys::SET_LEVEL_NUM_Default));
     if (character) character->StartPainting();
     engine::Input::SetMultiTouchEnabled(false);
-    if (ServiceManager* hub = ServiceManager::instance.Get(); hub && hub->uiManager) hub->uiManager->OpenColorsPallet();
+    if (UIManager* ui = ServiceManager::CurrentUIManager()) ui->OpenColorsPallet();
     SetMarkersActive(false, false);
     if (PaintArea* area = painter ? painter->SelectedArea() : nullptr) area->SetActiveIndicator(true);
     return;

@@ -40,8 +40,7 @@ Quaternion Nlerp(Quaternion a, Quaternion b, float t) {
 }
 
 const engine::Color* SelectedColor() {
-  ServiceManager* hub = ServiceManager::instance.Get();
-  UIManager* ui = hub ? hub->uiManager.Get() : nullptr;
+  UIManager* ui = ServiceManager::CurrentUIManager();
   return ui ? &ui->selectedColor : nullptr;
 }
 
@@ -61,8 +60,7 @@ PaintArea* PaintColors::SelectedArea() {
   if (index >= 0 && index < count) {
     PaintArea* area = PaintAreas[static_cast<std::size_t>(index)].Get();
     if (area && gameObject().activeInHierarchy()) {
-      ServiceManager* hub = ServiceManager::instance.Get();
-      if (LevelManager* level = hub ? hub->levelManager.Get() : nullptr) level->maxRatio = area->maxRatio;
+      if (LevelManager* level = ServiceManager::CurrentLevelManager()) level->maxRatio = area->maxRatio;
     }
     return area;
   }
@@ -80,8 +78,7 @@ void PaintColors::Initilize() {
     if (area->paintable) area->paintable->SetEnabled(false);
   }
   defaultYOffset = transform().position().y;
-  ServiceManager* hub = ServiceManager::instance.Get();
-  LevelManager* level = hub ? hub->levelManager.Get() : nullptr;
+  LevelManager* level = ServiceManager::CurrentLevelManager();
   Controller = level ? level->PenController : engine::Ref<PenControl>();
   engine::Input::SetMultiTouchEnabled(false);
   if (const engine::Color* c = SelectedColor(); c && Controller && Controller->penParticle)
@@ -90,8 +87,7 @@ void PaintColors::Initilize() {
 }
 
 bool PaintColors::IsMural() const {
-  ServiceManager* hub = ServiceManager::instance.Get();
-  LevelManager* level = hub ? hub->levelManager.Get() : nullptr;
+  LevelManager* level = ServiceManager::CurrentLevelManager();
   if (Character* c = level ? level->currentCharacter.Get() : nullptr) return c->isMural;
   const Character* parent = gameObject().GetComponentInParent<Character>();
   return parent && parent->isMural;

@@ -28,6 +28,19 @@ const char* ToString(ProcessorType t) {
   return "?";
 }
 
+LevelManager* ServiceManager::CurrentLevelManager() {
+  ServiceManager* hub = instance.Get();
+  return hub ? hub->levelManager.Get() : nullptr;
+}
+UIManager* ServiceManager::CurrentUIManager() {
+  ServiceManager* hub = instance.Get();
+  return hub ? hub->uiManager.Get() : nullptr;
+}
+SoundManager* ServiceManager::CurrentSoundManager() {
+  ServiceManager* hub = instance.Get();
+  return hub ? hub->soundManager.Get() : nullptr;
+}
+
 void ServiceManager::Awake() {
   instance = this;
   engine::SceneManager::DontDestroyOnLoad(gameObject());

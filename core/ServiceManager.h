@@ -34,6 +34,11 @@ class ServiceManager : public engine::Component {
 
   // The most recently created hub (creating another silently replaces it).
   static engine::Ref<ServiceManager> instance;
+  // The current scene's managers through the hub, or nullptr when the hub or the manager is
+  // missing (for code that must not fail when a scene is only partly built).
+  static LevelManager* CurrentLevelManager();
+  static UIManager* CurrentUIManager();
+  static SoundManager* CurrentSoundManager();
 
   // The processor's clock in MHz, the system memory in MB and the logical core count.
   int systemFrequence() const;

@@ -37,10 +37,7 @@ constexpr int kColourClick = 2;
 constexpr int kRegionComplete = 4;
 constexpr int kButtonClick = 5;
 
-LevelManager* CurrentLevel() {
-  ServiceManager* hub = ServiceManager::instance.Get();
-  return hub ? hub->levelManager.Get() : nullptr;
-}
+LevelManager* CurrentLevel() { return ServiceManager::CurrentLevelManager(); }
 
 int StoredLevel() { return PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, PrefKeys::SET_LEVEL_NUM_Default); }
 
@@ -76,10 +73,7 @@ PenControl* UIManager::Pen() const {
   return level ? level->PenController.Get() : nullptr;
 }
 
-SoundManager* UIManager::Sound() const {
-  ServiceManager* hub = ServiceManager::instance.Get();
-  return hub ? hub->soundManager.Get() : nullptr;
-}
+SoundManager* UIManager::Sound() const { return ServiceManager::CurrentSoundManager(); }
 
 bool UIManager::IsMural() const {
   LevelManager* level = CurrentLevel();

@@ -147,8 +147,7 @@ void MuralManager::OnClick(int muralIndex) {
   PlayerPrefs::SetString(PrefKeys::MuralName, entry->muralName);
 
   if (status != 0) {
-    ServiceManager* hub = ServiceManager::instance.Get();
-    if (hub && hub->soundManager) hub->soundManager->PlayBtnClick(kMuralClickClip);
+    if (SoundManager* sound = ServiceManager::CurrentSoundManager()) sound->PlayBtnClick(kMuralClickClip);
     CheckActiveMural(muralIndex);
     PlayerPrefs::SetInt(PrefKeys::CurrentMural, muralIndex);
     RefreshFrames();
@@ -175,8 +174,7 @@ void MuralManager::OnClick(int muralIndex) {
 }
 
 void MuralManager::CloseMuralSelection() {
-  ServiceManager* hub = ServiceManager::instance.Get();
-  LevelManager* level = hub ? hub->levelManager.Get() : nullptr;
+  LevelManager* level = ServiceManager::CurrentLevelManager();
   if (!level) {
     engine::Log::Error("MuralManager: no level manager to close the gallery");
     return;

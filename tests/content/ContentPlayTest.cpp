@@ -104,12 +104,7 @@ TEST_F(ContentPlayTest, TheBotPlaysTheFirstCatalogueLevelToTheEnd) {
   ASSERT_NE(StartAt(0), nullptr);
 
   AutoplayBot bot(E());
-  const bool done = E().RunUntil(
-      [&] {
-        bot.BeforeFrame();
-        return bot.levelsCompleted() == 1;
-      },
-      400.0f, kStep);
+  const bool done = bot.PlayUntil([&] { return bot.levelsCompleted() == 1; }, 400.0f, kStep);
   ASSERT_TRUE(done) << "stuck " << bot.PhaseName() << " after " << bot.outlinesTraced() << " outlines, "
                     << bot.regionsPainted() << " regions";
   EXPECT_EQ(bot.outlinesTraced(), static_cast<int>(asset.outlines.size()));

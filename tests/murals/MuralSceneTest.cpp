@@ -40,12 +40,7 @@ class MuralSceneTest : public MuralTest {
     return area.gameObject().GetComponent<engine::MeshRenderer>()->materialColor == area.colors.front();
   }
   bool Play(AutoplayBot& bot, const std::function<bool()>& until, float seconds) {
-    return E().RunUntil(
-        [&] {
-          bot.BeforeFrame();
-          return until();
-        },
-        seconds, kStep);
+    return bot.PlayUntil(until, seconds, kStep);
   }
 };
 

@@ -40,12 +40,7 @@ class GameLoopTest : public GameTest {
   ~GameLoopTest() override { assets::AssetLoader::ClearInMemory(); }
 
   bool Play(AutoplayBot& bot, const std::function<bool()>& until, float seconds) {
-    return E().RunUntil(
-        [&] {
-          bot.BeforeFrame();
-          return until();
-        },
-        seconds, kStep);
+    return bot.PlayUntil(until, seconds, kStep);
   }
   LevelManager& Level() { return *ServiceManager::instance->levelManager; }
   bool Recorded(const std::string& text) {
