@@ -1,0 +1,69 @@
+#include "sdk/sim/SimFirebaseAnalytics.h"
+
+#include <array>
+
+namespace sdk::sim {
+
+namespace {
+
+constexpr std::size_t kMaxNameLength = 40;
+constexpr std::size_t kMaxParameters = 25;
+constexpr std::size_t kMaxStringValue = 100;
+constexpr std::array kReservedPrefixes = {"firebase_", "google_", "ga_"};
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+nlohmann::ordered_json ParameterLine(const FirebaseParameter& p) {
+  if (const auto* s = std::get_if<std::string>(&p.value)) return {{"name", p.name}, {"type", "string"}, {"value", *s}};
+  return {{"name", p.name}, {"type", "double"}, {"value", std::get<double>(p.value)}};
+}
+
+}  // namespace
+
+std::string FirebaseNameProblem(const std::string& name) {
+  if (name.empty() || name.size() > kMaxNameLength) return "\"" + name + "\" is not 1 to 40 characters long";
+  if (!IsLetter(name[0])) return "\"" + name + "\" does not start with a letter";
+  for (char c : name)
+    if (!IsLetter(c) && !(c >= '0' && c <= '9') && c != '_')
+      return "\"" + name + "\" holds a character other than letters, digits and underscores";
+  for (const char* prefix : kReservedPrefixes)
+    if (name.rfind(prefix, 0) == 0) return "\"" + name + "\" starts with the reserved prefix " + prefix;
+  return {};
+}
+
+void SimFirebaseAnalytics::Check(const std::string& name, const std::vector<FirebaseParameter>* parameters) {
+  if (auto problem = FirebaseNameProblem(name); !problem.empty()) record_->Violation("logEvent", "event name " + problem);
+  if (!parameters) return;
+  if (parameters->size() > kMaxParameters)
+    record_->Violation("logEvent", name + " has " + std::to_string(parameters->size()) + " parameters, more than 25");
+  for (const auto& p : *parameters) {
+    if (auto problem = FirebaseNameProblem(p.name); !problem.empty())
+      record_->Violation("logEvent", "parameter name " + problem);
+    if (const auto* s = std::get_if<std::string>(&p.value); s && s->size() > kMaxStringValue)
+      record_->Violation("logEvent", "parameter " + p.name + " has a value longer than 100 characters");
+  }
+}
+
+void SimFirebaseAnalytics::LogEvent(const std::string& name) {
+  record_->Write("logEvent", {{"name", name}, {"parameters", nullptr}});
+  Check(name, nullptr);
+}
+
+void SimFirebaseAnalytics::LogEvent(const std::string& name, const std::vector<FirebaseParameter>& parameters) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const auto& p : parameters) list.push_back(ParameterLine(p));
+  record_->Write("logEvent", {{"name", name}, {"parameters", std::move(list)}});
+  Check(name, &parameters);
+}
+
+void SimFirebaseAnalytics::SetConsent(const std::map<ConsentType, ConsentStatus>& consent) {
+  nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+  for (const auto& [type, status] : consent) fields[ToString(type)] = ToString(status);
+  record_->Write("setConsent", std::move(fields));
+}
+
+void SimFirebaseAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
+  record_->Write("setAnalyticsCollectionEnabled", {{"enabled", enabled}});
+}
+
+}  // namespace sdk::sim
