@@ -8,7 +8,7 @@
 namespace sdk {
 
 struct AdjustAdRevenue {
-  explicit AdjustAdRevenue(std::string source) : source(std::move(source)) {}
+  explicit AdjustAdRevenue(std::string forSource) : source(std::move(forSource)) {}
   void setRevenue(double amount, const std::string& code) {
     revenue = amount;
     currency = code;

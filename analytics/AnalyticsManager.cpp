@@ -1,0 +1,97 @@
+#include "analytics/AnalyticsManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fmt/format.h>
+
+#include "analytics/JsonParams.h"
+#include "sdk/Adjust.h"
+
+std::optional<std::string> AnalyticsManager::PlacementName = std::string("none");
+
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+void SendAppMetricaRevenue(double amount, AdFormat format, const std::string& network, const std::string& unit) {
+  auto appmetrica = sdk::AppMetrica::Get();
+  if (!appmetrica) return;
+  sdk::AppMetricaAdRevenue revenue;
+  revenue.amount = amount;
+  revenue.currency = "USD";
+  revenue.adType = AnalyticsManager::AppMetricaAdTypeOf(format);
+  revenue.adNetwork = network;
+  revenue.adUnitId = unit;
+  revenue.adPlacementName = AnalyticsManager::PlacementOf(format);
+  appmetrica->ReportAdRevenue(revenue);
+}
+
+void SendAdjustRevenue(const char* source, double amount, const std::string& network, const std::string& unit) {
+  auto adjust = sdk::Adjust::Get();
+  if (!adjust) return;
+  sdk::AdjustAdRevenue revenue(source);
+  revenue.setRevenue(amount, "USD");
+  revenue.adRevenueNetwork = network;
+  revenue.adRevenueUnit = unit;
+  adjust->TrackAdRevenue(revenue);
+}
+
+}  // namespace
+
+double AnalyticsManager::AdmobAmount(std::int64_t micros) {
+  return static_cast<double>(static_cast<float>(micros) / 1000000.0f);
+}
+
+sdk::AppMetricaAdType AnalyticsManager::AppMetricaAdTypeOf(AdFormat format) {
+  switch (format) {
+    case AdFormat::Banner: return sdk::AppMetricaAdType::Banner;
+    case AdFormat::MRec: return sdk::AppMetricaAdType::MREC;
+    case AdFormat::Interstitial: return sdk::AppMetricaAdType::Interstitial;
+    case AdFormat::Rewarded: return sdk::AppMetricaAdType::Rewarded;
+    case AdFormat::NativeAd: return sdk::AppMetricaAdType::Native;
+    case AdFormat::CollapsibleBanner: return sdk::AppMetricaAdType::Banner;
+    case AdFormat::AppOpen: break;  // reported as other, not as AppMetrica's app-open type
+  }
+  return sdk::AppMetricaAdType::Other;
+}
+
+std::optional<std::string> AnalyticsManager::PlacementOf(AdFormat format) {
+  switch (format) {
+    case AdFormat::Banner: return std::string("adaptive");
+    case AdFormat::Interstitial:
+    case AdFormat::Rewarded:
+      if (!PlacementName) return std::nullopt;
+      return Lower(*PlacementName);
+    case AdFormat::CollapsibleBanner: return std::string("collapsible");
+    default: return std::nullopt;
+  }
+}
+
+void AnalyticsManager::ReportRevenue_Admob(const sdk::AdValue* admobAd, const AdImpressionData& data) {
+  if (!admobAd) return;
+  const double amount = AdmobAmount(admobAd->Value);
+  SendAdjustRevenue("admob_sdk", amount, "Admob_Native", fmt::format("{}_{}", ToString(data.Format), data.AdUnit));
+  SendAppMetricaRevenue(amount, data.Format, "Admob_Native", data.AdUnit);
+}
+
+void AnalyticsManager::ReportRevenue_Applovin(const sdk::MaxAdInfo* maxAd, AdFormat format) {
+  if (!maxAd) return;
+  SendAdjustRevenue("applovin_max_sdk", maxAd->Revenue, maxAd->NetworkName,
+                    fmt::format("{}_{}", ToString(format), maxAd->AdUnitIdentifier));
+  SendAppMetricaRevenue(maxAd->Revenue, format, maxAd->NetworkName, maxAd->AdUnitIdentifier);
+}
+
+std::string AnalyticsManager::GetJsonFromParams(const std::vector<std::string>& data) { return BuildNestedJson(data); }
+
+void AnalyticsManager::ReportCustomEvent(AnalyticsType type, const std::vector<std::string>& data) {
+  if (data.empty()) return;
+  if (auto appmetrica = sdk::AppMetrica::Get()) appmetrica->ReportEvent(ToString(type), GetJsonFromParams(data));
+}
+
+void AnalyticsManager::ReportAdsRemoteConfig(const std::string& adsJson) {
+  if (auto appmetrica = sdk::AppMetrica::Get())
+    appmetrica->ReportEvent(ToString(AnalyticsType::Monetization), "{\"RemoteSettings\":" + adsJson + "}");
+}
