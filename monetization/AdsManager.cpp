@@ -1,10 +1,45 @@
 #include "monetization/AdsManager.h"
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "prefs/PlayerPrefs.h"
+#include "state/PrefKeys.h"
 
 engine::Ref<AdsManager> AdsManager::Instance;
+std::optional<AdsRemoteSettings> AdsManager::m_Remote;
+
+const AdsRemoteSettings& AdsManager::RemoteSettings() {
+  if (m_Remote) return *m_Remote;
+  auto useDefaults = [] {
+    m_Remote = Instance ? Instance->DefaultAdsSettings : AdsRemoteSettings{};
+    prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, m_Remote->ToJson());
+    prefs::PlayerPrefs::Save();
+  };
+  if (prefs::PlayerPrefs::HasKey(PrefKeys::Remote_AdSettings)) {
+    std::string error;
+    m_Remote = AdsRemoteSettings::FromJson(prefs::PlayerPrefs::GetString(PrefKeys::Remote_AdSettings), &error);
+    if (!m_Remote) {
+      // A stored text that does not read would otherwise fail every launch: start again from the defaults.
+      engine::Log::PlatformError("stored \"Remote_AdSettings\" replaced by the defaults: " + error);
+      useDefaults();
+    }
+  } else {
+    useDefaults();
+  }
+  engine::Log::Info("Local AdSettings : " + m_Remote->ToJson());
+  return *m_Remote;
+}
+
+void AdsManager::SetRemoteSettings(const AdsRemoteSettings& value) {
+  m_Remote = value;
+  const std::string text = value.ToJson();
+  prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, text);
+  engine::Log::Info("Cloud AdSettings : " + text);
+}
+
+void AdsManager::OnDestroy() { m_Remote.reset(); }
 
 void AdsManager::Awake() {
   if (Instance && Instance.Get() != this) {

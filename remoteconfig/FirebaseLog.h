@@ -1,0 +1,14 @@
+#pragma once
+// The remote-configuration layer's tagged log: every "RemoteValue" and "RemoteKey" line goes
+// out under the Firebase tag as "[Firebase] <message>".
+
+#include <exception>
+#include <string>
+
+namespace remoteconfig {
+
+void Log(const std::string& message);
+void LogError(const std::string& message);
+void LogException(const std::exception& e);
+
+}  // namespace remoteconfig
