@@ -34,6 +34,8 @@ class AdsManager : public engine::Component {
   bool grantRewards = true;
 
   void Awake() override;
+  // First frame: starts the game-event reporting.
+  void Start() override;
   const char* TypeName() const override { return "AdsManager"; }
 
  private:
