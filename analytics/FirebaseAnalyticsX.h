@@ -9,7 +9,7 @@
 #include <atomic>
 #include <functional>
 
-#include "analytics/AdFormat.h"
+#include "monetization/AdFormat.h"
 #include "analytics/AdImpressionData.h"
 #include "sdk/AdValue.h"
 
