@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/AdFormat.h"
+#include "monetization/AdFormat.h"
 #include "analytics/AdImpressionData.h"
 #include "analytics/AnalyticsType.h"
 #include "sdk/AdValue.h"

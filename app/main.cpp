@@ -19,7 +19,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "analytics/Analytics.h"
 #include "android/Android.h"
 #include "android/ProfileCatalog.h"
 #include "app/AutoplayBot.h"
@@ -46,6 +45,8 @@
 #include "progression/LevelManager.h"
 #include "state/PrefKeys.h"
 #include "runtime/PlatformServices.h"
+#include "sdk/ServiceRecord.h"
+#include "sdk/sim/SimAnalyticsServices.h"
 #include "scenes/CharacterTemplate.h"
 #include "scenes/GameConfig.h"
 #include "scenes/GameplayScene.h"
@@ -170,7 +171,9 @@ int main(int argc, char** argv) {
   }
   prefs::PlayerPrefs::Bind(store.get());
   Constants::Reload();
-  Analytics::SetOutputDirectory(dataDir.string());
+  // The analytics services, simulated: what each receives goes to <data dir>/services.
+  sdk::ServiceRecord::NameThisThread("main");
+  sdk::sim::SimAnalyticsServices analyticsServices(dataDir / "services");
 
   const android::DeviceProfile profile = android::RequireProfile(opt.device);
   android::Android::UseProfile(profile);
@@ -382,9 +385,10 @@ int main(int argc, char** argv) {
   }
   const auto totalMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart).count();
   nlohmann::ordered_json summary{{"summary", true}, {"levels", opt.levels}, {"completed", completed},
-                                 {"murals", muralsDone}, {"frames", e.clock().frameCount}, {"wall_ms", totalMs}};
+                                 {"murals", muralsDone}, {"frames", e.clock().frameCount}, {"wall_ms", totalMs},
+                                 {"service_violations", analyticsServices.Violations()}};
   if (!opt.screenshots.empty()) summary["screenshots"] = std::filesystem::absolute(opt.screenshots).string();
   std::printf("%s\n", summary.dump().c_str());
   writeReport(summary);
-  return completed == opt.levels && muralsOk ? 0 : 1;
+  return completed == opt.levels && muralsOk && analyticsServices.Violations() == 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "monetization/AdsManager.h"
 
+#include "analytics/Analytics.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -49,6 +50,8 @@ void AdsManager::Awake() {
   Instance = this;
   engine::SceneManager::DontDestroyOnLoad(gameObject());
 }
+
+void AdsManager::Start() { Analytics::Initialize(); }
 
 void AdsManager::ShowBanner() { requests.push_back({"banner", "", false}); }
 

@@ -45,8 +45,12 @@ class AdsManager : public engine::Component {
   std::vector<Request> requests;
   // Tests switch rewards off to see what happens when no video is watched to its end.
   bool grantRewards = true;
+  // Whether AdMob serves the app-open ads (the AdMob test unit of AppOpen exists only then).
+  bool UseAdmobAppopen = false;
 
   void Awake() override;
+  // First frame: starts the game-event reporting.
+  void Start() override;
   // Empties the settings cache, so the next read of RemoteSettings reloads the stored text.
   void OnDestroy() override;
   const char* TypeName() const override { return "AdsManager"; }

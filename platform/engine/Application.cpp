@@ -33,6 +33,7 @@ int Application::targetFrameRate() { return info().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { info().targetFrameRate = fps; }
 const std::string& Application::systemLanguage() { return info().systemLanguage; }
 NetworkReachability Application::internetReachability() { return info().internetReachability; }
+bool Application::isEditor() { return info().isEditor; }
 const std::string& Application::persistentDataPath() { return info().dataPath; }
 
 void Application::OpenURL(const std::string& url) {

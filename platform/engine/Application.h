@@ -21,7 +21,10 @@ struct ApplicationInfo {
   std::string productName = "Trace & Paint";
   int targetFrameRate = -1;
   std::string systemLanguage = "English";
+  // The simulated device's reachability: --network sets it, the window's F9 key cycles it.
   NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  // Whether the game runs inside an editor; the desktop program never does (tests may say so).
+  bool isEditor = false;
   // Opens an address with the system; the desktop backend installs one. Without one, addresses
   // are only recorded.
   std::function<void(const std::string&)> openUrlHandler;
@@ -39,6 +42,7 @@ class Application {
   static void SetTargetFrameRate(int fps);
   static const std::string& systemLanguage();
   static NetworkReachability internetReachability();
+  static bool isEditor();
   // Opens an address with the system (recorded for tests in every case).
   static void OpenURL(const std::string& url);
   static const std::string& persistentDataPath();

@@ -1,7 +1,6 @@
 #pragma once
-// Connects the engine's frame to the packages it drives: tweens advance after the routines, SDK
-// task continuations run after LateUpdate, and the preference store commits what the frame
-// changed at its very end.
+// Connects the engine's frame to the packages it drives: tweens advance after the routines, and
+// the preference store commits what the frame changed at its very end.
 
 namespace engine {
 class Engine;

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Time.h"
+#include "sdk/ServicePump.h"
 
 namespace sdk::sim {
 
@@ -19,9 +20,11 @@ SimAnalyticsServices::SimAnalyticsServices(const std::filesystem::path& folder, 
   FirebaseApp::Install(firebaseApp_);
   FirebaseAnalytics::Install(std::make_shared<SimFirebaseAnalytics>(firebase_));
   GameAnalytics::Install(std::make_shared<SimGameAnalytics>(gameanalytics_));
+  pumpId_ = ServicePump::Add([this] { Pump(); });
 }
 
 SimAnalyticsServices::~SimAnalyticsServices() {
+  ServicePump::Remove(pumpId_);
   AppMetrica::Install(nullptr);
   Adjust::Install(nullptr);
   FirebaseApp::Install(nullptr);

@@ -1,8 +1,8 @@
 #pragma once
 // The simulated analytics services of one run: AppMetrica, Adjust, the Firebase application and
 // Firebase Analytics, and GameAnalytics, each with its record, installed into the SDK slots.
-// The program makes one at start-up; tests make their own. Pump runs once a frame on the main
-// thread (the Firebase check), before the continuation queue drains.
+// The program makes one at start-up; tests make their own. While it lives, its Pump runs at the
+// services' frame point (ServicePump), before the continuation queue drains.
 
 #include <filesystem>
 #include <memory>
@@ -41,6 +41,7 @@ class SimAnalyticsServices {
  private:
   std::shared_ptr<ServiceRecord> appmetrica_, adjust_, firebase_, gameanalytics_;
   std::shared_ptr<SimFirebaseApp> firebaseApp_;
+  std::uint64_t pumpId_ = 0;
 };
 
 }  // namespace sdk::sim
