@@ -2,14 +2,12 @@
 
 #include "engine/Engine.h"
 #include "prefs/PlayerPrefs.h"
-#include "sdk/ServicePump.h"
 #include "tween/TweenEngine.h"
 
 namespace runtime {
 
 void ConnectPlatformServices(engine::Engine& e) {
   e.tweenStep = [](float scaled, float unscaled) { tween::TweenEngine::Main().Update(scaled, unscaled); };
-  e.afterLateUpdate = [] { sdk::ServicePump::Run(); };
   e.frameEnd = [] { prefs::PlayerPrefs::Store().CommitIfDirty(); };
 }
 
