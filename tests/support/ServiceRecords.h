@@ -39,7 +39,7 @@ class ServiceRecords {
     if (start) Analytics::Initialize();
   }
   ~ServiceRecords() {
-    EXPECT_EQ(services_->Violations(), 0) << "a simulated service saw a call that breaks its rules";
+    EXPECT_EQ(services_->Violations(), acknowledged_) << "a simulated service saw a call that breaks its rules";
     Analytics::Reset();
     services_.reset();
     host_.reset();
@@ -62,6 +62,12 @@ class ServiceRecords {
     for (auto* log : {&firebase(), &appmetrica(), &adjust(), &gameanalytics()}) log->Clear();
   }
   int Violations() { return services_->Violations(); }
+  // Marks the violations so far as the ones a test provoked on purpose; returns how many were new.
+  int AcknowledgeViolations() {
+    const int fresh = services_->Violations() - acknowledged_;
+    acknowledged_ = services_->Violations();
+    return fresh;
+  }
 
   std::vector<FirebaseEvent> FirebaseEvents() {
     std::vector<FirebaseEvent> out;
@@ -101,5 +107,6 @@ class ServiceRecords {
 
   std::unique_ptr<services::ServiceHost> host_;
   std::unique_ptr<sdk::sim::SimAnalyticsServices> services_;
+  int acknowledged_ = 0;
   static inline ServiceRecords* current_ = nullptr;
 };
