@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "analytics/FirebaseInitializer.h"
-#include "analytics/PackageLog.h"
+#include "monetization/DebugAds.h"
 #include "tween/TweenEngine.h"
 
 std::atomic<bool> FirebaseAnalyticsManager::initialized_{false};
@@ -52,7 +52,7 @@ void FirebaseAnalyticsManager::OnCheckCompleted(const sdk::DependencyTask& task)
     status = task.Result();
   } catch (const std::exception& e) {
     // Set up all the same: the check only orders the steps.
-    PackageLog::SdkError(std::string("Firebase dependency check failed: ") + e.what());
+    DebugAds::LogError(DebugTag::SDK, std::string("Firebase dependency check failed: ") + e.what());
   }
   s.dependencyStatus = status;
   initialized_.store(true);
@@ -72,10 +72,8 @@ void FirebaseAnalyticsManager::CallInitializedCallbacks() {
     if (!cb) continue;
     try {
       cb(s.dependencyStatus);
-    } catch (const std::exception& e) {
-      PackageLog::SdkError(std::string("A Firebase start-up callback failed: ") + e.what());
     } catch (...) {
-      PackageLog::SdkError("A Firebase start-up callback failed");
+      DebugAds::LogException(DebugTag::SDK, std::current_exception());
     }
   }
 }

@@ -45,7 +45,7 @@
 #include "progression/LevelManager.h"
 #include "state/PrefKeys.h"
 #include "runtime/PlatformServices.h"
-#include "sdk/ServiceRecord.h"
+#include "services/ServiceHost.h"
 #include "sdk/sim/SimAnalyticsServices.h"
 #include "scenes/CharacterTemplate.h"
 #include "scenes/GameConfig.h"
@@ -171,9 +171,6 @@ int main(int argc, char** argv) {
   }
   prefs::PlayerPrefs::Bind(store.get());
   Constants::Reload();
-  // The analytics services, simulated: what each receives goes to <data dir>/services.
-  sdk::ServiceRecord::NameThisThread("main");
-  sdk::sim::SimAnalyticsServices analyticsServices(dataDir / "services");
 
   const android::DeviceProfile profile = android::RequireProfile(opt.device);
   android::Android::UseProfile(profile);
@@ -181,6 +178,16 @@ int main(int argc, char** argv) {
 
   engine::Engine e;
   runtime::ConnectPlatformServices(e);
+  // The SDK services, simulated: what each receives goes to <data dir>/services. Headless runs
+  // keep service time on the frame loop, so they repeat; the window runs it on real time.
+  services::ServiceHostSettings hostSettings;
+  hostSettings.clock = windowed ? services::ClockMode::FreeRunning : services::ClockMode::Deterministic;
+  hostSettings.seed = static_cast<std::uint64_t>(opt.seed);
+  hostSettings.logDirectory = dataDir / "services";
+  services::ServiceHost serviceHost(hostSettings);
+  serviceHost.Attach(e);
+  sdk::sim::SimAnalyticsServices analyticsServices(serviceHost);
+  sdk::sim::SimAnalyticsServices::AttachContinuations(e);
   e.app().platform = profile.isAndroid ? engine::RuntimePlatform::Android : engine::RuntimePlatform::LinuxPlayer;
   e.app().dataPath = dataDir.string();
   engine::SystemInfo::Set(profile.memoryMB, profile.clockMHz, profile.cores);

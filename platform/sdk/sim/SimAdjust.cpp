@@ -19,14 +19,14 @@ void SimAdjust::TrackAdRevenue(const AdjustAdRevenue& r) {
   if (r.currency) fields["currency"] = *r.currency;
   if (r.adRevenueNetwork) fields["adRevenueNetwork"] = *r.adRevenueNetwork;
   if (r.adRevenueUnit) fields["adRevenueUnit"] = *r.adRevenueUnit;
-  record_->Write("trackAdRevenue", std::move(fields));
+  RecordCall("trackAdRevenue", std::move(fields));
   bool known = false;
   for (const char* s : kSources) known = known || r.source == s;
-  if (!known) record_->Violation("trackAdRevenue", "unknown ad revenue source: " + r.source);
+  if (!known) Violation("trackAdRevenue", "unknown ad revenue source: " + r.source);
   if (r.revenue && (!std::isfinite(*r.revenue) || *r.revenue < 0))
-    record_->Violation("trackAdRevenue", "the revenue is not a non-negative number");
+    Violation("trackAdRevenue", "the revenue is not a non-negative number");
   if (r.revenue && (!r.currency || !IsCurrencyCode(*r.currency)))
-    record_->Violation("trackAdRevenue", "the revenue has no ISO 4217 currency");
+    Violation("trackAdRevenue", "the revenue has no ISO 4217 currency");
 }
 
 }  // namespace sdk::sim

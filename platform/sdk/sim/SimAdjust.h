@@ -5,17 +5,16 @@
 #include <memory>
 
 #include "sdk/Adjust.h"
-#include "sdk/ServiceRecord.h"
+#include "sdk/sim/RuleCheckedService.h"
 
 namespace sdk::sim {
 
-class SimAdjust : public Adjust {
+class SimAdjust : public Adjust, public RuleCheckedService {
  public:
-  explicit SimAdjust(std::shared_ptr<ServiceRecord> record) : record_(std::move(record)) {}
+  explicit SimAdjust(services::ServiceHost& host) : RuleCheckedService(host, "adjust") {}
+  ~SimAdjust() override { Stop(); }
   void TrackAdRevenue(const AdjustAdRevenue& revenue) override;
 
- private:
-  std::shared_ptr<ServiceRecord> record_;
 };
 
 }  // namespace sdk::sim

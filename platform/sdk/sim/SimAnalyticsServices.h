@@ -1,47 +1,47 @@
 #pragma once
-// The simulated analytics services of one run: AppMetrica, Adjust, the Firebase application and
-// Firebase Analytics, and GameAnalytics, each with its record, installed into the SDK slots.
-// The program makes one at start-up; tests make their own. While it lives, its Pump runs at the
-// services' frame point (ServicePump), before the continuation queue drains.
+// The simulated analytics services of one run (AppMetrica, Adjust, Firebase, GameAnalytics) on
+// a service host, installed into the SDK slots the analytics layer calls. The program makes one
+// at start-up, after its service host; tests make their own. Destroy it before its host.
 
-#include <filesystem>
 #include <memory>
 
-#include "sdk/ServiceRecord.h"
 #include "sdk/sim/SimAdjust.h"
 #include "sdk/sim/SimAppMetrica.h"
-#include "sdk/sim/SimFirebaseAnalytics.h"
-#include "sdk/sim/SimFirebaseApp.h"
+#include "sdk/sim/SimFirebase.h"
 #include "sdk/sim/SimGameAnalytics.h"
+#include "services/ServiceHost.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace sdk::sim {
 
 class SimAnalyticsServices {
  public:
-  // `folder` receives one <service>.jsonl per service (empty: memory only); `now` is the clock of
-  // the dependency check (engine real time by default).
-  explicit SimAnalyticsServices(const std::filesystem::path& folder = {}, FirebaseAppBehaviour firebase = {},
-                                SimFirebaseApp::Clock now = {});
-  // Empties the SDK slots again.
+  explicit SimAnalyticsServices(services::ServiceHost& host);
+  // Empties the SDK slots again and stops the services' workers.
   ~SimAnalyticsServices();
   SimAnalyticsServices(const SimAnalyticsServices&) = delete;
   SimAnalyticsServices& operator=(const SimAnalyticsServices&) = delete;
 
-  void Pump();
-  // Violations across every service since the start (or the last Clear).
-  int Violations() const;
-  void Clear();
+  // Has the engine drain the SDK continuation queue right after the host's step each frame;
+  // call it after ServiceHost::Attach.
+  static void AttachContinuations(engine::Engine& engine);
 
-  ServiceRecord& appmetrica() { return *appmetrica_; }
-  ServiceRecord& adjust() { return *adjust_; }
-  ServiceRecord& firebase() { return *firebase_; }
-  ServiceRecord& gameanalytics() { return *gameanalytics_; }
-  SimFirebaseApp& firebaseApp() { return *firebaseApp_; }
+  // Violations across every service so far.
+  int Violations() const;
+
+  SimAppMetrica& appmetrica() { return *appmetrica_; }
+  SimAdjust& adjust() { return *adjust_; }
+  SimFirebase& firebase() { return *firebase_; }
+  SimGameAnalytics& gameanalytics() { return *gameanalytics_; }
 
  private:
-  std::shared_ptr<ServiceRecord> appmetrica_, adjust_, firebase_, gameanalytics_;
-  std::shared_ptr<SimFirebaseApp> firebaseApp_;
-  std::uint64_t pumpId_ = 0;
+  std::shared_ptr<SimAppMetrica> appmetrica_;
+  std::shared_ptr<SimAdjust> adjust_;
+  std::shared_ptr<SimFirebase> firebase_;
+  std::shared_ptr<SimGameAnalytics> gameanalytics_;
 };
 
 }  // namespace sdk::sim

@@ -12,9 +12,9 @@ bool IsCurrencyCode(const std::string& code) {
 }
 
 void SimAppMetrica::ReportEvent(const std::string& name, const std::string& jsonValue) {
-  record_->Write("reportEvent", {{"name", name}, {"value", jsonValue}});
-  if (name.empty()) record_->Violation("reportEvent", "the event name is empty");
-  if (!nlohmann::json::accept(jsonValue)) record_->Violation("reportEvent", "the value is not valid JSON: " + jsonValue);
+  RecordCall("reportEvent", {{"name", name}, {"value", jsonValue}});
+  if (name.empty()) Violation("reportEvent", "the event name is empty");
+  if (!nlohmann::json::accept(jsonValue)) Violation("reportEvent", "the value is not valid JSON: " + jsonValue);
 }
 
 void SimAppMetrica::ReportAdRevenue(const AppMetricaAdRevenue& r) {
@@ -23,16 +23,16 @@ void SimAppMetrica::ReportAdRevenue(const AppMetricaAdRevenue& r) {
   if (r.adNetwork) fields["adNetwork"] = *r.adNetwork;
   if (r.adUnitId) fields["adUnitId"] = *r.adUnitId;
   if (r.adPlacementName) fields["adPlacementName"] = *r.adPlacementName;
-  record_->Write("reportAdRevenue", std::move(fields));
-  if (!std::isfinite(r.amount) || r.amount < 0) record_->Violation("reportAdRevenue", "the amount is not a non-negative number");
-  if (!IsCurrencyCode(r.currency)) record_->Violation("reportAdRevenue", "the currency is not an ISO 4217 code: " + r.currency);
+  RecordCall("reportAdRevenue", std::move(fields));
+  if (!std::isfinite(r.amount) || r.amount < 0) Violation("reportAdRevenue", "the amount is not a non-negative number");
+  if (!IsCurrencyCode(r.currency)) Violation("reportAdRevenue", "the currency is not an ISO 4217 code: " + r.currency);
 }
 
 void SimAppMetrica::ReportError(const std::string& message, const std::string& exceptionType,
                                 const std::string& exceptionMessage) {
-  record_->Write("reportError",
+  RecordCall("reportError",
                  {{"message", message}, {"exceptionType", exceptionType}, {"exceptionMessage", exceptionMessage}});
-  if (message.empty()) record_->Violation("reportError", "the error message is empty");
+  if (message.empty()) Violation("reportError", "the error message is empty");
 }
 
 }  // namespace sdk::sim

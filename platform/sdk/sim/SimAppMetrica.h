@@ -6,20 +6,19 @@
 #include <memory>
 
 #include "sdk/AppMetrica.h"
-#include "sdk/ServiceRecord.h"
+#include "sdk/sim/RuleCheckedService.h"
 
 namespace sdk::sim {
 
-class SimAppMetrica : public AppMetrica {
+class SimAppMetrica : public AppMetrica, public RuleCheckedService {
  public:
-  explicit SimAppMetrica(std::shared_ptr<ServiceRecord> record) : record_(std::move(record)) {}
+  explicit SimAppMetrica(services::ServiceHost& host) : RuleCheckedService(host, "appmetrica") {}
+  ~SimAppMetrica() override { Stop(); }
   void ReportEvent(const std::string& name, const std::string& jsonValue) override;
   void ReportAdRevenue(const AppMetricaAdRevenue& revenue) override;
   void ReportError(const std::string& message, const std::string& exceptionType,
                    const std::string& exceptionMessage) override;
 
- private:
-  std::shared_ptr<ServiceRecord> record_;
 };
 
 // True for three upper-case ASCII letters, the form of an ISO 4217 code.

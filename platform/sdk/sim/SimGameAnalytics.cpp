@@ -27,11 +27,11 @@ bool IsGameAnalyticsId(const std::string& id, int maxParts) {
 }
 
 void SimGameAnalytics::RequireInitialized(const std::string& op) {
-  if (!initialized_.load()) record_->Violation(op, "GameAnalytics is not initialised");
+  if (!initialized_.load()) Violation(op, "GameAnalytics is not initialised");
 }
 
 void SimGameAnalytics::Initialize() {
-  record_->Write("initialize");
+  RecordCall("initialize");
   initialized_.store(true);
 }
 
@@ -39,55 +39,55 @@ void SimGameAnalytics::NewProgressionEvent(GAProgressionStatus status, const std
                                            const std::optional<std::string>& p02) {
   nlohmann::ordered_json fields = {{"status", ToString(status)}, {"progression01", p01}};
   if (p02) fields["progression02"] = *p02;
-  record_->Write("progression", std::move(fields));
+  RecordCall("progression", std::move(fields));
   RequireInitialized("progression");
-  if (status == GAProgressionStatus::Undefined) record_->Violation("progression", "the status is undefined");
-  if (!IsGameAnalyticsPart(p01)) record_->Violation("progression", "progression01 is not a valid part: " + p01);
-  if (p02 && !IsGameAnalyticsPart(*p02)) record_->Violation("progression", "progression02 is not a valid part: " + *p02);
+  if (status == GAProgressionStatus::Undefined) Violation("progression", "the status is undefined");
+  if (!IsGameAnalyticsPart(p01)) Violation("progression", "progression01 is not a valid part: " + p01);
+  if (p02 && !IsGameAnalyticsPart(*p02)) Violation("progression", "progression02 is not a valid part: " + *p02);
 }
 
 void SimGameAnalytics::NewDesignEvent(const std::string& eventId, std::optional<float> value) {
   nlohmann::ordered_json fields = {{"eventId", eventId}};
   if (value) fields["value"] = *value;
-  record_->Write("design", std::move(fields));
+  RecordCall("design", std::move(fields));
   RequireInitialized("design");
-  if (!IsGameAnalyticsId(eventId, 5)) record_->Violation("design", "the event id is not valid: " + eventId);
+  if (!IsGameAnalyticsId(eventId, 5)) Violation("design", "the event id is not valid: " + eventId);
 }
 
 void SimGameAnalytics::NewAdEvent(GAAdAction action, GAAdType type, const std::string& adSdkName,
                                   const std::string& adPlacement) {
-  record_->Write("ad", {{"adAction", ToString(action)},
+  RecordCall("ad", {{"adAction", ToString(action)},
                         {"adType", ToString(type)},
                         {"adSdkName", adSdkName},
                         {"adPlacement", adPlacement}});
   RequireInitialized("ad");
-  if (adSdkName.empty()) record_->Violation("ad", "the ad SDK name is empty");
+  if (adSdkName.empty()) Violation("ad", "the ad SDK name is empty");
 }
 
 void SimGameAnalytics::NewBusinessEvent(const std::string& currency, int amount, const std::string& itemType,
                                         const std::string& itemId, const std::string& cartType) {
-  record_->Write("business", {{"currency", currency},
+  RecordCall("business", {{"currency", currency},
                               {"amount", amount},
                               {"itemType", itemType},
                               {"itemId", itemId},
                               {"cartType", cartType}});
   RequireInitialized("business");
-  if (currency.size() != 3) record_->Violation("business", "the currency is not an ISO 4217 code: " + currency);
+  if (currency.size() != 3) Violation("business", "the currency is not an ISO 4217 code: " + currency);
 }
 
 void SimGameAnalytics::NewResourceEvent(GAResourceFlowType flowType, const std::string& currency, float amount,
                                         const std::string& itemType, const std::string& itemId) {
-  record_->Write("resource", {{"flowType", ToString(flowType)},
+  RecordCall("resource", {{"flowType", ToString(flowType)},
                               {"currency", currency},
                               {"amount", amount},
                               {"itemType", itemType},
                               {"itemId", itemId}});
   RequireInitialized("resource");
-  if (flowType == GAResourceFlowType::Undefined) record_->Violation("resource", "the flow type is undefined");
+  if (flowType == GAResourceFlowType::Undefined) Violation("resource", "the flow type is undefined");
 }
 
 void SimGameAnalytics::NewErrorEvent(GAErrorSeverity severity, const std::string& message) {
-  record_->Write("error", {{"severity", ToString(severity)}, {"message", message}});
+  RecordCall("error", {{"severity", ToString(severity)}, {"message", message}});
   RequireInitialized("error");
 }
 

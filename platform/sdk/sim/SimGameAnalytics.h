@@ -7,13 +7,14 @@
 #include <memory>
 
 #include "sdk/GameAnalytics.h"
-#include "sdk/ServiceRecord.h"
+#include "sdk/sim/RuleCheckedService.h"
 
 namespace sdk::sim {
 
-class SimGameAnalytics : public GameAnalytics {
+class SimGameAnalytics : public GameAnalytics, public RuleCheckedService {
  public:
-  explicit SimGameAnalytics(std::shared_ptr<ServiceRecord> record) : record_(std::move(record)) {}
+  explicit SimGameAnalytics(services::ServiceHost& host) : RuleCheckedService(host, "gameanalytics") {}
+  ~SimGameAnalytics() override { Stop(); }
   void Initialize() override;
   void NewProgressionEvent(GAProgressionStatus status, const std::string& progression01,
                            const std::optional<std::string>& progression02) override;
@@ -28,7 +29,6 @@ class SimGameAnalytics : public GameAnalytics {
 
  private:
   void RequireInitialized(const std::string& op);
-  std::shared_ptr<ServiceRecord> record_;
   std::atomic<bool> initialized_{false};
 };
 
