@@ -3,6 +3,9 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "monetization/AdConstants.h"
+#include "monetization/MonetizationDebugger.h"
+#include "monetization/ThreadDispatcher.h"
 
 engine::Ref<AdsManager> AdsManager::Instance;
 
@@ -13,6 +16,14 @@ void AdsManager::Awake() {
   }
   Instance = this;
   engine::SceneManager::DontDestroyOnLoad(gameObject());
+}
+
+void AdsManager::Start() {
+  ThreadDispatcher::Initialize();
+  if (!AdConstants::PolicyAccepted()) {
+    AdConstants::AcceptPolicy();
+    engine::GameObject::Create("MonetizationDebugger").AddComponent<MonetizationDebugger>();
+  }
 }
 
 void AdsManager::ShowBanner() { requests.push_back({"banner", "", false}); }

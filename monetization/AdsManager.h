@@ -36,6 +36,9 @@ class AdsManager : public engine::Component {
   bool UseAdmobAppopen = false;
 
   void Awake() override;
+  // Creates the main-thread dispatcher and, on the very first launch, accepts the privacy policy
+  // and makes the hidden log switch.
+  void Start() override;
   const char* TypeName() const override { return "AdsManager"; }
 
  private:
