@@ -5,6 +5,9 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "monetization/AdConstants.h"
+#include "monetization/MonetizationDebugger.h"
+#include "monetization/ThreadDispatcher.h"
 #include "prefs/PlayerPrefs.h"
 #include "state/PrefKeys.h"
 
@@ -51,7 +54,14 @@ void AdsManager::Awake() {
   engine::SceneManager::DontDestroyOnLoad(gameObject());
 }
 
-void AdsManager::Start() { Analytics::Initialize(); }
+void AdsManager::Start() {
+  ThreadDispatcher::Initialize();
+  Analytics::Initialize();
+  if (!AdConstants::PolicyAccepted()) {
+    AdConstants::AcceptPolicy();
+    engine::GameObject::Create("MonetizationDebugger").AddComponent<MonetizationDebugger>();
+  }
+}
 
 void AdsManager::ShowBanner() { requests.push_back({"banner", "", false}); }
 

@@ -49,7 +49,8 @@ class AdsManager : public engine::Component {
   bool UseAdmobAppopen = false;
 
   void Awake() override;
-  // First frame: starts the game-event reporting.
+  // First frame: creates the main-thread dispatcher, starts the game-event reporting and, on the
+  // very first launch, accepts the privacy policy and makes the hidden log switch.
   void Start() override;
   // Empties the settings cache, so the next read of RemoteSettings reloads the stored text.
   void OnDestroy() override;
