@@ -45,7 +45,6 @@
 #include "progression/LevelManager.h"
 #include "state/PrefKeys.h"
 #include "runtime/PlatformServices.h"
-#include "services/ServiceHost.h"
 #include "sdk/sim/SimAnalyticsServices.h"
 #include "scenes/CharacterTemplate.h"
 #include "scenes/GameConfig.h"
@@ -186,16 +185,6 @@ int main(int argc, char** argv) {
 
   engine::Engine e;
   runtime::ConnectPlatformServices(e);
-  // The SDK services, simulated: what each receives goes to <data dir>/services. Headless runs
-  // keep service time on the frame loop, so they repeat; the window runs it on real time.
-  services::ServiceHostSettings hostSettings;
-  hostSettings.clock = windowed ? services::ClockMode::FreeRunning : services::ClockMode::Deterministic;
-  hostSettings.seed = static_cast<std::uint64_t>(opt.seed);
-  hostSettings.logDirectory = dataDir / "services";
-  services::ServiceHost serviceHost(hostSettings);
-  serviceHost.Attach(e);
-  sdk::sim::SimAnalyticsServices analyticsServices(serviceHost);
-  sdk::sim::SimAnalyticsServices::AttachContinuations(e);
   e.app().platform = profile.isAndroid ? engine::RuntimePlatform::Android : engine::RuntimePlatform::LinuxPlayer;
   e.app().dataPath = dataDir.string();
   engine::SystemInfo::Set(profile.memoryMB, profile.clockMHz, profile.cores);
@@ -219,6 +208,9 @@ int main(int argc, char** argv) {
   }
   services::ServiceHost serviceHost(std::move(serviceSettings));
   serviceHost.Attach(e);
+  // The analytics services, simulated on the host: what each receives goes to <data dir>/services.
+  sdk::sim::SimAnalyticsServices analyticsServices(serviceHost);
+  sdk::sim::SimAnalyticsServices::AttachContinuations(e);
   e.app().internetReachability = *engine::ParseReachability(opt.network);
 
   scenes::GameConfig& config = scenes::Config();

@@ -1,6 +1,7 @@
 #pragma once
 // The remote-configuration layer's tagged log: every "RemoteValue" and "RemoteKey" line goes
-// out under the Firebase tag as "[Firebase] <message>".
+// out under the Firebase tag as "[Firebase] <message>" through the ads package's log bridge. A
+// line that cannot be written is reported as a platform error, never thrown to the caller.
 
 #include <exception>
 #include <string>

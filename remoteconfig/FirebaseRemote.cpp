@@ -8,11 +8,12 @@
 #include <type_traits>
 
 #include "analytics/AnalyticsManager.h"
+#include "analytics/FirebaseInitializer.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "monetization/AdsManager.h"
 #include "monetization/AdsRemoteSettings.h"
 #include "remoteconfig/FirebaseLog.h"
-#include "remoteconfig/FirebaseReady.h"
 #include "sdk/RemoteConfig.h"
 
 std::map<std::string, FirebaseRemote::BoxedValue> FirebaseRemote::defaults;
@@ -151,7 +152,7 @@ void FirebaseRemote::AddOrUpdateValue(const std::string& key, BoxedValue value) 
 
 template <class T>
 bool FirebaseRemote::GetValueFromRemote(const std::string& key, int typeCode, RemoteValue<T>& value) {
-  if (!remoteconfig::FirebaseReady()) return false;
+  if (engine::Application::isEditor() || !FirebaseInitializer::hasInitialized.load()) return false;
   try {
     const sdk::ConfigValue remote = sdk::RemoteConfig::DefaultInstance().GetValue(key);
     value = RemoteValue<T>(Read<T>(remote, typeCode), static_cast<int>(remote.Source()));

@@ -58,8 +58,8 @@ RemoteConfigClient::~RemoteConfigClient() {
     if (w.thread.joinable()) w.thread.join();
 }
 
-void RemoteConfigClient::Record(ordered_json record) const {
-  if (options_.record) options_.record(record);
+void RemoteConfigClient::Record(bool isCallback, std::string_view op, ordered_json fields) const {
+  if (options_.record) options_.record(isCallback, op, fields);
 }
 
 Task<Done> RemoteConfigClient::SetDefaultsAsync(std::map<std::string, std::string> defaults) {
@@ -69,7 +69,7 @@ Task<Done> RemoteConfigClient::SetDefaultsAsync(std::map<std::string, std::strin
     std::lock_guard lock(mutex_);
     defaults_ = std::move(defaults);
   }
-  Record({{"op", "remoteConfig.setDefaults"}, {"keys", keys}});
+  Record(false, "remoteConfig.setDefaults", {{"keys", keys}});
   TaskCompletionSource<Done> done;
   done.SetResult({});
   return done.task();
@@ -77,6 +77,7 @@ Task<Done> RemoteConfigClient::SetDefaultsAsync(std::map<std::string, std::strin
 
 Task<Done> RemoteConfigClient::FetchAsync(std::chrono::seconds cacheExpiration) {
   TaskCompletionSource<Done> done;
+  Record(false, "remoteConfig.fetch", {{"backend", backend_->Name()}, {"cacheExpiration", cacheExpiration.count()}});
   const auto now = options_.now();
   {
     std::unique_lock lock(mutex_);
@@ -84,7 +85,7 @@ Task<Done> RemoteConfigClient::FetchAsync(std::chrono::seconds cacheExpiration) 
                        now - info_.fetchTime < cacheExpiration;
     if (fresh) {
       lock.unlock();
-      Record({{"op", "remoteConfig.fetch"}, {"backend", backend_->Name()}, {"outcome", "cached"}});
+      Record(true, "remoteConfig.fetched", {{"outcome", "cached"}, {"status", "Success"}});
       done.SetResult({});
       return done.task();
     }
@@ -94,8 +95,9 @@ Task<Done> RemoteConfigClient::FetchAsync(std::chrono::seconds cacheExpiration) 
       info_.lastFetchFailureReason = FetchFailureReason::Throttled;
       const std::string until = FormatDateTime(info_.throttledEndTime);
       lock.unlock();
-      Record({{"op", "remoteConfig.fetch"}, {"backend", backend_->Name()}, {"outcome", "throttled"},
-              {"status", "Failure"}, {"reason", "Throttled"}, {"message", "throttled until " + until}});
+      Record(true, "remoteConfig.fetched",
+             {{"outcome", "throttled"}, {"status", "Failure"}, {"reason", "Throttled"}, {"until", until},
+              {"message", "refused by the client: throttled until " + until}});
       done.SetError("fetching is throttled until " + until);
       return done.task();
     }
@@ -121,8 +123,7 @@ Task<Done> RemoteConfigClient::FetchAsync(std::chrono::seconds cacheExpiration) 
 
 void RemoteConfigClient::Finish(const FetchAnswer& answer, TaskCompletionSource<Done> done) {
   const bool ok = answer.outcome == FetchAnswer::Outcome::Success;
-  ordered_json record{{"op", "remoteConfig.fetch"}, {"backend", backend_->Name()}, {"outcome", ToString(answer.outcome)},
-                      {"status", ok ? "Success" : "Failure"}};
+  ordered_json record{{"outcome", ToString(answer.outcome)}, {"status", ok ? "Success" : "Failure"}};
   {
     std::lock_guard lock(mutex_);
     const auto now = options_.now();
@@ -149,7 +150,7 @@ void RemoteConfigClient::Finish(const FetchAnswer& answer, TaskCompletionSource<
   }
   if (ok) record["parameters"] = answer.parameters;
   if (!answer.message.empty()) record["message"] = answer.message;
-  Record(std::move(record));
+  Record(true, "remoteConfig.fetched", std::move(record));
   // The information is updated before the task ends, so a continuation reads this fetch's.
   if (ok) {
     done.SetResult({});
@@ -168,7 +169,7 @@ Task<bool> RemoteConfigClient::ActivateAsync() {
       fetchedIsNew_ = false;
     }
   }
-  Record({{"op", "remoteConfig.activate"}, {"changed", changed}});
+  Record(false, "remoteConfig.activate", {{"changed", changed}});
   TaskCompletionSource<bool> done;
   done.SetResult(changed);
   return done.task();

@@ -4,7 +4,8 @@
 // replaces all of them; a fetch asks the backend on a worker thread of its own (the main thread
 // never waits), honours the time-out, and after a throttled answer refuses further fetches until
 // the throttle ends without asking again, as the service's clients do. Every call and outcome
-// goes to the call recorder, if one is given, as one JSON object.
+// goes to the call recorder, if one is given: "remoteConfig.setDefaults", ".fetch", ".activate"
+// as calls and ".fetched" (outcome, status, reason, parameters) as the fetch's callback.
 
 #include <atomic>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -25,7 +27,7 @@ namespace sdk {
 class RemoteConfigClient final : public RemoteConfig {
  public:
   // Receives one record per call or outcome; called on the main thread or the worker.
-  using CallRecorder = std::function<void(const nlohmann::ordered_json&)>;
+  using CallRecorder = std::function<void(bool isCallback, std::string_view op, const nlohmann::ordered_json& fields)>;
 
   struct Options {
     std::chrono::milliseconds fetchTimeout{10000};
@@ -52,7 +54,7 @@ class RemoteConfigClient final : public RemoteConfig {
 
  private:
   void Finish(const FetchAnswer& answer, TaskCompletionSource<Done> done);
-  void Record(nlohmann::ordered_json record) const;
+  void Record(bool isCallback, std::string_view op, nlohmann::ordered_json fields) const;
   void JoinFinishedWorkers();
 
   std::unique_ptr<RemoteConfigBackend> backend_;

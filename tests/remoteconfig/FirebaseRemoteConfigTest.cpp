@@ -62,7 +62,7 @@ TEST_P(VariantCaseTest, ResolvesFromTheStoreOrOneFetch) {
   EXPECT_EQ(server_.Targets().size(), c.requests);
   std::vector<std::string> got;
   for (const LogLine& l : log_.lines())
-    if (l.level == LogLevel::Info && l.text.rfind("[", 0) != 0) got.push_back(l.text);
+    if (l.level == LogLevel::Info) got.push_back(l.text);
   ASSERT_EQ(got.size(), c.lines.size()) << (got.empty() ? "" : got.back());
   for (std::size_t i = 0; i < got.size(); ++i) {
     const std::string& want = c.lines[i];

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "RemoteConfigFixture.h"
+#include "analytics/FirebaseInitializer.h"
 #include "state/PrefKeys.h"
 
 namespace {
@@ -100,25 +101,27 @@ TEST_F(FirebaseRemoteGetterTest, ResolveRemoteThenDefaultsThenStaticWithTheirLin
         Info("3rd RemoteValue of key 'abc' is '0' with source 'StaticValue'")}},
   };
 
-  remoteconfig::SetFirebaseReady(false);
+  FirebaseInitializer::hasInitialized = false;
   bool setUp = false;
   for (const GetterRow& row : rows) {
     if (row.afterSetUp && !setUp) {
       // Firebase set up, the defaults handed over and the server's values fetched and activated.
       FirebaseRemote::InitRemoteConfig();
       ASSERT_TRUE(PumpUntilLogged("RemoteConfig data loaded"));
-      remoteconfig::SetFirebaseReady(true);
+      FirebaseInitializer::hasInitialized = true;
       setUp = true;
     }
     SCOPED_TRACE(std::string(row.afterSetUp ? "after" : "before") + " set-up, key " + row.key);
-    log_.Clear();
+    ClearLogs();
     const auto [value, source] = Get(row.getter, row.key);
     EXPECT_EQ(value, row.value);
     EXPECT_EQ(source, row.source);
-    ASSERT_EQ(log_.lines().size(), row.lines.size());
+    const std::vector<LogLine> lines = LoggerLines();
+    EXPECT_TRUE(log_.lines().empty());  // nothing in the engine's log
+    ASSERT_EQ(lines.size(), row.lines.size());
     for (std::size_t i = 0; i < row.lines.size(); ++i) {
       const LogLine& want = row.lines[i];
-      const LogLine& got = log_.lines()[i];
+      const LogLine& got = lines[i];
       EXPECT_EQ(got.level, want.level) << got.text;
       const std::string ellipsis = "…";
       if (want.text.ends_with(ellipsis)) {
@@ -133,10 +136,10 @@ TEST_F(FirebaseRemoteGetterTest, ResolveRemoteThenDefaultsThenStaticWithTheirLin
 }
 
 TEST_F(FirebaseRemoteGetterTest, RegisteringTwiceUpdatesTheDefault) {
-  remoteconfig::SetFirebaseReady(false);
+  FirebaseInitializer::hasInitialized = false;
   FirebaseRemote::AddOrUpdateValue("k", 1);
   FirebaseRemote::AddOrUpdateValue("k", 2);
-  EXPECT_EQ(log_.lines(), (std::vector<LogLine>{Info("RemoteKey Added : k"), Info("RemoteKey Updated : k")}));
+  EXPECT_EQ(LoggerLines(), (std::vector<LogLine>{Info("RemoteKey Added : k"), Info("RemoteKey Updated : k")}));
   EXPECT_EQ(FirebaseRemote::GetValueInteger("k").Value(), 2);
 }
 
@@ -234,7 +237,9 @@ TEST_F(RemoteConfigFixture, ARefusedSettingsTextIsLoggedAndLeavesTheSettingsInFo
   server_.SetAnswer(200, "", rctest::Document(R"({"AdsSettings":"{\"UseAdmobSDK\":1}"})"));
   FirebaseRemote::InitRemoteConfig();
   ASSERT_TRUE(PumpUntilLogged("RemoteConfig data loaded"));
-  const auto refused = log_.Starting("[Firebase] Exception > Message : ");
+  std::vector<LogLine> refused;
+  for (const LogLine& l : LoggerLines())
+    if (l.text.starts_with("[Firebase] Exception > Message : ")) refused.push_back(l);
   ASSERT_EQ(refused.size(), 1u);
   EXPECT_EQ(refused[0].level, LogLevel::Error);
   EXPECT_NE(refused[0].text.find("UseAdmobSDK"), std::string::npos) << refused[0].text;

@@ -123,7 +123,9 @@ class ClientTest : public ::testing::Test {
     sdk::RemoteConfigClient::Options o;
     o.fetchTimeout = timeout;
     o.installationId = "0123456789abcdef0123456789abcdef";
-    o.record = [this](const nlohmann::ordered_json& r) {
+    o.record = [this](bool isCallback, std::string_view op, const nlohmann::ordered_json& fields) {
+      nlohmann::ordered_json r{{"op", op}, {"callback", isCallback}};
+      r.update(fields);
       std::lock_guard lock(mutex_);
       records_.push_back(r);
     };
@@ -171,7 +173,8 @@ TEST_P(ClientHttpTest, MapsWhatTheServerDid) {
   const sdk::ConfigInfo info = client_->Info();
   EXPECT_EQ(info.lastFetchStatus, c.status);
   EXPECT_EQ(info.lastFetchFailureReason, c.reason);
-  EXPECT_EQ(LastRecord()["op"], "remoteConfig.fetch");
+  EXPECT_EQ(LastRecord()["op"], "remoteConfig.fetched");
+  EXPECT_EQ(LastRecord()["callback"], true);
   EXPECT_EQ(LastRecord()["outcome"], c.outcome);
   // Only a successful fetch brings values; before activation they are not in force.
   EXPECT_EQ(client_->GetValue("Variant").Source(), ValueSource::DefaultValue);

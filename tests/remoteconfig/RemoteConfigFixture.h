@@ -1,7 +1,8 @@
 #pragma once
 // A fresh engine and in-memory store per test, the remote-configuration layer's process-wide
-// state emptied, the simulated analytics services installed, and a real Remote Config client over
-// a loopback HTTP server (installed as the SDK's instance).
+// state emptied, a service host with the simulated analytics services, and a real Remote Config
+// client over a loopback HTTP server (installed as the SDK's instance, recording into the
+// host's "firebase" log as the program's does).
 
 #include <memory>
 
@@ -10,10 +11,11 @@
 #include "monetization/AdsManager.h"
 #include "prefs/PlayerPrefs.h"
 #include "prefs/PreferenceStore.h"
-#include "remoteconfig/FirebaseReady.h"
+#include "analytics/FirebaseInitializer.h"
 #include "remoteconfig/FirebaseRemote.h"
 #include "runtime/PlatformServices.h"
 #include "sdk/sim/SimAnalyticsServices.h"
+#include "services/ServiceHost.h"
 
 class RemoteConfigFixture : public ::testing::Test {
  protected:
@@ -25,19 +27,25 @@ class RemoteConfigFixture : public ::testing::Test {
     prefs::PlayerPrefs::Bind(store_.get());
     engine_ = std::make_unique<engine::Engine>();
     runtime::ConnectPlatformServices(*engine_);
+    host_ = std::make_unique<services::ServiceHost>();
+    host_->Attach(*engine_);
+    analytics_ = std::make_unique<sdk::sim::SimAnalyticsServices>(*host_);
+    sdk::sim::SimAnalyticsServices::AttachContinuations(*engine_);
     ForgetAdSettings();
     FirebaseRemote::defaults.clear();
     FirebaseRemote::OnFetchComplete.Clear();
-    remoteconfig::SetFirebaseReady(true);
+    FirebaseInitializer::hasInitialized = true;
     UseClient(std::chrono::milliseconds(2000));
   }
   ~RemoteConfigFixture() override {
     sdk::RemoteConfig::Install(nullptr);
     client_.reset();
     sdk::Continuations::Clear();
-    remoteconfig::SetFirebaseReady(false);
+    FirebaseInitializer::hasInitialized = false;
     FirebaseRemote::defaults.clear();
     FirebaseRemote::OnFetchComplete.Clear();
+    analytics_.reset();
+    host_.reset();
     engine_.reset();
     prefs::PlayerPrefs::Bind(nullptr);
   }
@@ -49,6 +57,9 @@ class RemoteConfigFixture : public ::testing::Test {
     sdk::RemoteConfigClient::Options o;
     o.fetchTimeout = timeout;
     o.installationId = kInstallation;
+    o.record = [host = host_.get()](bool isCallback, std::string_view op, const nlohmann::ordered_json& fields) {
+      host->Record("firebase", isCallback ? services::RecordKind::Callback : services::RecordKind::Call, op, fields);
+    };
     client_ = std::make_unique<sdk::RemoteConfigClient>(sdk::MakeHttpBackend(server_.UrlFor("/remote-config.json")), o);
     sdk::RemoteConfig::Install(client_.get());
   }
@@ -56,18 +67,31 @@ class RemoteConfigFixture : public ::testing::Test {
   void ForgetAdSettings() {
     engine::GameObject& go = engine::GameObject::Create("AdsManager");
     go.AddComponent<AdsManager>();
+    go.SetActive(false);  // gone before its first frame: it starts no services
     engine::Destroy(go);
     engine_->RunFrames(1);
   }
   bool PumpUntilLogged(const std::string& prefix) {
     return rctest::PumpUntil(*engine_, [&] { return !log_.Starting(prefix).empty(); });
   }
-  std::vector<nlohmann::ordered_json> AppMetricaEvents() { return analytics_.appmetrica().Lines("reportEvent"); }
+  std::vector<nlohmann::ordered_json> AppMetricaEvents() { return analytics_->appmetrica().log().Entries("reportEvent"); }
+  // The tagged lines the Java logger received, as log lines ("logError" as errors).
+  std::vector<rctest::LogLine> LoggerLines() const {
+    std::vector<rctest::LogLine> out;
+    for (const auto& e : host_->Log("android.logger").Entries())
+      out.push_back({e["op"] == "logError" ? engine::LogLevel::Error : engine::LogLevel::Info, e["text"].get<std::string>()});
+    return out;
+  }
+  void ClearLogs() {
+    log_.Clear();
+    host_->Log("android.logger").Clear();
+  }
 
   rctest::LogRecorder log_;
   testnet::LoopbackServer server_{testnet::ServerMode::Answer, 200};
   std::unique_ptr<prefs::PreferenceStore> store_;
   std::unique_ptr<engine::Engine> engine_;
-  sdk::sim::SimAnalyticsServices analytics_;
+  std::unique_ptr<services::ServiceHost> host_;
+  std::unique_ptr<sdk::sim::SimAnalyticsServices> analytics_;
   std::unique_ptr<sdk::RemoteConfigClient> client_;
 };
