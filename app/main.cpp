@@ -45,6 +45,8 @@
 #include "progression/LevelManager.h"
 #include "state/PrefKeys.h"
 #include "runtime/PlatformServices.h"
+#include "sdk/InstallationId.h"
+#include "sdk/RemoteConfigClient.h"
 #include "sdk/sim/SimAnalyticsServices.h"
 #include "scenes/CharacterTemplate.h"
 #include "scenes/GameConfig.h"
@@ -81,6 +83,7 @@ struct Options {
   std::string report;
   std::string network = "lan";
   std::string serviceBehaviour;
+  std::string remoteConfig;
   unsigned seed = 1;
   float fixedStep = 1.0f / 120.0f;
   float exitAfter = 0.0f;
@@ -163,6 +166,14 @@ int main(int argc, char** argv) {
   cli.add_option("--exit-after", opt.exitAfter, "Window: quit after this many seconds");
   cli.add_option("--report", opt.report, "Write what was played to this JSON file on exit");
   cli.add_flag("--trace", opt.trace, "Print the bot's phases and milestones to stderr");
+  cli.add_option("--remote-config", opt.remoteConfig,
+                 "Where remote configuration comes from: off, file:PATH or an http/https address (default: the settings file's remoteConfig, else off)")
+      ->check(CLI::Validator(
+          [](std::string& s) {
+            std::string why;
+            return sdk::IsBackendChoice(s, &why) ? std::string() : why;
+          },
+          "off|file:PATH|URL"));
   cli.add_flag("--no-network-check", opt.noNetworkCheck, "Window: do not watch the connectivity (machines without internet)");
   CLI11_PARSE(cli, argc, argv);
   const bool windowed = opt.window || (!opt.headless && HasDisplay());
@@ -211,6 +222,28 @@ int main(int argc, char** argv) {
   // The analytics services, simulated on the host: what each receives goes to <data dir>/services.
   sdk::sim::SimAnalyticsServices analyticsServices(serviceHost);
   sdk::sim::SimAnalyticsServices::AttachContinuations(e);
+  // Remote configuration: the client fetches from the chosen source off the main thread and is
+  // known there by an installation id kept beside the store, so --reset keeps the A/B variant.
+  std::string remoteChoice = opt.remoteConfig.empty() ? settings.remoteConfig : opt.remoteConfig;
+  if (opt.remoteConfig.empty() && remoteChoice.rfind("file:", 0) == 0 && std::filesystem::path(remoteChoice.substr(5)).is_relative())
+    remoteChoice = "file:" + (settingsFile.parent_path() / remoteChoice.substr(5)).string();
+  std::string remoteError;
+  std::unique_ptr<sdk::RemoteConfigBackend> remoteBackend = sdk::MakeBackend(remoteChoice, &remoteError);
+  if (!remoteBackend) {
+    std::fprintf(stderr, "tracepaint: remote configuration: %s; it stays off\n", remoteError.c_str());
+    remoteBackend = sdk::MakeOffBackend();
+  }
+  sdk::RemoteConfigClient::Options remoteOptions;
+  remoteOptions.installationId = sdk::LoadOrCreateInstallationId(
+      dataDir, [](const std::string& err) { std::fprintf(stderr, "tracepaint: %s\n", err.c_str()); });
+  remoteOptions.record = [&serviceHost](bool isCallback, std::string_view op, const nlohmann::ordered_json& fields) {
+    serviceHost.Record("firebase", isCallback ? services::RecordKind::Callback : services::RecordKind::Call, op, fields);
+  };
+  sdk::RemoteConfigClient remoteConfig(std::move(remoteBackend), std::move(remoteOptions));
+  sdk::RemoteConfig::Install(&remoteConfig);
+  struct UninstallRemoteConfig {
+    ~UninstallRemoteConfig() { sdk::RemoteConfig::Install(nullptr); }
+  } uninstallRemoteConfig;
   e.app().internetReachability = *engine::ParseReachability(opt.network);
 
   scenes::GameConfig& config = scenes::Config();

@@ -9,6 +9,7 @@
 #include "monetization/MonetizationDebugger.h"
 #include "monetization/ThreadDispatcher.h"
 #include "prefs/PlayerPrefs.h"
+#include "remoteconfig/FirebaseRemote.h"
 #include "state/PrefKeys.h"
 
 engine::Ref<AdsManager> AdsManager::Instance;
@@ -55,6 +56,7 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::Start() {
+  FirebaseRemote::AddOrUpdateValue("AdsSettings", DefaultAdsSettings.ToJson());
   ThreadDispatcher::Initialize();
   Analytics::Initialize();
   if (!AdConstants::PolicyAccepted()) {

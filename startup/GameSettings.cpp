@@ -6,6 +6,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "sdk/RemoteConfigBackend.h"
+
 namespace startup {
 
 namespace {
@@ -40,6 +42,9 @@ bool IsFilePath(std::string_view s) {
   return true;
 }
 
+// A remote-configuration source: off, file:PATH or an http/https address.
+bool IsRemoteConfigChoice(std::string_view s) { return sdk::IsBackendChoice(std::string(s), nullptr) && IsFilePath(s); }
+
 struct Field {
   const char* key;
   std::string GameSettings::*member;
@@ -53,6 +58,7 @@ constexpr Field kFields[] = {
     {"feedbackAddress", &GameSettings::feedbackAddress, &IsMailAddress, "an e-mail address"},
     {"privacyPolicyAddress", &GameSettings::privacyPolicyAddress, &IsWebAddress, "an http or https address"},
     {"serviceBehaviour", &GameSettings::serviceBehaviour, &IsFilePath, "a file path"},
+    {"remoteConfig", &GameSettings::remoteConfig, &IsRemoteConfigChoice, "off, file:PATH or an http or https address"},
 };
 
 }  // namespace
