@@ -3,6 +3,8 @@
 #include <ctime>
 #include <fmt/format.h>
 
+#include "services/ThreadName.h"
+
 namespace sdk {
 
 using nlohmann::ordered_json;
@@ -114,6 +116,7 @@ Task<Done> RemoteConfigClient::FetchAsync(std::chrono::seconds cacheExpiration) 
   JoinFinishedWorkers();
   auto finished = std::make_shared<std::atomic<bool>>(false);
   std::thread worker([this, request, done, finished] {
+    services::SetThreadName("remoteconfig");
     Finish(backend_->Fetch(request), done);
     *finished = true;
   });
