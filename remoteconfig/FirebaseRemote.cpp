@@ -103,29 +103,31 @@ std::string DefaultText(const FirebaseRemote::BoxedValue& v) {
 
 // --- OnFetchComplete -------------------------------------------------------------------------
 
+std::shared_ptr<const FirebaseRemote::FetchCompleteEvent::List> FirebaseRemote::FetchCompleteEvent::Snapshot() const {
+  std::lock_guard lock(mutex_);
+  return list_;
+}
+
 FirebaseRemote::FetchCompleteEvent::Id FirebaseRemote::FetchCompleteEvent::Add(std::function<void()> callback) {
   const Id id = ++lastId_;
-  auto current = list_.load();
-  while (true) {
-    auto next = std::make_shared<List>(*current);
-    next->push_back({id, callback});
-    if (list_.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next)))) return id;
-  }
+  std::lock_guard lock(mutex_);
+  auto next = std::make_shared<List>(*list_);
+  next->push_back({id, std::move(callback)});
+  list_ = std::move(next);
+  return id;
 }
 
 void FirebaseRemote::FetchCompleteEvent::Remove(Id id) {
-  auto current = list_.load();
-  while (true) {
-    auto next = std::make_shared<List>(*current);
-    std::erase_if(*next, [id](const Entry& e) { return e.id == id; });
-    if (list_.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next)))) return;
-  }
+  std::lock_guard lock(mutex_);
+  auto next = std::make_shared<List>(*list_);
+  std::erase_if(*next, [id](const Entry& e) { return e.id == id; });
+  list_ = std::move(next);
 }
 
-bool FirebaseRemote::FetchCompleteEvent::HasSubscribers() const { return !list_.load()->empty(); }
+bool FirebaseRemote::FetchCompleteEvent::HasSubscribers() const { return !Snapshot()->empty(); }
 
 void FirebaseRemote::FetchCompleteEvent::Invoke() const {
-  const auto snapshot = list_.load();
+  const auto snapshot = Snapshot();  // called outside the lock: a callback may subscribe
   for (const Entry& e : *snapshot) {
     try {
       if (e.callback) e.callback();
@@ -135,7 +137,10 @@ void FirebaseRemote::FetchCompleteEvent::Invoke() const {
   }
 }
 
-void FirebaseRemote::FetchCompleteEvent::Clear() { list_.store(std::make_shared<const List>()); }
+void FirebaseRemote::FetchCompleteEvent::Clear() {
+  std::lock_guard lock(mutex_);
+  list_ = std::make_shared<const List>();
+}
 
 // --- Defaults and getters --------------------------------------------------------------------
 

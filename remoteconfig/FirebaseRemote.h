@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <variant>
 #include <vector>
@@ -29,7 +30,9 @@ class FirebaseRemote {
   static std::map<std::string, BoxedValue> defaults;
 
   // Parameterless callbacks raised once after each successful fetch has been activated and
-  // parsed. Add and Remove are atomic (copy-on-write list), so any thread may call them.
+  // parsed. The list is copied on every change and swapped in whole, so any thread may add and
+  // remove while the main thread raises a snapshot. (A short lock guards the swap: libstdc++'s
+  // atomic shared_ptr is not clean under the thread sanitizer.)
   class FetchCompleteEvent {
    public:
     using Id = std::uint64_t;
@@ -46,7 +49,9 @@ class FirebaseRemote {
       std::function<void()> callback;
     };
     using List = std::vector<Entry>;
-    std::atomic<std::shared_ptr<const List>> list_{std::make_shared<const List>()};
+    std::shared_ptr<const List> Snapshot() const;
+    mutable std::mutex mutex_;
+    std::shared_ptr<const List> list_ = std::make_shared<const List>();  // guarded by mutex_
     std::atomic<Id> lastId_{0};
   };
   static FetchCompleteEvent OnFetchComplete;
