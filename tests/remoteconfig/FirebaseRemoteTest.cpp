@@ -135,6 +135,20 @@ TEST_F(FirebaseRemoteGetterTest, ResolveRemoteThenDefaultsThenStaticWithTheirLin
   }
 }
 
+TEST_F(FirebaseRemoteGetterTest, InsideTheEditorFirebaseIsNotAskedEvenOnceSetUp) {
+  FirebaseRemote::AddOrUpdateValue("intvalue", 25);
+  server_.SetAnswer(200, "", rctest::Document(R"({"intvalue":"40"})"));
+  FirebaseRemote::InitRemoteConfig();
+  ASSERT_TRUE(PumpUntilLogged("RemoteConfig data loaded"));
+  EXPECT_EQ(FirebaseRemote::GetValueInteger("intvalue").Value(), 40);
+  engine_->app().isEditor = true;
+  ClearLogs();
+  const auto v = FirebaseRemote::GetValueInteger("intvalue");
+  EXPECT_EQ(v.Value(), 25);
+  EXPECT_EQ(v.Source(), FetchSource::DefaultValue);
+  EXPECT_EQ(LoggerLines(), (std::vector<LogLine>{Info("2nd RemoteValue of key 'intvalue' is '25' with source 'DefaultValue'")}));
+}
+
 TEST_F(FirebaseRemoteGetterTest, RegisteringTwiceUpdatesTheDefault) {
   FirebaseInitializer::hasInitialized = false;
   FirebaseRemote::AddOrUpdateValue("k", 1);
