@@ -73,6 +73,19 @@ TEST_F(ServiceFrameTest, CallbacksOfSeveralServicesAreDeliveredInDueOrderThenPos
   EXPECT_THAT(order, ElementsAre("beta 0.1", "alpha 0.1", "alpha 0.2"));
 }
 
+TEST_F(ServiceFrameTest, FrameStepsRunAfterTheDeliveriesAndBeforeTheDrain) {
+  auto& probe = host.Emplace<ProbeService>();
+  probe.Script("x", {{"after", 0.0}});
+  std::vector<std::string> order;  // the worker writes while the main thread waits for it
+  probe.Request("x", [&](bool) {
+    order.push_back("callback");
+    ThreadDispatcher::Enqueue([&] { order.push_back("drain"); });
+  });
+  host.AddFrameStep([&] { order.push_back("step"); });
+  engine.RunFrames(1);
+  EXPECT_THAT(order, ElementsAre("callback", "step", "drain"));
+}
+
 TEST_F(ServiceFrameTest, NothingIsDeliveredBeforeItsTime) {
   auto& probe = host.Emplace<ProbeService>();
   probe.Script("rewarded", {{"after", 2.0}});
