@@ -284,6 +284,7 @@ int main(int argc, char** argv) {
                                                                  : nlohmann::ordered_json(nullptr);
     r["toastsShown"] = backend.IsOpen() ? backend.toasts().shownCount() : 0;
     r["useLogs"] = AdConstants::UseLogs();
+    r["network"] = engine::ReachabilityName(engine::Application::internetReachability());
     for (auto& [k, v] : extra.items()) r[k] = v;
     const std::string tmp = opt.report + ".tmp";
     std::ofstream(tmp) << r.dump() << '\n';
