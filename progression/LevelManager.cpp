@@ -27,6 +27,7 @@
 #include "state/Constants.h"
 #include "state/LevelTextDelegates.h"
 #include "progression/PenCollection.h"
+#include "progression/RateUs.h"
 #include "state/PrefKeys.h"
 #include "state/SceneNames.h"
 #include "runtime/EngineTweens.h"
@@ -326,6 +327,9 @@ void LevelManager::ShowRateUsBeforeNextCharacter() {
 void LevelManager::OpenRateUsPanel() { SetActiveIfSet(rateUsPanel, true); }
 
 void LevelManager::CloseRateUsPanel() {
+  // The panel takes one answer per showing: after a star, closing it is no second step.
+  if (rateUsPanel)
+    if (RateUs* panel = rateUsPanel->GetComponent<RateUs>(); panel && !panel->TakeAnswer()) return;
   ButtonClick();
   SetActiveIfSet(rateUsPanel, false);
   LoadNextCharacterFromPenProgressPanel();
