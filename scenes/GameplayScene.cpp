@@ -65,8 +65,12 @@ void BuildCompletionDecorations(Transform& parent) {
   wordSprite.sortingOrder = 120;
   auto& praise = word.AddComponent<AddTextWithParticle>();
   praise.spriteRenderer = &wordSprite;
-  for (const char* art : {"praise_great", "praise_super", "praise_wow"})
-    praise.appreciativeTextSprite.push_back(Sprite::Make(art, {600.0f, 200.0f}, kPixelsPerUnit));
+  // Each word stands on its point, so it rises out of the finished picture and rests above it.
+  for (const char* art : {"praise_great", "praise_super", "praise_wow"}) {
+    auto sprite = Sprite::Make(art, {600.0f, 200.0f}, kPixelsPerUnit);
+    sprite->pivot = {0.5f, 0.0f};
+    praise.appreciativeTextSprite.push_back(std::move(sprite));
+  }
 
   const Vector3 sparkles[] = {{-2.0f, 1.6f, 0.0f}, {2.0f, 1.4f, 0.0f}, {-1.6f, 0.2f, 0.0f}, {1.7f, 0.3f, 0.0f}};
   for (std::size_t i = 0; i < std::size(sparkles); ++i) {
