@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cxxabi.h>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
 #include <fmt/format.h>
 
 #include "analytics/JsonParams.h"
@@ -94,4 +98,21 @@ void AnalyticsManager::ReportCustomEvent(AnalyticsType type, const std::vector<s
 void AnalyticsManager::ReportAdsRemoteConfig(const std::string& adsJson) {
   if (auto appmetrica = sdk::AppMetrica::Get())
     appmetrica->ReportEvent(ToString(AnalyticsType::Monetization), "{\"RemoteSettings\":" + adsJson + "}");
+}
+
+void AnalyticsManager::ReportError(const std::string& text, std::exception_ptr exception) {
+  auto appmetrica = sdk::AppMetrica::Get();
+  if (!appmetrica) return;
+  std::string type = "unknown exception";
+  std::string message = "unknown exception";
+  try {
+    if (exception) std::rethrow_exception(exception);
+  } catch (const std::exception& e) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
+    type = status == 0 && name ? name.get() : typeid(e).name();
+    message = e.what();
+  } catch (...) {
+  }
+  appmetrica->ReportError(text, type, message);
 }

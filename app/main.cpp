@@ -45,7 +45,6 @@
 #include "progression/LevelManager.h"
 #include "state/PrefKeys.h"
 #include "runtime/PlatformServices.h"
-#include "services/ServiceHost.h"
 #include "sdk/sim/SimAnalyticsServices.h"
 #include "scenes/CharacterTemplate.h"
 #include "scenes/GameConfig.h"
@@ -55,6 +54,8 @@
 #include "scenes/MuralScene.h"
 #include "scenes/ServiceHub.h"
 #include "scenes/ShippedContent.h"
+#include "services/Behaviour.h"
+#include "services/ServiceHost.h"
 #include "startup/GameSettings.h"
 
 #ifndef TP_BUILD_CONTENT_DIR
@@ -78,6 +79,8 @@ struct Options {
   std::string settings;
   std::string screenshots;
   std::string report;
+  std::string network = "lan";
+  std::string serviceBehaviour;
   unsigned seed = 1;
   float fixedStep = 1.0f / 120.0f;
   float exitAfter = 0.0f;
@@ -145,7 +148,11 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshots", opt.screenshots, "Directory for screenshots (PNG)");
   cli.add_option("--data-dir", opt.dataDir, "Where the player's progress is kept (default: $TRACEPAINT_DATA_DIR or the user's data home)");
   cli.add_option("--device", opt.device, "Device profile to run as")->check(CLI::IsMember(android::ProfileNames()));
-  cli.add_option("--seed", opt.seed, "Seed of the shared random generator");
+  cli.add_option("--seed", opt.seed, "Seed of the shared random generator and of every simulated service");
+  cli.add_option("--network", opt.network, "The simulated device's reachability (the window's F9 key cycles it)")
+      ->check(CLI::IsMember({"lan", "carrier", "none"}));
+  cli.add_option("--service-behaviour", opt.serviceBehaviour,
+                 "JSON file of the simulated services' behaviour (default: the settings file's serviceBehaviour)");
   cli.add_option("--fixed-step", opt.fixedStep, "Seconds per frame of the headless run")->check(CLI::Range(0.001f, 0.1f));
   cli.add_flag("--reset", opt.reset, "Start from a fresh store");
   cli.add_option("--content", opt.contentDir, "Imported content directory (default: the build's)");
@@ -178,16 +185,6 @@ int main(int argc, char** argv) {
 
   engine::Engine e;
   runtime::ConnectPlatformServices(e);
-  // The SDK services, simulated: what each receives goes to <data dir>/services. Headless runs
-  // keep service time on the frame loop, so they repeat; the window runs it on real time.
-  services::ServiceHostSettings hostSettings;
-  hostSettings.clock = windowed ? services::ClockMode::FreeRunning : services::ClockMode::Deterministic;
-  hostSettings.seed = static_cast<std::uint64_t>(opt.seed);
-  hostSettings.logDirectory = dataDir / "services";
-  services::ServiceHost serviceHost(hostSettings);
-  serviceHost.Attach(e);
-  sdk::sim::SimAnalyticsServices analyticsServices(serviceHost);
-  sdk::sim::SimAnalyticsServices::AttachContinuations(e);
   e.app().platform = profile.isAndroid ? engine::RuntimePlatform::Android : engine::RuntimePlatform::LinuxPlayer;
   e.app().dataPath = dataDir.string();
   engine::SystemInfo::Set(profile.memoryMB, profile.clockMHz, profile.cores);
@@ -196,6 +193,26 @@ int main(int argc, char** argv) {
   const std::filesystem::path settingsFile = opt.settings.empty() ? dataDir / "settings.json" : std::filesystem::path(opt.settings);
   const startup::GameSettings settings = startup::LoadGameSettings(
       settingsFile, [](const std::string& err) { std::fprintf(stderr, "tracepaint: %s\n", err.c_str()); });
+  // The simulated SDK services: repeatable virtual time for headless runs, real time in the window.
+  services::ServiceHostSettings serviceSettings;
+  serviceSettings.clock = windowed ? services::ClockMode::FreeRunning : services::ClockMode::Deterministic;
+  serviceSettings.seed = opt.seed;
+  serviceSettings.logDirectory = dataDir / "services";
+  std::string behaviourFile = opt.serviceBehaviour;
+  if (behaviourFile.empty() && !settings.serviceBehaviour.empty())
+    behaviourFile = (settingsFile.parent_path() / settings.serviceBehaviour).string();
+  if (!behaviourFile.empty()) {
+    std::string err;
+    if (auto doc = services::LoadBehaviourFile(behaviourFile, &err)) serviceSettings.behaviour = *std::move(doc);
+    else std::fprintf(stderr, "tracepaint: %s\n", err.c_str());
+  }
+  services::ServiceHost serviceHost(std::move(serviceSettings));
+  serviceHost.Attach(e);
+  // The analytics services on it; what each receives goes to <data dir>/services.
+  sdk::sim::SimAnalyticsServices analyticsServices(serviceHost);
+  sdk::sim::SimAnalyticsServices::AttachContinuations(e);
+  e.app().internetReachability = *engine::ParseReachability(opt.network);
+
   scenes::GameConfig& config = scenes::Config();
   scenes::ApplyGameSettings(settings, config);
   scenes::InstallCharacterTemplates();
@@ -227,6 +244,7 @@ int main(int argc, char** argv) {
       if (windowed) return 2;
     } else {
       backend.Attach(e);
+      android::Android::StartActivity();  // toasts have somewhere to show
     }
   }
   if (!opt.screenshots.empty()) std::filesystem::create_directories(opt.screenshots);

@@ -4,6 +4,9 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "monetization/AdConstants.h"
+#include "monetization/MonetizationDebugger.h"
+#include "monetization/ThreadDispatcher.h"
 
 engine::Ref<AdsManager> AdsManager::Instance;
 
@@ -16,7 +19,14 @@ void AdsManager::Awake() {
   engine::SceneManager::DontDestroyOnLoad(gameObject());
 }
 
-void AdsManager::Start() { Analytics::Initialize(); }
+void AdsManager::Start() {
+  ThreadDispatcher::Initialize();
+  if (!AdConstants::PolicyAccepted()) {
+    AdConstants::AcceptPolicy();
+    engine::GameObject::Create("MonetizationDebugger").AddComponent<MonetizationDebugger>();
+  }
+  Analytics::Initialize();  // game-event reporting starts first
+}
 
 void AdsManager::ShowBanner() { requests.push_back({"banner", "", false}); }
 

@@ -36,7 +36,8 @@ class AdsManager : public engine::Component {
   bool UseAdmobAppopen = false;
 
   void Awake() override;
-  // First frame: starts the game-event reporting.
+  // Creates the main-thread dispatcher and, on the very first launch, accepts the privacy policy
+  // and makes the hidden log switch; then starts the game-event reporting.
   void Start() override;
   const char* TypeName() const override { return "AdsManager"; }
 

@@ -3,7 +3,9 @@
 // at start-up (from the chosen device profile and the command line); tests set them directly.
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -13,6 +15,12 @@ enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, R
 
 const char* ToString(RuntimePlatform p);
 const char* ToString(NetworkReachability r);
+// The short names of the command line: "lan", "carrier", "none".
+const char* ReachabilityName(NetworkReachability r);
+// The reachability named so; std::nullopt for any other text.
+std::optional<NetworkReachability> ParseReachability(std::string_view name);
+// The next in the window key's cycle: lan, carrier, none, lan.
+NetworkReachability NextReachability(NetworkReachability r);
 
 struct ApplicationInfo {
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
