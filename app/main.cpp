@@ -37,6 +37,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "monetization/AdConstants.h"
 #include "net/CurlWebClient.h"
 #include "prefs/DataDirectory.h"
 #include "prefs/PlayerPrefs.h"
@@ -280,6 +281,11 @@ int main(int argc, char** argv) {
   auto writeReport = [&](nlohmann::ordered_json extra) {
     if (opt.report.empty()) return;
     nlohmann::ordered_json r = LevelReport();
+    // What the service layer shows: the toast on screen and the hidden log switch.
+    r["toast"] = backend.IsOpen() && backend.toasts().current() ? nlohmann::ordered_json(backend.toasts().current()->text)
+                                                                 : nlohmann::ordered_json(nullptr);
+    r["toastsShown"] = backend.IsOpen() ? backend.toasts().shownCount() : 0;
+    r["useLogs"] = AdConstants::UseLogs();
     for (auto& [k, v] : extra.items()) r[k] = v;
     const std::string tmp = opt.report + ".tmp";
     std::ofstream(tmp) << r.dump() << '\n';
