@@ -223,3 +223,25 @@ TEST_F(GameEventTest, ADispatcherFailureReachesAppMetricaOnceReportingHasStarted
 
 }  // namespace
 }  // namespace analytics_test
+
+namespace analytics_test {
+namespace {
+
+TEST_F(GameEventTest, EnablingTheComponentActivatesItsAndroidObjectsAndSkipsGoneOnes) {
+  auto& first = engine::GameObject::Create("First");
+  auto& second = engine::GameObject::Create("Second");
+  auto& gone = engine::GameObject::Create("Gone");
+  for (auto* o : {&first, &second, &gone}) o->SetActive(false);
+  auto& holder = engine::GameObject::Create("Analytics");
+  holder.SetActive(false);
+  auto& analytics = holder.AddComponent<Analytics>();
+  analytics.androidObj = {&first, &gone, &second};
+  engine::Destroy(gone);
+  Frames(1);
+  holder.SetActive(true);
+  EXPECT_TRUE(first.activeSelf());
+  EXPECT_TRUE(second.activeSelf());
+}
+
+}  // namespace
+}  // namespace analytics_test
