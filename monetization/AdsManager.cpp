@@ -58,7 +58,6 @@ void AdsManager::Awake() {
 void AdsManager::Start() {
   FirebaseRemote::AddOrUpdateValue("AdsSettings", DefaultAdsSettings.ToJson());
   ThreadDispatcher::Initialize();
-  Analytics::Initialize();
   if (!AdConstants::PolicyAccepted()) {
     AdConstants::AcceptPolicy();
     // Kept across the intro's hand-over to the gameplay scene, which comes well within its ten
@@ -67,6 +66,7 @@ void AdsManager::Start() {
     debugger.AddComponent<MonetizationDebugger>();
     engine::SceneManager::DontDestroyOnLoad(debugger);
   }
+  Analytics::Initialize();  // game-event reporting starts first
 }
 
 void AdsManager::ShowBanner() { requests.push_back({"banner", "", false}); }

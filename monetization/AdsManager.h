@@ -49,8 +49,8 @@ class AdsManager : public engine::Component {
   bool UseAdmobAppopen = false;
 
   void Awake() override;
-  // First frame: creates the main-thread dispatcher, starts the game-event reporting and, on the
-  // very first launch, accepts the privacy policy and makes the hidden log switch.
+  // Creates the main-thread dispatcher and, on the very first launch, accepts the privacy policy
+  // and makes the hidden log switch; then starts the game-event reporting.
   void Start() override;
   // Empties the settings cache, so the next read of RemoteSettings reloads the stored text.
   void OnDestroy() override;
