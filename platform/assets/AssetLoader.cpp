@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/Printable.h"
 
 namespace assets {
 
@@ -25,20 +26,6 @@ struct LoaderState {
 LoaderState& State() {
   static LoaderState state;
   return state;
-}
-
-// The address as it may appear in a log line: control bytes (a NUL above all) are escaped.
-std::string Printable(const std::string& address) {
-  std::string out;
-  for (const char c : address) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      out += fmt::format("\\x{:02x}", static_cast<unsigned>(byte));
-    } else {
-      out += c;
-    }
-  }
-  return out;
 }
 
 // The faults visible in the address text itself, before any file system lookup.
@@ -107,7 +94,7 @@ void AssetLoader::ClearInMemory() { State().inMemory.clear(); }
 
 std::shared_ptr<LoadHandle> AssetLoader::LoadAssetAsync(const std::string& address) {
   auto handle = std::make_shared<LoadHandle>();
-  const std::string shown = Printable(address);
+  const std::string shown = engine::Printable(address, 300);
   if (const auto fault = AddressFault(address)) return Failed(handle, fmt::format("{}: {}", shown, *fault));
 
   std::shared_ptr<const CharacterAsset> asset;

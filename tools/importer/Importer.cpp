@@ -17,6 +17,7 @@
 #include "importer/SvgNumbers.h"
 #include "importer/TemplateCheck.h"
 #include "importer/Tessellator.h"
+#include "engine/Printable.h"
 
 namespace importer {
 
@@ -72,7 +73,7 @@ std::vector<engine::Color> ParseColorList(const SvgShape& shape) {
   const auto flush = [&] {
     if (item.empty()) return;
     const auto c = ParseSvgColor(item);
-    if (!c) Fail(fmt::format("{}: data-colors entry \"{}\" is not a colour", shape.label, item));
+    if (!c) Fail(fmt::format("{}: data-colors entry \"{}\" is not a colour", shape.label, engine::Printable(item)));
     colors.push_back(*c);
     item.clear();
   };
@@ -91,7 +92,7 @@ double ParseNumberAttribute(const SvgShape& shape, const char* name, const std::
   scan.SkipSpaces();
   const auto v = scan.Number();
   scan.SkipSpaces();
-  if (!v || !scan.AtEnd()) Fail(fmt::format("{}: {} \"{}\" is not a number", shape.label, name, text));
+  if (!v || !scan.AtEnd()) Fail(fmt::format("{}: {} \"{}\" is not a number", shape.label, name, engine::Printable(text)));
   return *v;
 }
 
@@ -194,7 +195,7 @@ class Builder {
       const double ratio = ParseNumberAttribute(shape, "data-max-ratio", shape.dataMaxRatio);
       // Coverage must pass the threshold strictly, so 1 could never be reached.
       if (!(ratio >= 0.0 && ratio < 1.0)) {
-        Fail(fmt::format("{}: data-max-ratio {} is outside [0, 1) (coverage has to exceed it)", shape.label, shape.dataMaxRatio));
+        Fail(fmt::format("{}: data-max-ratio {} is outside [0, 1) (coverage has to exceed it)", shape.label, engine::Printable(shape.dataMaxRatio)));
       }
       region.threshold = static_cast<float>(ratio);
     }
@@ -229,7 +230,7 @@ class Builder {
       scan.SkipSeparators();
       const auto y = x ? scan.Number() : std::nullopt;
       scan.SkipSpaces();
-      if (!x || !y || !scan.AtEnd()) Fail(fmt::format("{}: data-camera \"{}\" is not a point \"x y\"", shape.label, shape.dataCamera));
+      if (!x || !y || !scan.AtEnd()) Fail(fmt::format("{}: data-camera \"{}\" is not a point \"x y\"", shape.label, engine::Printable(shape.dataCamera)));
       // Written in the drawing's coordinates like the path itself.
       const Point p = toWorld.Apply({*x, *y});
       camera = engine::Vector2{static_cast<float>(p.x), static_cast<float>(p.y)};
@@ -237,7 +238,7 @@ class Builder {
     float zoom = 0.0f;
     if (!shape.dataZoom.empty()) {
       const double z = ParseNumberAttribute(shape, "data-zoom", shape.dataZoom);
-      if (z < 0.0) Fail(fmt::format("{}: data-zoom {} is negative", shape.label, shape.dataZoom));
+      if (z < 0.0) Fail(fmt::format("{}: data-zoom {} is negative", shape.label, engine::Printable(shape.dataZoom)));
       zoom = static_cast<float>(z);
     }
     const std::vector<Polyline> lines = CheckRange(Flatten(shape.contours, toWorld, kFlatnessWorld), shape);
