@@ -238,6 +238,20 @@ TEST(ImporterTest, MuralsHaveSingleColourRegionsAndNoOutlines) {
   EXPECT_EQ(a.regions[1].colors[0], engine::Color::FromRGBA8(255, 255, 0));
 }
 
+// A character's level starts by tracing, so a page with nothing to trace would lock it: refused,
+// naming the file and the way to import it anyway.
+TEST(ImporterTest, APageWithNothingToTraceIsRefusedUnlessItIsAMural) {
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><g id="color">
+    <rect id="r" width="10" height="10" fill="red"/></g></svg>)";
+  const importer::ImportResult character = importer::ImportSvgText(svg, "bare.svg", "bare", {});
+  EXPECT_FALSE(character.asset);
+  EXPECT_NE(character.error.find("bare.svg: has no outlines to trace"), std::string::npos) << character.error;
+  EXPECT_NE(character.error.find("--mural"), std::string::npos) << character.error;
+  ImportOptions mural;
+  mural.mural = true;
+  EXPECT_TRUE(importer::ImportSvgText(svg, "bare.svg", "bare", mural).asset);
+}
+
 TEST(PaletteTest, OwnColourFirstThenThreeClearlyDifferentOnes) {
   const engine::Color cases[] = {engine::Color::FromRGBA8(255, 0, 0),     engine::Color::FromRGBA8(255, 204, 153),
                                  engine::Color::FromRGBA8(128, 128, 128), engine::Color::White(),
@@ -259,7 +273,7 @@ TEST(PaletteTest, OwnColourFirstThenThreeClearlyDifferentOnes) {
 TEST(ImporterTest, SmallRegionsAreReported) {
   const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><g id="color">
     <rect id="big" width="100" height="100" fill="white"/><rect id="sliver" x="10" y="10" width="80" height="2" fill="red"/>
-    </g></svg>)";
+    </g><g id="line" fill="none" stroke="black"><path d="M 0 50 L 100 50"/></g></svg>)";
   const importer::ImportResult result = importer::ImportSvgText(svg, "small.svg", "small", {});
   ASSERT_TRUE(result.asset) << result.error;
   ASSERT_EQ(result.warnings.size(), 1u);

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "assets/PlayabilityCheck.h"
 #include "importer/Palette.h"
 #include "importer/PictureRenderer.h"
 #include "importer/SvgColor.h"
@@ -298,6 +299,12 @@ ImportResult ImportSvgText(const std::string& text, const std::string& sourceNam
     for (const std::string& w : warnings) result.warnings.push_back(fmt::format("{}: {}", sourceName, w));
     if (!assets::ValidateCharacterAsset(asset, sourceName, &error)) {
       result.error = error;
+      return result;
+    }
+    // What the game would refuse to load is not written at all.
+    if (const std::vector<std::string> faults = assets::CheckPlayable(asset, sourceName); !faults.empty()) {
+      result.error = faults.front();
+      if (asset.outlines.empty() && !asset.isMural) result.error += "; import it with --mural to paint it without tracing";
       return result;
     }
     asset.sourceFile = sourceName;
