@@ -5,7 +5,11 @@
 
 #include <fmt/format.h>
 
+#include <cairo.h>
+
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +19,7 @@
 #include "assets/CharacterAsset.h"
 #include "importer/Importer.h"
 #include "importer/Palette.h"
+#include "importer/PictureRenderer.h"
 #include "importer/TemplateCheck.h"
 #include "importer/Tessellator.h"
 
@@ -252,6 +257,59 @@ TEST(ImporterTest, APageWithNothingToTraceIsRefusedUnlessItIsAMural) {
   EXPECT_TRUE(importer::ImportSvgText(svg, "bare.svg", "bare", mural).asset);
 }
 
+// A mural has no outline phase, so its strokes stay in the picture as line art of their own
+// colour and width (a bicycle keeps its frame, not just its wheels).
+TEST(ImporterTest, AMuralKeepsItsStrokesAsLineArt) {
+  ImportOptions mural;
+  mural.mural = true;
+  const assets::CharacterAsset a = Import("strokes.svg", mural);
+  EXPECT_TRUE(a.outlines.empty());
+  ASSERT_EQ(a.lineArt.size(), 7u);  // one per stroked element of the line group
+  EXPECT_EQ(a.lineArt[0].name, "closed");
+  EXPECT_EQ(a.lineArt[0].color, engine::Color::FromRGBA8(0x11, 0x22, 0x33));
+  EXPECT_EQ(a.lineArt[4].color, engine::Color::FromRGBA8(0, 0, 0x80));
+  // The segment from (150, 60) to (190, 60), 2 wide, becomes a band 0.8 by 0.04 world units
+  // (capped at the ends): it covers its middle and nothing a stroke width away.
+  importer::TriangleMesh segment;
+  for (const auto& v : a.lineArt[5].vertices) segment.vertices.push_back({v.x, v.y});
+  segment.triangles = a.lineArt[5].triangles;
+  EXPECT_TRUE(segment.Contains({1.4, -0.2}));
+  EXPECT_TRUE(segment.Contains({1.4, -0.2 + 0.015}));
+  EXPECT_FALSE(segment.Contains({1.4, -0.2 + 0.03}));
+  EXPECT_NEAR(segment.Area(), 0.8 * 0.04, 0.8 * 0.04 * 0.25);
+  EXPECT_TRUE(importer::CheckTemplate(a, "strokes").empty());
+}
+
+// The picture is the drawing the game shows: the colour and line groups, not the grid (a red
+// square in the top-left corner of strokes.svg) or anything else around them.
+TEST(ImporterTest, ThePictureShowsOnlyTheColourAndLineGroups) {
+  const std::string svg = ReadText(kData + "/strokes.svg");
+  std::string png, error;
+  ASSERT_TRUE(importer::RenderPicture(svg, 200, 100, 200, &png, &error)) << error;
+  std::size_t at = 0;
+  const auto read = [](void* closure, unsigned char* data, unsigned int length) {
+    auto* source = static_cast<std::pair<const std::string*, std::size_t*>*>(closure);
+    if (*source->second + length > source->first->size()) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, source->first->data() + *source->second, length);
+    *source->second += length;
+    return CAIRO_STATUS_SUCCESS;
+  };
+  std::pair<const std::string*, std::size_t*> source{&png, &at};
+  cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(read, &source);
+  ASSERT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
+  const auto pixel = [&](int x, int y) {
+    cairo_surface_flush(surface);
+    const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    std::uint32_t argb;
+    std::memcpy(&argb, row + 4 * x, 4);
+    return argb;
+  };
+  EXPECT_EQ(pixel(5, 5), 0xffffffffu) << "the grid's red square is drawn";  // the white page
+  EXPECT_EQ(pixel(100, 95), 0xffffffffu);
+  EXPECT_NE(pixel(50, 20), 0xffffffffu) << "the line group is missing";  // on the closed path's top edge
+  cairo_surface_destroy(surface);
+}
+
 TEST(PaletteTest, OwnColourFirstThenThreeClearlyDifferentOnes) {
   const engine::Color cases[] = {engine::Color::FromRGBA8(255, 0, 0),     engine::Color::FromRGBA8(255, 204, 153),
                                  engine::Color::FromRGBA8(128, 128, 128), engine::Color::White(),
@@ -302,17 +360,19 @@ TEST(ImporterTest, BrokenFilesAreEachReportedAndTheRestStillImport) {
       {"bad-transform.svg", ": <g id=\"color\"> (line 2): transform \"rotate(1 2)\" has rotate() with 2 argument(s)"},
   };
   TempDir out;
-  std::ostringstream log;
+  std::ostringstream summaryLog, errors;
   const importer::ImportSummary summary =
-      importer::ImportPaths({kData + "/broken", kData + "/holes.svg"}, out.path.string(), {}, log);
+      importer::ImportPaths({kData + "/broken", kData + "/holes.svg"}, out.path.string(), {}, summaryLog, errors);
   EXPECT_EQ(summary.imported, 1);
   EXPECT_EQ(summary.failed, static_cast<int>(std::size(cases)));
-  const std::string text = log.str();
+  // Errors (and progress) go to the error stream; the summary alone to the output.
+  const std::string text = errors.str();
   for (const BrokenCase& c : cases) {
     const std::string line = "error: " + kData + "/broken/" + c.file + c.fault;
     EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "\nlog:\n" << text;
   }
-  EXPECT_TRUE(text.ends_with(fmt::format("imported 1, failed {}\n", std::size(cases)))) << text;
+  EXPECT_NE(text.find(fmt::format("[{}/{}] {}/holes.svg\n", std::size(cases) + 1, std::size(cases) + 1, kData)), std::string::npos) << text;
+  EXPECT_EQ(summaryLog.str(), fmt::format("imported 1, failed {}\n", std::size(cases)));
   // Only the good file left anything behind.
   std::vector<std::string> written;
   for (const auto& e : fs::directory_iterator(out.path)) written.push_back(e.path().filename().string());
