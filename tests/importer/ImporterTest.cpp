@@ -328,15 +328,36 @@ TEST(PaletteTest, OwnColourFirstThenThreeClearlyDifferentOnes) {
   }
 }
 
-TEST(ImporterTest, SmallRegionsAreReported) {
+// A region narrower than the pen can cover would make its page unwinnable: it is drawn in its
+// own colour as line art instead; one merely fiddly to paint stays a region with a warning.
+TEST(ImporterTest, RegionsTooThinToPaintAreDrawnInTheirOwnColourAndSmallOnesReported) {
   const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><g id="color">
     <rect id="big" width="100" height="100" fill="white"/><rect id="sliver" x="10" y="10" width="80" height="2" fill="red"/>
+    <rect id="strip" x="10" y="50" width="80" height="4" fill="blue"/>
     </g><g id="line" fill="none" stroke="black"><path d="M 0 50 L 100 50"/></g></svg>)";
   const importer::ImportResult result = importer::ImportSvgText(svg, "small.svg", "small", {});
   ASSERT_TRUE(result.asset) << result.error;
-  ASSERT_EQ(result.warnings.size(), 1u);
-  EXPECT_NE(result.warnings[0].find("region 1 ('sliver')"), std::string::npos) << result.warnings[0];
-  EXPECT_NE(result.warnings[0].find("too small to paint"), std::string::npos) << result.warnings[0];
+  const assets::CharacterAsset& a = *result.asset;
+  ASSERT_EQ(a.regions.size(), 2u);
+  EXPECT_EQ(a.regions[1].name, "strip");
+  ASSERT_EQ(a.lineArt.size(), 1u);
+  EXPECT_EQ(a.lineArt[0].name, "sliver");
+  EXPECT_EQ(a.lineArt[0].color, engine::Color::FromRGBA8(255, 0, 0));
+  EXPECT_EQ(result.thinRegionsFilled, 1);
+  ASSERT_EQ(result.warnings.size(), 2u);
+  EXPECT_NE(result.warnings[0].find("small.svg: <rect id=\"sliver\"> (line 2) is too thin to paint (width 0.080"), std::string::npos)
+      << result.warnings[0];
+  EXPECT_NE(result.warnings[0].find("drawn in its own colour instead"), std::string::npos) << result.warnings[0];
+  EXPECT_NE(result.warnings[1].find("region 1 ('strip')"), std::string::npos) << result.warnings[1];
+  EXPECT_NE(result.warnings[1].find("too small to paint comfortably"), std::string::npos) << result.warnings[1];
+  EXPECT_TRUE(importer::CheckTemplate(a, "small").empty());
+
+  // With nothing left to paint the page is refused.
+  const std::string allThin = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><g id="color">
+    <rect id="sliver" x="10" y="10" width="80" height="2" fill="red"/></g>
+    <g id="line" fill="none" stroke="black"><path d="M 0 50 L 100 50"/></g></svg>)";
+  EXPECT_NE(importer::ImportSvgText(allThin, "thin.svg", "thin", {}).error.find("thin.svg: no regions to paint: every filled shape is too thin"),
+            std::string::npos);
 }
 
 struct BrokenCase {

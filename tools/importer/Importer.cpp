@@ -36,6 +36,9 @@ namespace fs = std::filesystem;
 constexpr double kFlatnessWorld = 0.002;
 // Below these a region is fiddly to cover with the pen (its largest brush is about 0.24 across).
 constexpr double kComfortableWidth = 0.2;
+// Below this width (of the widest square that fits inside) a region cannot be painted to its
+// threshold: the pen, kept inside the region, has no room to move along it.
+constexpr double kPaintableWidth = 0.1;
 constexpr double kComfortableArea = 0.04;
 // Less than this (in world units squared) is no region at all.
 constexpr double kEmptyArea = 1e-9;
@@ -106,6 +109,9 @@ class Builder {
  public:
   Builder(const SvgDrawing& drawing, const ImportOptions& options) : drawing_(drawing), options_(options) {}
 
+  // Regions of the last Build too thin to paint, drawn as line art in their own colour.
+  int ThinRegionsFilled() const { return thinRegionsFilled_; }
+
   assets::CharacterAsset Build(const std::string& name, std::vector<std::string>& warnings) {
     if (!(options_.worldSize > 0.0f) || !std::isfinite(options_.worldSize)) Fail("the world size must be positive");
     Frame();
@@ -131,6 +137,9 @@ class Builder {
       } else if (shape.stroke) {
         warnings.push_back(fmt::format("{}: a stroke outside the \"line\" group is not traced", shape.label));
       }
+    }
+    if (asset.regions.empty() && thinRegionsFilled_ > 0) {
+      Fail(fmt::format("no regions to paint: every filled shape is too thin to paint (narrower than {} world units)", kPaintableWidth));
     }
     if (asset.regions.empty()) {
       Fail("no regions: the drawing has no filled shapes outside the \"line\" and \"grid\" groups");
@@ -239,6 +248,20 @@ class Builder {
       }
       region.threshold = static_cast<float>(ratio);
     }
+    if (clearance < kPaintableWidth) {
+      // The pen cannot cover it (and its level could never be finished), so it is drawn in its
+      // own colour as part of the line art instead of being painted.
+      assets::LineArtAsset art;
+      art.name = shape.id;
+      art.vertices = region.vertices;
+      art.triangles = region.triangles;
+      art.color = own;
+      asset.lineArt.push_back(std::move(art));
+      ++thinRegionsFilled_;
+      warnings.push_back(fmt::format("{} is too thin to paint (width {:.3f} world units, less than {}): drawn in its own colour instead",
+                                     shape.label, clearance, kPaintableWidth));
+      return;
+    }
     const std::string label = region.name.empty() ? fmt::format("region {}", asset.regions.size())
                                                   : fmt::format("region {} ('{}')", asset.regions.size(), region.name);
     if (clearance < kComfortableWidth || area < kComfortableArea) {
@@ -322,6 +345,7 @@ class Builder {
   const ImportOptions& options_;
   double pageWidth_ = 0, pageHeight_ = 0, scale_ = 1;
   std::size_t pagePoints_ = 0;
+  int thinRegionsFilled_ = 0;
   Affine world_;
 };
 
@@ -351,7 +375,9 @@ ImportResult ImportSvgText(const std::string& text, const std::string& sourceNam
   for (const std::string& w : drawing->warnings) result.warnings.push_back(fmt::format("{}: {}", sourceName, w));
   try {
     std::vector<std::string> warnings;
-    assets::CharacterAsset asset = Builder(*drawing, options).Build(name, warnings);
+    Builder builder(*drawing, options);
+    assets::CharacterAsset asset = builder.Build(name, warnings);
+    result.thinRegionsFilled = builder.ThinRegionsFilled();
     for (const std::string& w : warnings) result.warnings.push_back(fmt::format("{}: {}", sourceName, w));
     if (!assets::ValidateCharacterAsset(asset, sourceName, &error)) {
       result.error = error;
@@ -482,6 +508,7 @@ ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::str
   }
   const std::string kind = options.mural ? "Murals" : "Characters";
   const std::string templateDir = options.readyFolder ? (fs::path(outDir) / kind).string() : outDir;
+  int thinRegionsFilled = 0;
   std::map<std::string, std::string> imported;  // template name -> the file it came from
   std::vector<std::string> catalogue;           // template names in import order
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -498,6 +525,7 @@ ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::str
     for (const std::string& w : result.warnings) err << "warning: " << w << "\n";
     if (result.asset) {
       ++summary.imported;
+      thinRegionsFilled += result.thinRegionsFilled;
       imported.emplace(stem, file);
       catalogue.push_back(stem);
     } else {
@@ -521,7 +549,12 @@ ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::str
       err << fmt::format("{} is ready to play: tracepaint --content {}\n", outDir, outDir);
     }
   }
-  out << fmt::format("imported {}, failed {}\n", summary.imported, summary.failed);
+  out << fmt::format("imported {}, failed {}", summary.imported, summary.failed);
+  if (thinRegionsFilled > 0) {
+    out << fmt::format("; {} region{} too thin to paint drawn in {} own colour (see the warnings)", thinRegionsFilled,
+                       thinRegionsFilled == 1 ? "" : "s", thinRegionsFilled == 1 ? "its" : "their");
+  }
+  out << "\n";
   return summary;
 }
 

@@ -29,6 +29,7 @@ struct ImportResult {
   std::optional<assets::CharacterAsset> asset;  // set on success
   std::string error;                            // on failure: "<file>: <element>: <fault>"
   std::vector<std::string> warnings;            // skipped elements, regions too small to paint
+  int thinRegionsFilled = 0;                    // regions too thin to paint, drawn as line art
 };
 
 // Imports SVG text; `sourceName` names it in messages and `name` becomes the template's name.
@@ -47,7 +48,8 @@ struct ImportSummary {
 
 // Imports every input (SVG files, and the *.svg directly in each folder, in name order) into
 // `outDir`. Progress ("[3/41] page.svg"), warnings and errors go to `err`, one line each; the
-// summary line "imported N, failed M" goes to `out`. A failed file does not stop the others; two
+// summary line "imported N, failed M" goes to `out`, followed by how many regions were too thin
+// to paint and are drawn in their own colour, when there are any. A failed file does not stop the others; two
 // inputs with the same name (which would share one template) are refused after the first.
 ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::string& outDir, const ImportOptions& options,
                           std::ostream& out, std::ostream& err);
