@@ -81,4 +81,14 @@ TEST_F(ShippedContentFilesTest, WholeNumbersInRangeAreRead) {
   EXPECT_EQ(config.murals[0].level, 10);
 }
 
+// A number past double range in the catalogue is an error naming the file, not an exception
+// that ends the program.
+TEST_F(ShippedContentFilesTest, ACatalogueNumberPastDoubleRangeIsAnError) {
+  Write("catalogue.json", R"([{"CharacterPath": "Characters/A", "name": 1e999}])");
+  scenes::GameConfig config;
+  std::string error;
+  EXPECT_FALSE(scenes::LoadShippedContent(dir_.string(), config, &error));
+  EXPECT_NE(error.find("catalogue.json: not valid JSON"), std::string::npos) << error;
+}
+
 }  // namespace
