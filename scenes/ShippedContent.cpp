@@ -13,7 +13,7 @@
 #include "assets/AssetLoader.h"
 #include "engine/Log.h"
 #include "engine/Printable.h"
-#include "progression/CharacterData.h"
+#include "state/CharacterData.h"
 #include "scenes/DemoContent.h"
 #include "scenes/DemoMurals.h"
 
