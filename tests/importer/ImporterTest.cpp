@@ -421,6 +421,20 @@ TEST(ImporterTest, DataAttributesOutsideTheirRangeAreErrors) {
   }
 }
 
+// Attribute text echoed in an error line has its control bytes escaped and is cut short, so a
+// page can neither forge log lines nor flood them.
+TEST(ImporterTest, ErrorLinesEscapeAndCapTheTextTheyEcho) {
+  const std::string huge(1 << 20, '9');
+  for (const std::string& value : {std::string("0.5&#10;error: forged line"), std::string("x&#0;"), huge + "x"}) {
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><g id="color"><rect id="r" width="5" height="5" data-max-ratio=")" +
+                            value + R"("/></g></svg>)";
+    const importer::ImportResult result = importer::ImportSvgText(svg, "attr.svg", "attr", {});
+    ASSERT_FALSE(result.asset);
+    EXPECT_LT(result.error.size(), 400u);
+    for (const char c : result.error) ASSERT_FALSE(static_cast<unsigned char>(c) < 0x20) << result.error.substr(0, 200);
+  }
+}
+
 // The picture's size from the PNG header (width and height are big-endian at bytes 16 and 20).
 std::pair<unsigned, unsigned> PngSize(const std::string& bytes) {
   const auto word = [&](std::size_t at) {
