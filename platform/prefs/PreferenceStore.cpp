@@ -172,6 +172,8 @@ void Recover(const fs::path& file) {
   db.QueryText("SELECT count(*) FROM sqlite_schema");
 }
 
+// Inspects the file; when a read-only look is not possible before a killed writer's journal is
+// replayed, replays it and looks again. Replaying changes the file only as any reader would.
 SchemaState Inspect(const fs::path& file, Opened& result) {
   try {
     return InspectOnce(file, result);

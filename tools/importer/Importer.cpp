@@ -36,10 +36,10 @@ namespace fs = std::filesystem;
 constexpr double kFlatnessWorld = 0.002;
 // Below these a region is fiddly to cover with the pen (its largest brush is about 0.24 across).
 constexpr double kComfortableWidth = 0.2;
+constexpr double kComfortableArea = 0.04;
 // Below this width (of the widest square that fits inside) a region cannot be painted to its
 // threshold: the pen, kept inside the region, has no room to move along it.
 constexpr double kPaintableWidth = 0.1;
-constexpr double kComfortableArea = 0.04;
 // Less than this (in world units squared) is no region at all.
 constexpr double kEmptyArea = 1e-9;
 
