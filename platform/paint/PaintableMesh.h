@@ -11,14 +11,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/Color.h"
+#include "engine/Object.h"
 #include "engine/Component.h"
 #include "engine/Renderers.h"
 #include "engine/Texture2D.h"
 #include "engine/Vector.h"
 #include "paint/BlendMode.h"
 #include "paint/ColorCounter.h"
+#include "paint/StampFootprint.h"
 
 namespace paint {
 
@@ -78,10 +81,21 @@ class PaintableMesh : public engine::Component {
 
   // Shows the current look on the renderer (material colour, texture); the paint calls do this
   // themselves, Start does it once for a renderer added after this component.
-  void Start() override { ApplyLook(); }
+  void Start() override;
+  // A region enabled after its first frame is being opened for painting: its coverage mask is
+  // built then, not in the frame of the first stamp.
+  void OnEnable() override;
+  void OnDisable() override;
 
+  // Builds the coverage mask for the current mesh and size if it is missing (silently does
+  // nothing without a renderer, a mesh or a valid size: the first stamp reports those).
+  void PrepareMask();
   // Drops the cached coverage mask; call after editing the mesh's vertices or UVs in place.
   void InvalidateMask();
+
+  // The regions that are enabled and active, in the order they became so: the brush stamps
+  // these without walking the scene.
+  static const std::vector<PaintableMesh*>& EnabledRegions() { return enabled_; }
 
   const char* TypeName() const override { return "PaintableMesh"; }
 
@@ -97,10 +111,18 @@ class PaintableMesh : public engine::Component {
   friend class ColorCounter;
   engine::MeshRenderer* Renderer() const;
   // The stamp mask for the current mesh and size, built if missing; nullptr without a usable mesh.
-  const CoverageMask* EnsureMask();
+  const CoverageMask* EnsureMask(engine::MeshRenderer* r);
   // Brings the inside count up to date if the mesh or the size changed (recounting then), and
   // recounts anyway when asked.
-  void RefreshCounts(bool recount);
+  void RefreshCounts(bool recount) { RefreshCounts(Renderer(), recount); }
+  void RefreshCounts(engine::MeshRenderer* r, bool recount);
+  // The region's plane in world space, recomputed only when a transform on its chain changed.
+  const RegionPlane& Plane();
+  // The two ways a footprint is painted: the written channels set outright (a full-strength
+  // stamp), or a per-texel blend. Both return the texels changed.
+  int FillFootprint(const CoverageMask& m, engine::Rgba8 colour, ChannelMask written);
+  int BlendFootprint(const CoverageMask& m, const std::uint32_t add[4], const std::uint32_t keep[4]);
+  void StopListing();
   void RecountTexels();
   int ActiveWidth() const;
   int ActiveHeight() const;
@@ -113,6 +135,19 @@ class PaintableMesh : public engine::Component {
 
   static inline std::uint64_t epoch_ = 0;
   static inline SphereStamp lastStamp_{};
+  static inline std::vector<PaintableMesh*> enabled_;
+
+  // The local position, rotation and scale of each transform from this one up to the root, as
+  // they were when plane_ was computed.
+  struct ChainLink {
+    const engine::Transform* transform;
+    float values[10];
+  };
+  std::vector<ChainLink> planeChain_;
+  RegionPlane plane_;
+  StampFootprint footprint_;
+  mutable engine::Ref<engine::MeshRenderer> renderer_;
+  bool started_ = false;
 
   engine::Color baseColor_ = engine::Color::White();
   engine::Rgba8 uniform_{255, 255, 255, 255};

@@ -32,8 +32,8 @@ class SphereBrush : public engine::Component {
   // (see SphereStamp::innerRadius for when that leaves the result unchanged).
   int Stamp(PaintableMesh& target, engine::Vector3 worldCenter, float innerRadius = 0.0f) const;
 
-  // Stamps every paintable, active and enabled region of the loaded scenes whose bounds the
-  // sphere touches; returns the total number of texels changed.
+  // Stamps every paintable, active and enabled region whose bounds the sphere touches; returns
+  // the total number of texels changed.
   int StampAll(engine::Vector3 worldCenter, float innerRadius = 0.0f) const;
 
   // True when a stamp sets the channels it writes to the colour outright (full 8-bit strength),

@@ -1,0 +1,117 @@
+#include "paint/OpaqueFill.h"
+
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace paint {
+
+namespace {
+
+std::uint32_t Pack(engine::Rgba8 c) { return std::bit_cast<std::uint32_t>(c); }
+engine::Rgba8 Unpack(std::uint32_t v) { return std::bit_cast<engine::Rgba8>(v); }
+
+bool InRange(engine::Rgba8 t, const ColorRange& r) {
+  return t.r >= r.lo[0] && t.r <= r.hi[0] && t.g >= r.lo[1] && t.g <= r.hi[1] && t.b >= r.lo[2] && t.b <= r.hi[2] &&
+         t.a >= r.lo[3] && t.a <= r.hi[3];
+}
+
+#if defined(__SSE2__)
+// Adds 1 to each lane of `acc` whose texel lies within the range: no channel below lo or above
+// hi, by unsigned saturating differences.
+inline void Tally(std::uint32_t* acc, __m128i t, __m128i lo, __m128i hi) {
+  const __m128i outside = _mm_or_si128(_mm_subs_epu8(lo, t), _mm_subs_epu8(t, hi));
+  auto* p = reinterpret_cast<__m128i*>(acc);
+  _mm_storeu_si128(p, _mm_sub_epi32(_mm_loadu_si128(p), _mm_cmpeq_epi32(outside, _mm_setzero_si128())));
+}
+
+inline __m128i Splat(const std::uint8_t bytes[4]) {
+  std::uint32_t v = 0;
+  std::memcpy(&v, bytes, 4);
+  return _mm_set1_epi32(static_cast<int>(v));
+}
+#endif
+
+}  // namespace
+
+OpaqueFill::OpaqueFill(engine::Rgba8 colour, ChannelMask written, const std::vector<ColorRange>& ranges)
+    : ranges_(ranges) {
+  const engine::Rgba8 mask{static_cast<std::uint8_t>(written.r ? 0 : 255), static_cast<std::uint8_t>(written.g ? 0 : 255),
+                           static_cast<std::uint8_t>(written.b ? 0 : 255), static_cast<std::uint8_t>(written.a ? 0 : 255)};
+  keep_ = Pack(mask);
+  set_ = Pack(colour) & ~keep_;
+  uniform_ = keep_ == 0;
+  std::memset(before_, 0, ranges.size() * 4 * sizeof before_[0]);
+  std::memset(after_, 0, ranges.size() * 4 * sizeof after_[0]);
+}
+
+int OpaqueFill::FillVector(engine::Rgba8* px, int n) {
+  int same = 0;
+#if defined(__SSE2__)
+  const __m128i set = _mm_set1_epi32(static_cast<int>(set_)), keep = _mm_set1_epi32(static_cast<int>(keep_));
+  const std::size_t colours = ranges_.size();
+  __m128i sameLanes = _mm_setzero_si128();
+  for (int i = 0; i + 4 <= n; i += 4) {
+    auto* p = reinterpret_cast<__m128i*>(px + i);
+    const __m128i t = _mm_loadu_si128(p);
+    const __m128i next = _mm_or_si128(_mm_and_si128(t, keep), set);
+    sameLanes = _mm_sub_epi32(sameLanes, _mm_cmpeq_epi32(t, next));
+    for (std::size_t c = 0; c < colours; ++c) {
+      const __m128i lo = Splat(ranges_[c].lo), hi = Splat(ranges_[c].hi);
+      Tally(before_ + 4 * c, t, lo, hi);
+      if (!uniform_) Tally(after_ + 4 * c, next, lo, hi);
+    }
+    _mm_storeu_si128(p, next);
+  }
+  alignas(16) std::uint32_t s[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(s), sameLanes);
+  same = static_cast<int>(s[0] + s[1] + s[2] + s[3]);
+#else
+  (void)px;
+  (void)n;
+#endif
+  return same;
+}
+
+int OpaqueFill::Fill(engine::Rgba8* px, int n) {
+  static_assert(sizeof(engine::Rgba8) == 4);
+#if defined(__SSE2__)
+  const int vectored = n / 4 * 4;
+#else
+  const int vectored = 0;
+#endif
+  int same = vectored > 0 ? FillVector(px, vectored) : 0;
+  const std::size_t colours = ranges_.size();
+  for (int i = vectored; i < n; ++i) {
+    const std::uint32_t t = Pack(px[i]);
+    const std::uint32_t next = (t & keep_) | set_;
+    same += t == next ? 1 : 0;
+    const engine::Rgba8 before = Unpack(t), after = Unpack(next);
+    for (std::size_t c = 0; c < colours; ++c) {
+      before_[4 * c] += InRange(before, ranges_[c]) ? 1u : 0u;
+      if (!uniform_) after_[4 * c] += InRange(after, ranges_[c]) ? 1u : 0u;
+    }
+    px[i] = Unpack(next);
+  }
+  filled_ += n;
+  changed_ += n - same;
+  return n - same;
+}
+
+void OpaqueFill::CountChanges(long long* out) const {
+  const engine::Rgba8 end = Unpack(set_);
+  for (std::size_t c = 0; c < ranges_.size(); ++c) {
+    long long before = 0, after = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      before += before_[4 * c + k];
+      after += after_[4 * c + k];
+    }
+    if (uniform_) after = InRange(end, ranges_[c]) ? filled_ : 0;
+    out[c] = after - before;
+  }
+}
+
+}  // namespace paint
