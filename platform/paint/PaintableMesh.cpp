@@ -279,7 +279,7 @@ int PaintableMesh::Stamp(const SphereStamp& s) {
   // At full strength each channel either takes the source or keeps the texel, whatever it held.
   bool full = true;
   for (int c = 0; c < 4; ++c) full = full && (weight[c] == 0 || weight[c] == 255);
-  if (full)
+  if (full && fastFill)
     return FillFootprint(*m,
                          {static_cast<std::uint8_t>(src[0]), static_cast<std::uint8_t>(src[1]),
                           static_cast<std::uint8_t>(src[2]), static_cast<std::uint8_t>(src[3])},

@@ -104,6 +104,11 @@ class PaintableMesh : public engine::Component {
   // Equal epochs at two stamps mean nothing else painted in between.
   static std::uint64_t PaintEpoch() { return epoch_; }
 
+  // Full-strength stamps set the written channels span by span; switched off, every stamp takes
+  // the per-texel blend, which paints the same texels and keeps the same counts. For comparing
+  // the two in tests and benchmarks.
+  static inline bool fastFill = true;
+
   // 8-bit form of a colour: channels clamped to 0..1 and rounded.
   static engine::Rgba8 ToRgba8(engine::Color color);
 
