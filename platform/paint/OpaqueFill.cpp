@@ -1,6 +1,7 @@
 #include "paint/OpaqueFill.h"
 
 #include <bit>
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -43,7 +44,8 @@ OpaqueFill::OpaqueFill(engine::Rgba8 colour, ChannelMask written, const std::vec
                            static_cast<std::uint8_t>(written.b ? 0 : 255), static_cast<std::uint8_t>(written.a ? 0 : 255)};
   keep_ = Pack(mask);
   set_ = Pack(colour) & ~keep_;
-  uniform_ = keep_ == 0;
+  constant_ = keep_ == 0;
+  std::memset(change_, 0, ranges.size() * sizeof change_[0]);
   std::memset(before_, 0, ranges.size() * 4 * sizeof before_[0]);
   std::memset(after_, 0, ranges.size() * 4 * sizeof after_[0]);
 }
@@ -62,7 +64,7 @@ int OpaqueFill::FillVector(engine::Rgba8* px, int n) {
     for (std::size_t c = 0; c < colours; ++c) {
       const __m128i lo = Splat(ranges_[c].lo), hi = Splat(ranges_[c].hi);
       Tally(before_ + 4 * c, t, lo, hi);
-      if (!uniform_) Tally(after_ + 4 * c, next, lo, hi);
+      if (!constant_) Tally(after_ + 4 * c, next, lo, hi);
     }
     _mm_storeu_si128(p, next);
   }
@@ -76,7 +78,29 @@ int OpaqueFill::FillVector(engine::Rgba8* px, int n) {
   return same;
 }
 
-int OpaqueFill::Fill(engine::Rgba8* px, int n) {
+bool OpaqueFill::AllEqual(const engine::Rgba8* px, int n, std::uint32_t value) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+  __m128i all = _mm_set1_epi32(-1);
+  for (; i + 4 <= n; i += 4)
+    all = _mm_and_si128(all, _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i)), v));
+  if (_mm_movemask_epi8(all) != 0xffff) return false;
+#endif
+  for (; i < n; ++i)
+    if (Pack(px[i]) != value) return false;
+  return true;
+}
+
+void OpaqueFill::FillChanged(engine::Rgba8* px, int n, std::uint32_t before, std::uint32_t after) {
+  const engine::Rgba8 was = Unpack(before), now = Unpack(after);
+  for (std::size_t c = 0; c < ranges_.size(); ++c)
+    change_[c] += (InRange(now, ranges_[c]) ? n : 0) - (InRange(was, ranges_[c]) ? n : 0);
+  std::fill_n(px, n, now);
+  changed_ += n;
+}
+
+int OpaqueFill::FillMixed(engine::Rgba8* px, int n) {
   static_assert(sizeof(engine::Rgba8) == 4);
 #if defined(__SSE2__)
   const int vectored = n / 4 * 4;
@@ -92,11 +116,11 @@ int OpaqueFill::Fill(engine::Rgba8* px, int n) {
     const engine::Rgba8 before = Unpack(t), after = Unpack(next);
     for (std::size_t c = 0; c < colours; ++c) {
       before_[4 * c] += InRange(before, ranges_[c]) ? 1u : 0u;
-      if (!uniform_) after_[4 * c] += InRange(after, ranges_[c]) ? 1u : 0u;
+      if (!constant_) after_[4 * c] += InRange(after, ranges_[c]) ? 1u : 0u;
     }
     px[i] = Unpack(next);
   }
-  filled_ += n;
+  mixed_ += n;
   changed_ += n - same;
   return n - same;
 }
@@ -109,8 +133,8 @@ void OpaqueFill::CountChanges(long long* out) const {
       before += before_[4 * c + k];
       after += after_[4 * c + k];
     }
-    if (uniform_) after = InRange(end, ranges_[c]) ? filled_ : 0;
-    out[c] = after - before;
+    if (constant_) after = InRange(end, ranges_[c]) ? mixed_ : 0;
+    out[c] = change_[c] + after - before;
   }
 }
 

@@ -35,9 +35,9 @@ struct SphereStamp {
   std::uint8_t strength = 255;  // brush alpha × opacity (AlphaBlend) or opacity (Replace)
   BlendMode mode = BlendMode::AlphaBlend;
   ChannelMask mask{};
-  // Texels strictly nearer the centre than this are skipped. Pass the radius of the previous
-  // full-strength stamp at this centre with the same colour, mode and mask (and the same paint
-  // epoch): those texels already hold its result. 0 stamps the whole sphere.
+  // The texels a stamp of this radius at this centre covers are skipped. Pass the radius of the
+  // previous full-strength stamp at this centre with the same colour, mode and mask (and the
+  // same paint epoch): those texels already hold its result. 0 stamps the whole sphere.
   float innerRadius = 0.0f;
 };
 
@@ -59,6 +59,12 @@ class PaintableMesh : public engine::Component {
   // Switches painting on or off; a region switched off ignores stamps and fills.
   void SetPaintable(bool value);
   bool IsPaintable() const { return paintable_; }
+
+  // True when the object has a renderer with a mesh to paint.
+  bool HasSurface() const {
+    const engine::MeshRenderer* r = Renderer();
+    return r && r->mesh;
+  }
 
   // Applies one stamp; returns the number of texels whose value changed (0 when switched off,
   // without renderer or mesh, or when the sphere misses the surface).

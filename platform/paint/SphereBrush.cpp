@@ -45,15 +45,9 @@ int SphereBrush::StampAll(engine::Vector3 worldCenter, float innerRadius) const 
   const auto& regions = PaintableMesh::EnabledRegions();
   for (std::size_t i = 0; i < regions.size(); ++i) {
     PaintableMesh* p = regions[i];
-    if (!p->isActiveAndEnabled() || !p->IsPaintable()) continue;
-    const engine::MeshRenderer* r = p->gameObject().GetComponent<engine::MeshRenderer>();
-    if (!r) continue;
-    // Cheap reject on the world bounds grown by the radius; the stamp does the exact test.
-    const engine::Bounds b = r->bounds();
-    const engine::Vector3 lo = b.min(), hi = b.max();
-    if (worldCenter.x < lo.x - radius || worldCenter.x > hi.x + radius || worldCenter.y < lo.y - radius ||
-        worldCenter.y > hi.y + radius || worldCenter.z < lo.z - radius || worldCenter.z > hi.z + radius)
-      continue;
+    if (!p->isActiveAndEnabled() || !p->IsPaintable() || !p->HasSurface()) continue;
+    // No world-bounds reject: that transforms eight corners through the hierarchy, while the
+    // stamp's own test against the region's cached plane and texture rows is cheaper and exact.
     changed += Stamp(*p, worldCenter, innerRadius);
   }
   return changed;

@@ -2,10 +2,29 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace paint {
 
-using footprint_detail::CeilInt;
-using footprint_detail::FloorInt;
+namespace {
+
+// ceil / floor of a value already clamped into int range, without a library call.
+int CeilInt(double v) {
+  const int i = static_cast<int>(v);
+  return i + (static_cast<double>(i) < v ? 1 : 0);
+}
+int FloorInt(double v) {
+  const int i = static_cast<int>(v);
+  return i - (static_cast<double>(i) > v ? 1 : 0);
+}
+
+// Row bounds are clamped into [-2, width + 1] (width <= 4096), so floor and ceil come from
+// truncating positive values: floor(v) = trunc(v + 4) - 4, ceil(v) = 8192 - trunc(8192 - v).
+constexpr double kFloorShift = 4.0, kCeilShift = 8192.0;
+
+}  // namespace
 
 bool StampFootprint::Build(const RegionPlane& plane, engine::Vector3 centre, float radius, float innerRadius,
                            const CoverageMask& mask) {
@@ -90,17 +109,47 @@ bool StampFootprint::Build(const RegionPlane& plane, engine::Vector3 centre, flo
   return rowFirst_ <= rowLast_;
 }
 
-void StampFootprint::RowBounds(const Ellipse& e, double s2, int first, int last, double* out) const {
+void StampFootprint::RowBounds(const Ellipse& e, double s2, int first, int last, std::int32_t* out) const {
   const double w = texW_;
   const double reachH = e.h00 * s2;
-  for (int y = first; y <= last; ++y) {
-    const double dy = y + 0.5 - e.p0y;
+  int y = first;
+#if defined(__SSE2__)
+  // Two rows at a time; the same operations as the scalar rows below, so every row's bounds are
+  // the same whichever way they were computed.
+  const __m128d half0 = _mm_set1_pd(0.5), lowest = _mm_set1_pd(-2.0), highest = _mm_set1_pd(w + 1.0);
+  const __m128d p0y = _mm_set1_pd(e.p0y), p0x = _mm_set1_pd(e.p0x), detH = _mm_set1_pd(e.detH);
+  const __m128d reach = _mm_set1_pd(reachH), slope = _mm_set1_pd(e.slope), inv = _mm_set1_pd(e.invH00);
+  const __m128d floorShift = _mm_set1_pd(kFloorShift), ceilShift = _mm_set1_pd(kCeilShift), zero = _mm_setzero_pd();
+  const __m128i floorBack = _mm_set1_epi32(static_cast<int>(kFloorShift));
+  const __m128i ceilBack = _mm_set1_epi32(static_cast<int>(kCeilShift));
+  for (; y + 1 <= last; y += 2) {
+    const __m128d row = _mm_set_pd(static_cast<double>(y + 1), static_cast<double>(y));
+    const __m128d dy = _mm_sub_pd(_mm_add_pd(row, half0), p0y);
+    const __m128d disc = _mm_sub_pd(reach, _mm_mul_pd(_mm_mul_pd(detH, dy), dy));
+    const __m128d half = _mm_mul_pd(_mm_sqrt_pd(_mm_max_pd(disc, zero)), inv);
+    const __m128d mid = _mm_sub_pd(p0x, _mm_mul_pd(slope, dy));
+    const __m128d empty = _mm_cmplt_pd(disc, zero);
+    __m128d lo = _mm_min_pd(_mm_max_pd(_mm_sub_pd(_mm_sub_pd(mid, half), half0), lowest), highest);
+    __m128d hi = _mm_min_pd(_mm_max_pd(_mm_sub_pd(_mm_add_pd(mid, half), half0), lowest), highest);
+    lo = _mm_or_pd(_mm_and_pd(empty, highest), _mm_andnot_pd(empty, lo));
+    hi = _mm_or_pd(_mm_and_pd(empty, lowest), _mm_andnot_pd(empty, hi));
+    const __m128i hiFloor = _mm_sub_epi32(_mm_cvttpd_epi32(_mm_add_pd(hi, floorShift)), floorBack);
+    const __m128i loCeil = _mm_sub_epi32(ceilBack, _mm_cvttpd_epi32(_mm_sub_pd(ceilShift, lo)));
+    // Rows y and y + 1: (loCeil, hiFloor) each.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi32(loCeil, hiFloor));
+    out += 4;
+  }
+#endif
+  for (; y <= last; ++y) {
+    const double dy = (static_cast<double>(y) + 0.5) - e.p0y;
     const double disc = reachH - e.detH * dy * dy;
     const double half = std::sqrt(std::max(disc, 0.0)) * e.invH00;
     const double mid = e.p0x - e.slope * dy;
     const bool empty = disc < 0.0;
-    out[0] = empty ? w + 1.0 : std::clamp(mid - half - 0.5, -2.0, w + 1.0);
-    out[1] = empty ? -2.0 : std::clamp(mid + half - 0.5, -2.0, w + 1.0);
+    const double lo = empty ? w + 1.0 : std::min(std::max(mid - half - 0.5, -2.0), w + 1.0);
+    const double hi = empty ? -2.0 : std::min(std::max(mid + half - 0.5, -2.0), w + 1.0);
+    out[0] = static_cast<std::int32_t>(kCeilShift) - static_cast<std::int32_t>(kCeilShift - lo);
+    out[1] = static_cast<std::int32_t>(hi + kFloorShift) - static_cast<std::int32_t>(kFloorShift);
     out += 2;
   }
 }

@@ -24,9 +24,9 @@ struct RegionPlane {
 class StampFootprint {
  public:
   // Sets up the footprint of a sphere on a region; false when it paints nothing (the sphere
-  // misses the plane or the texture, or the region's scale is zero). Texels strictly within
-  // `innerRadius` are left out, computed exactly as a stamp of that radius computes its own
-  // footprint, so they are a subset of what such a stamp painted.
+  // misses the plane or the texture, or the region's scale is zero). The texels a stamp of
+  // `innerRadius` at the same centre would cover are left out, computed exactly as that stamp
+  // computes its own footprint.
   bool Build(const RegionPlane& plane, engine::Vector3 centre, float radius, float innerRadius,
              const CoverageMask& mask);
 
@@ -43,53 +43,38 @@ class StampFootprint {
     double p0x = 0, p0y = 0, slope = 0, invH00 = 0, h00 = 0, detH = 0;
     int rowFirst = 0, rowLast = -1;
     int innerFirst = 0, innerLast = -1;
-    std::size_t outer = 0, inner = 0;  // offsets into bounds_ of the first row's (lo, hi)
+    std::size_t outer = 0, inner = 0;  // offsets into bounds_ of the first row's bounds
   };
-  // (lo, hi) of rows first..last for s²; an empty row gets lo past hi. One straight loop over
-  // the rows, the same for the outer and the inner disc.
-  void RowBounds(const Ellipse& e, double s2, int first, int last, double* out) const;
+  // For rows first..last and s², the first and last texel of each row's span, ceil(lo) and
+  // floor(hi) of its texel-centre range (first past last for an empty row). The outer and the
+  // inner disc come from the same arithmetic.
+  void RowBounds(const Ellipse& e, double s2, int first, int last, std::int32_t* out) const;
   // The texels [xa, leftEnd] and [rightStart, xb] of row y in the footprint of `e`; false when
   // the row holds none.
   bool RowSpans(const Ellipse& e, int y, int& xa, int& leftEnd, int& rightStart, int& xb) const;
 
   std::vector<Ellipse> ellipses_;
-  std::vector<double> bounds_;
+  std::vector<std::int32_t> bounds_;
   double s2_ = 0, s2Inner_ = 0;
   bool hasInner_ = false;
   int texW_ = 0, rowFirst_ = 0, rowLast_ = -1;
 };
 
-namespace footprint_detail {
-// ceil / floor of a value already clamped into int range, without a library call.
-inline int CeilInt(double v) {
-  const int i = static_cast<int>(v);
-  return i + (static_cast<double>(i) < v ? 1 : 0);
-}
-inline int FloorInt(double v) {
-  const int i = static_cast<int>(v);
-  return i - (static_cast<double>(i) > v ? 1 : 0);
-}
-}  // namespace footprint_detail
-
 inline bool StampFootprint::RowSpans(const Ellipse& e, int y, int& xa, int& leftEnd, int& rightStart, int& xb) const {
-  using footprint_detail::CeilInt;
-  using footprint_detail::FloorInt;
   if (!e.usable || y < e.rowFirst || y > e.rowLast) return false;
-  const double* b = bounds_.data() + e.outer + 2 * static_cast<std::size_t>(y - e.rowFirst);
-  xa = std::max(0, CeilInt(b[0]));
-  xb = std::min(texW_ - 1, FloorInt(b[1]));
+  const std::int32_t* b = bounds_.data() + e.outer + 2 * static_cast<std::size_t>(y - e.rowFirst);
+  xa = std::max(0, b[0]);
+  xb = std::min(texW_ - 1, b[1]);
   if (xa > xb) return false;
-  // Texels with centres strictly inside the inner span are skipped: the row splits into
-  // [xa, leftEnd] and [rightStart, xb].
+  // The inner disc's span of this row is skipped: the row splits into [xa, leftEnd] and
+  // [rightStart, xb].
   leftEnd = xb;
   rightStart = xb + 1;
   if (hasInner_ && y >= e.innerFirst && y <= e.innerLast) {
-    const double* bi = bounds_.data() + e.inner + 2 * static_cast<std::size_t>(y - e.innerFirst);
-    const int le = std::min(texW_ - 1, FloorInt(bi[0]));
-    const int rs = std::max(0, CeilInt(bi[1]));
-    if (rs > le) {
-      leftEnd = std::min(xb, le);
-      rightStart = std::max(xa, rs);
+    const std::int32_t* bi = bounds_.data() + e.inner + 2 * static_cast<std::size_t>(y - e.innerFirst);
+    if (bi[0] <= bi[1]) {
+      leftEnd = std::min(xb, bi[0] - 1);
+      rightStart = std::max(xa, bi[1] + 1);
     }
   }
   return true;
