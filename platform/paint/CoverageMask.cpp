@@ -181,20 +181,21 @@ Raster Rasterise(const engine::Mesh& mesh, int width, int height) {
   return r;
 }
 
-// The map from texel coordinates to local xy shared by every triangle, if there is one.
+// The map from texel coordinates to local xy shared by every triangle, if there is one. It is
+// taken from the triangle with the largest UV area: a sliver's map is too inexact to vouch for
+// the rest.
 bool FindAffineMap(const engine::Mesh& mesh, const std::vector<TexelTriangle>& triangles, TexelMap& out) {
   const auto dbl = [](float f) { return static_cast<double>(f); };
-  bool found = false;
-  for (const TexelTriangle& t : triangles) {
-    const double tex[6] = {t.ax, t.ay, t.bx, t.by, t.cx, t.cy};
-    if (!MapOfTriangle(tex, mesh.vertices[static_cast<std::size_t>(t.i0)], mesh.vertices[static_cast<std::size_t>(t.i1)],
-                       mesh.vertices[static_cast<std::size_t>(t.i2)], out))
-      continue;
-    if (std::fabs(out.m[0] * out.m[4] - out.m[1] * out.m[3]) < 1e-18) return false;  // flattened in local space
-    found = true;
-    break;
-  }
-  if (!found) return false;
+  const TexelTriangle* widest = nullptr;
+  for (const TexelTriangle& t : triangles)
+    if (!widest || std::fabs(1.0 / t.inv) > std::fabs(1.0 / widest->inv)) widest = &t;
+  if (!widest) return false;
+  const double corners[6] = {widest->ax, widest->ay, widest->bx, widest->by, widest->cx, widest->cy};
+  if (!MapOfTriangle(corners, mesh.vertices[static_cast<std::size_t>(widest->i0)],
+                     mesh.vertices[static_cast<std::size_t>(widest->i1)], mesh.vertices[static_cast<std::size_t>(widest->i2)],
+                     out))
+    return false;
+  if (std::fabs(out.m[0] * out.m[4] - out.m[1] * out.m[3]) < 1e-18) return false;  // flattened in local space
   const engine::Bounds bounds = mesh.LocalBounds();
   const double tolerance = 1e-5 * (1.0 + dbl(std::max(bounds.extents.x, bounds.extents.y)));
   for (const TexelTriangle& t : triangles) {
