@@ -300,7 +300,7 @@ int PaintableMesh::FillFootprint(const CoverageMask& m, engine::Rgba8 colour, Ch
       maxY = std::max(maxY, y);
     }
     return true;
-  });
+  }, pixels);
   long long change[ColorCounter::kMaxColors];
   fill.CountChanges(change);
   counter_.AddChanges(change);

@@ -31,9 +31,12 @@ class StampFootprint {
              const CoverageMask& mask);
 
   // Calls f(y, x0, x1) for each span [x0, x1) of inside texels in the footprint, top row first
-  // and left to right; stops early when f returns false.
+  // and left to right; stops early when f returns false. With `texels` (the texture, row-major,
+  // mask.width() wide) the rows a few ahead are fetched into the cache while f works: a
+  // blooming point's stamp touches two thin pieces of each row of a texture larger than the
+  // cache, so the walk otherwise waits on memory.
   template <class F>
-  void ForEachSpan(const CoverageMask& mask, F&& f) const;
+  void ForEachSpan(const CoverageMask& mask, F&& f, const void* texels = nullptr) const;
 
  private:
   // The ellipse (p - p0)ᵀ H (p - p0) <= s² of one texel map, with the rows it covers and, per
@@ -81,10 +84,19 @@ inline bool StampFootprint::RowSpans(const Ellipse& e, int y, int& xa, int& left
 }
 
 template <class F>
-void StampFootprint::ForEachSpan(const CoverageMask& mask, F&& f) const {
+void StampFootprint::ForEachSpan(const CoverageMask& mask, F&& f, const void* texels) const {
   const auto& rowStart = mask.rowStart();
   const CoverageMask::Run* runs = mask.runs().data();
+  const auto* base = static_cast<const std::uint32_t*>(texels);
+  const auto stride = static_cast<std::size_t>(mask.width());
+  constexpr int kAhead = 6;
   for (int y = rowFirst_; y <= rowLast_; ++y) {
+    if (base && mask.IsAffine() && y + kAhead <= ellipses_[0].rowLast) {
+      const std::int32_t* ahead = bounds_.data() + ellipses_[0].outer + 2 * static_cast<std::size_t>(y + kAhead - ellipses_[0].rowFirst);
+      const std::size_t row = static_cast<std::size_t>(y + kAhead) * stride;
+      __builtin_prefetch(base + row + static_cast<std::size_t>(std::clamp(ahead[0], 0, texW_ - 1)));
+      __builtin_prefetch(base + row + static_cast<std::size_t>(std::clamp(ahead[1], 0, texW_ - 1)));
+    }
     const std::uint32_t begin = rowStart[static_cast<std::size_t>(y)], end = rowStart[static_cast<std::size_t>(y) + 1];
     std::uint32_t lastMap = ~0u;
     bool any = false;
