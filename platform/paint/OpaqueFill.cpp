@@ -82,10 +82,14 @@ bool OpaqueFill::AllEqual(const engine::Rgba8* px, int n, std::uint32_t value) {
   int i = 0;
 #if defined(__SSE2__)
   const __m128i v = _mm_set1_epi32(static_cast<int>(value));
-  __m128i all = _mm_set1_epi32(-1);
+  __m128i all = _mm_set1_epi32(-1), all2 = all;
+  for (; i + 8 <= n; i += 8) {
+    all = _mm_and_si128(all, _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i)), v));
+    all2 = _mm_and_si128(all2, _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i + 4)), v));
+  }
   for (; i + 4 <= n; i += 4)
     all = _mm_and_si128(all, _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i)), v));
-  if (_mm_movemask_epi8(all) != 0xffff) return false;
+  if (_mm_movemask_epi8(_mm_and_si128(all, all2)) != 0xffff) return false;
 #endif
   for (; i < n; ++i)
     if (Pack(px[i]) != value) return false;
@@ -96,7 +100,15 @@ void OpaqueFill::FillChanged(engine::Rgba8* px, int n, std::uint32_t before, std
   const engine::Rgba8 was = Unpack(before), now = Unpack(after);
   for (std::size_t c = 0; c < ranges_.size(); ++c)
     change_[c] += (InRange(now, ranges_[c]) ? n : 0) - (InRange(was, ranges_[c]) ? n : 0);
-  std::fill_n(px, n, now);
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(static_cast<int>(after));
+  for (; i + 8 <= n; i += 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i + 4), v);
+  }
+#endif
+  std::fill(px + i, px + n, now);
   changed_ += n;
 }
 
