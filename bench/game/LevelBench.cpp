@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -61,6 +62,14 @@ android::DeviceProfile Kona() {
   return p;
 }
 
+// CPU time of this thread: a frame's cost without the time other processes on a busy host take
+// the core away.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 void Report(benchmark::State& state, std::vector<double> frameMs) {
   std::sort(frameMs.begin(), frameMs.end());
   if (frameMs.empty()) return;
@@ -112,9 +121,9 @@ struct Game {
     for (int i = 0; i < static_cast<int>(maxSeconds / kStep); ++i) {
       if (done()) return true;
       bot->BeforeFrame();
-      const auto t0 = std::chrono::steady_clock::now();
+      const double t0 = ThreadCpuMs();
       e.Tick(kStep);
-      if (frameMs) frameMs->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      if (frameMs) frameMs->push_back(ThreadCpuMs() - t0);
     }
     return done();
   }
