@@ -85,6 +85,41 @@ void StampArgs(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_StampCounted)->Apply(StampArgs)->Unit(benchmark::kMicrosecond);
 
+// The same stamps over speckled paint: before each pass (untimed) small dots of three colours
+// are sprinkled over the region, so the spans hold mixed texels and are tallied four texels at a
+// time rather than classified once. Texels per second count the discs' area, as for cairo.
+void BM_StampCountedOverSpeckles(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const float radius = static_cast<float>(state.range(1)) / 1000.0f;
+  Scene scene(size);
+  const auto centres = GridCentres(radius);
+  std::int64_t texels = 0;
+  std::uint32_t seed = 1;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  const engine::Color speckles[] = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+  const double rpx = static_cast<double>(radius) * size / static_cast<double>(kRegionSize);
+  bool red = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    scene.brush->radius = 3.0f * kRegionSize / static_cast<float>(size);  // about three texels
+    for (int i = 0; i < 4000; ++i) {
+      scene.brush->color = speckles[i % 3];
+      scene.brush->Stamp(*scene.region, {kRegionSize * next(), kRegionSize * next(), 0.0f});
+    }
+    scene.brush->color = red ? engine::Color{1, 0, 0} : engine::Color{0, 0, 1};
+    red = !red;
+    scene.brush->radius = radius;
+    state.ResumeTiming();
+    for (const auto& c : centres) benchmark::DoNotOptimize(scene.brush->Stamp(*scene.region, c));
+    texels += static_cast<std::int64_t>(static_cast<double>(centres.size()) * std::numbers::pi * rpx * rpx);
+  }
+  state.SetItemsProcessed(texels);
+}
+BENCHMARK(BM_StampCountedOverSpeckles)->Args({1024, 120})->Args({1024, 300})->Unit(benchmark::kMicrosecond);
+
 // The same stamps through the per-texel blend, which non-opaque brushes take.
 void BM_StampCountedBlendPath(benchmark::State& state) {
   paint::PaintableMesh::fastFill = false;

@@ -50,32 +50,75 @@ OpaqueFill::OpaqueFill(engine::Rgba8 colour, ChannelMask written, const std::vec
   std::memset(after_, 0, ranges.size() * 4 * sizeof after_[0]);
 }
 
-int OpaqueFill::FillVector(engine::Rgba8* px, int n) {
-  int same = 0;
 #if defined(__SSE2__)
-  const __m128i set = _mm_set1_epi32(static_cast<int>(set_)), keep = _mm_set1_epi32(static_cast<int>(keep_));
-  const std::size_t colours = ranges_.size();
-  __m128i sameLanes = _mm_setzero_si128();
+namespace {
+
+// The mixed-span loop for a fixed number of counted colours (0 for any number), so the
+// colour ranges and their tallies stay in registers. Returns the texels left unchanged.
+template <int kColours>
+int FillMixedLanes(engine::Rgba8* px, int n, std::uint32_t setBits, std::uint32_t keepBits, bool constant,
+                   const std::vector<ColorRange>& ranges, std::uint32_t* before, std::uint32_t* after) {
+  const __m128i set = _mm_set1_epi32(static_cast<int>(setBits)), keep = _mm_set1_epi32(static_cast<int>(keepBits));
+  const __m128i zero = _mm_setzero_si128();
+  const std::size_t colours = kColours > 0 ? static_cast<std::size_t>(kColours) : ranges.size();
+  constexpr std::size_t kHeld = kColours > 0 ? static_cast<std::size_t>(kColours) : 1;
+  __m128i lo[kHeld], hi[kHeld], was[kHeld], now[kHeld];
+  for (std::size_t c = 0; c < kHeld && c < colours; ++c) {
+    lo[c] = Splat(ranges[c].lo);
+    hi[c] = Splat(ranges[c].hi);
+    was[c] = now[c] = zero;
+  }
+  __m128i sameLanes = zero;
   for (int i = 0; i + 4 <= n; i += 4) {
     auto* p = reinterpret_cast<__m128i*>(px + i);
     const __m128i t = _mm_loadu_si128(p);
     const __m128i next = _mm_or_si128(_mm_and_si128(t, keep), set);
     sameLanes = _mm_sub_epi32(sameLanes, _mm_cmpeq_epi32(t, next));
-    for (std::size_t c = 0; c < colours; ++c) {
-      const __m128i lo = Splat(ranges_[c].lo), hi = Splat(ranges_[c].hi);
-      Tally(before_ + 4 * c, t, lo, hi);
-      if (!constant_) Tally(after_ + 4 * c, next, lo, hi);
+    if constexpr (kColours > 0) {
+      for (std::size_t c = 0; c < kHeld; ++c) {
+        was[c] = _mm_sub_epi32(was[c], _mm_cmpeq_epi32(_mm_or_si128(_mm_subs_epu8(lo[c], t), _mm_subs_epu8(t, hi[c])), zero));
+        if (!constant)
+          now[c] = _mm_sub_epi32(now[c], _mm_cmpeq_epi32(_mm_or_si128(_mm_subs_epu8(lo[c], next), _mm_subs_epu8(next, hi[c])), zero));
+      }
+    } else {
+      for (std::size_t c = 0; c < colours; ++c) {
+        const __m128i l = Splat(ranges[c].lo), h = Splat(ranges[c].hi);
+        Tally(before + 4 * c, t, l, h);
+        if (!constant) Tally(after + 4 * c, next, l, h);
+      }
     }
     _mm_storeu_si128(p, next);
   }
+  if constexpr (kColours > 0) {
+    for (std::size_t c = 0; c < kHeld; ++c) {
+      auto* b = reinterpret_cast<__m128i*>(before + 4 * c);
+      auto* a = reinterpret_cast<__m128i*>(after + 4 * c);
+      _mm_storeu_si128(b, _mm_add_epi32(_mm_loadu_si128(b), was[c]));
+      _mm_storeu_si128(a, _mm_add_epi32(_mm_loadu_si128(a), now[c]));
+    }
+  }
   alignas(16) std::uint32_t s[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(s), sameLanes);
-  same = static_cast<int>(s[0] + s[1] + s[2] + s[3]);
+  return static_cast<int>(s[0] + s[1] + s[2] + s[3]);
+}
+
+}  // namespace
+#endif
+
+int OpaqueFill::FillVector(engine::Rgba8* px, int n) {
+#if defined(__SSE2__)
+  switch (ranges_.size()) {
+    case 1: return FillMixedLanes<1>(px, n, set_, keep_, constant_, ranges_, before_, after_);
+    case 2: return FillMixedLanes<2>(px, n, set_, keep_, constant_, ranges_, before_, after_);
+    case 3: return FillMixedLanes<3>(px, n, set_, keep_, constant_, ranges_, before_, after_);
+    case 4: return FillMixedLanes<4>(px, n, set_, keep_, constant_, ranges_, before_, after_);
+    default: return FillMixedLanes<0>(px, n, set_, keep_, constant_, ranges_, before_, after_);
+  }
 #else
   (void)px;
   (void)n;
+  return 0;
 #endif
-  return same;
 }
 
 bool OpaqueFill::AllEqual(const engine::Rgba8* px, int n, std::uint32_t value) {
