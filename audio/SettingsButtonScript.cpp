@@ -1,6 +1,6 @@
 #include "audio/SettingsButtonScript.h"
 
-#include "progression/Constants.h"
+#include "state/Constants.h"
 #include "runtime/EngineTweens.h"
 
 void SettingsButtonScript::ShowState() {

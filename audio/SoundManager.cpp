@@ -1,9 +1,9 @@
 #include "audio/SoundManager.h"
 
-#include "core/Delegates.h"
+#include "state/Delegates.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "progression/Constants.h"
+#include "state/Constants.h"
 
 const char* ToString(AudioSources s) {
   switch (s) {

@@ -1,7 +1,7 @@
 #include "core/CameraController.h"
 
 #include "core/Character.h"
-#include "core/Delegates.h"
+#include "state/Delegates.h"
 #include "core/ServiceManager.h"
 #include "core/VisibilityChecker.h"
 #include "engine/Log.h"

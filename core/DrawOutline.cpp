@@ -6,7 +6,7 @@
 #include "audio/SoundManager.h"
 #include "core/CameraController.h"
 #include "core/Character.h"
-#include "core/Delegates.h"
+#include "state/Delegates.h"
 #include "core/OutlinePath.h"
 #include "core/PaintArea.h"
 #include "core/PaintColors.h"
@@ -20,9 +20,9 @@
 #include "engine/Quaternion.h"
 #include "engine/Resources.h"
 #include "prefs/PlayerPrefs.h"
-#include "progression/Constants.h"
+#include "state/Constants.h"
 #include "progression/LevelManager.h"
-#include "progression/PrefKeys.h"
+#include "state/PrefKeys.h"
 #include "runtime/EngineTweens.h"
 
 using engine::Vector3;

@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "prefs/PlayerPrefs.h"
-#include "progression/PrefKeys.h"
+#include "state/PrefKeys.h"
 #include "runtime/EngineTweens.h"
 #include "tween/TweenEngine.h"
 

@@ -18,7 +18,7 @@
 #include "engine/Mathf.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Quaternion.h"
-#include "progression/Constants.h"
+#include "state/Constants.h"
 #include "progression/LevelManager.h"
 
 using engine::Quaternion;

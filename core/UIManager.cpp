@@ -23,7 +23,8 @@
 #include "monetization/AdsManager.h"
 #include "prefs/PlayerPrefs.h"
 #include "progression/LevelManager.h"
-#include "progression/PrefKeys.h"
+#include "state/PrefKeys.h"
+#include "state/SceneNames.h"
 #include "runtime/EngineTweens.h"
 #include "tween/Tween.h"
 
@@ -290,7 +291,7 @@ void UIManager::ReloadScene() {
 }
 
 void UIManager::LoadGamePlayScene() {
-  ChangeScene([] { RequestInterstitial(); }, [] { engine::SceneManager::LoadScene("Gameplay"); });
+  ChangeScene([] { RequestInterstitial(); }, [] { engine::SceneManager::LoadScene(kGameplaySceneName); });
 }
 
 void UIManager::ReplayMuralArt() {

@@ -24,10 +24,11 @@
 #include "monetization/AdsManager.h"
 #include "prefs/PlayerPrefs.h"
 #include "presentation/TweenWidgets.h"
-#include "progression/Constants.h"
-#include "progression/LevelTextDelegates.h"
+#include "state/Constants.h"
+#include "state/LevelTextDelegates.h"
 #include "progression/PenCollection.h"
-#include "progression/PrefKeys.h"
+#include "state/PrefKeys.h"
+#include "state/SceneNames.h"
 #include "runtime/EngineTweens.h"
 #include "spline/SplineFollower.h"
 
@@ -43,7 +44,7 @@ constexpr float kLevelStep = 0.2f;         // pen progress of an ordinary level
 constexpr float kRewardStep = 0.3f;        // pen progress of a rewarded advertisement on the panel
 constexpr float kNextButtonHold = 3.0f;    // the next control stays hidden while the claim is offered
 
-bool IsGameplayScene() { return engine::SceneManager::GetActiveScene().name() == "Gameplay"; }
+bool IsGameplayScene() { return engine::SceneManager::GetActiveScene().name() == kGameplaySceneName; }
 
 void ReloadActiveScene() { engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex()); }
 

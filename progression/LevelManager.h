@@ -17,7 +17,7 @@
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "engine/Vector.h"
-#include "progression/CharacterData.h"
+#include "state/CharacterData.h"
 #include "tween/Tween.h"
 
 class CameraController;

@@ -13,7 +13,7 @@
 #include "monetization/AdsManager.h"
 #include "prefs/PlayerPrefs.h"
 #include "progression/LevelManager.h"
-#include "progression/PrefKeys.h"
+#include "state/PrefKeys.h"
 
 using prefs::PlayerPrefs;
 

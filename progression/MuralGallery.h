@@ -14,12 +14,11 @@
 #include "engine/Graphic.h"
 #include "engine/Object.h"
 #include "engine/Sprite.h"
-#include "progression/LockStatus.h"
+#include "state/LockStatus.h"
+#include "state/SceneNames.h"
 
 enum class MuralStatus : int { unselected = 0, selected = 1 };
 enum class MuralCompletationStatus : int { not_Completed = 0, completed = 1 };
-
-inline constexpr const char* kMuralSceneName = "MuralScene";
 
 // An entry's lock badge: the lock icon or the advertisement icon, from the stored unlock flag and
 // the authored state.

@@ -11,7 +11,7 @@
 #include "monetization/AdsManager.h"
 #include "prefs/PlayerPrefs.h"
 #include "progression/LevelManager.h"
-#include "progression/PrefKeys.h"
+#include "state/PrefKeys.h"
 #include "runtime/EngineTweens.h"
 
 using prefs::PlayerPrefs;

@@ -12,7 +12,7 @@
 #include "engine/Graphic.h"
 #include "engine/Object.h"
 #include "engine/Sprite.h"
-#include "progression/LockStatus.h"
+#include "state/LockStatus.h"
 #include "tween/Tween.h"
 
 enum class PenStatus : int { unselected = 0, selected = 1 };

@@ -8,7 +8,7 @@
 
 #include "assets/CharacterAsset.h"
 #include "engine/Vector.h"
-#include "progression/CharacterData.h"
+#include "state/CharacterData.h"
 
 namespace scenes {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "progression/CharacterData.h"
+#include "state/CharacterData.h"
 
 namespace scenes {
 

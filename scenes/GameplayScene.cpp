@@ -21,7 +21,7 @@
 #include "paint/SphereBrush.h"
 #include "presentation/TweenWidgets.h"
 #include "progression/LevelManager.h"
-#include "progression/LevelTextDelegates.h"
+#include "state/LevelTextDelegates.h"
 #include "progression/PenCollection.h"
 #include "progression/RateUs.h"
 #include "scenes/GameConfig.h"

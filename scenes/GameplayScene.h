@@ -3,10 +3,11 @@
 // motion and brush, and the swipe pad over the play field.
 
 #include "engine/Scene.h"
+#include "state/SceneNames.h"
 
 namespace scenes {
 
-inline constexpr const char* kGameplaySceneName = "Gameplay";
+using ::kGameplaySceneName;
 
 void BuildGameplayScene(engine::Scene& scene);
 

@@ -6,11 +6,12 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "scenes/GameConfig.h"
+#include "state/SceneNames.h"
 #include "startup/GameSettings.h"
 
 namespace scenes {
 
-inline constexpr const char* kIntroSceneName = "Intro";
+using ::kIntroSceneName;
 
 // Registered first, so it is the scene the game starts in.
 void BuildIntroScene(engine::Scene& scene);

@@ -11,7 +11,7 @@
 #include "engine/Graphic.h"
 #include "prefs/PlayerPrefs.h"
 #include "progression/LevelManager.h"
-#include "progression/PrefKeys.h"
+#include "state/PrefKeys.h"
 #include "scenes/ScenePieces.h"
 #include "scenes/UiBuilder.h"
 

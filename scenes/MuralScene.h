@@ -5,11 +5,11 @@
 // replay and next buttons, a way back to the gameplay scene, and the pen with its swipe pad.
 
 #include "engine/Scene.h"
-#include "progression/MuralGallery.h"
+#include "state/SceneNames.h"
 
 namespace scenes {
 
-using ::kMuralSceneName;  // "MuralScene"
+using ::kMuralSceneName;
 
 void BuildMuralScene(engine::Scene& scene);
 

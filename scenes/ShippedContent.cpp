@@ -8,7 +8,7 @@
 
 #include "assets/AssetLoader.h"
 #include "engine/Log.h"
-#include "progression/CharacterData.h"
+#include "state/CharacterData.h"
 #include "scenes/DemoContent.h"
 #include "scenes/DemoMurals.h"
 

@@ -3,8 +3,9 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "prefs/PlayerPrefs.h"
-#include "progression/Constants.h"
-#include "progression/PrefKeys.h"
+#include "state/Constants.h"
+#include "state/PrefKeys.h"
+#include "state/SceneNames.h"
 
 void SceneIntro::OnEnable() {
   session_id = prefs::PlayerPrefs::GetInt(PrefKeys::SessionID, PrefKeys::SessionID_Default);
@@ -17,7 +18,7 @@ void SceneIntro::SwitchScene() {
 }
 
 engine::Routine SceneIntro::HandOver() {
-  asyncLoad = engine::SceneManager::LoadSceneAsync("Gameplay");
+  asyncLoad = engine::SceneManager::LoadSceneAsync(kGameplaySceneName);
   asyncLoad->SetAllowSceneActivation(false);
   while (asyncLoad->progress() <= kReadyProgress) {
     if (asyncLoad->isDone()) {  // the scene is not registered: there is nothing to hand over to

@@ -25,7 +25,7 @@
 #include "paint/SphereBrush.h"
 #include "prefs/PlayerPrefs.h"
 #include "prefs/PreferenceStore.h"
-#include "progression/Constants.h"
+#include "state/Constants.h"
 #include "runtime/PlatformServices.h"
 #include "scenes/CharacterTemplate.h"
 #include "scenes/DemoContent.h"

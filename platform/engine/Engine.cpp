@@ -1,10 +1,10 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <exception>
 
 #include "engine/Camera.h"
+#include "engine/Check.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -31,7 +31,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-  assert(g_current && "no engine: create an engine::Engine before using scene objects");
+  TP_CHECK(g_current, "no engine: create an engine::Engine before using scene objects");
   return *g_current;
 }
 bool Engine::HasCurrent() { return g_current != nullptr; }
@@ -209,7 +209,7 @@ void Engine::DeferToBuildEnd(GameObject& go) {
 }
 
 void Engine::EndBuild() {
-  assert(building_ > 0);
+  TP_CHECK(building_ > 0, "EndBuild without a matching BeginBuild");
   if (--building_ > 0) return;
   auto built = std::exchange(built_, {});
   for (auto& r : built) {

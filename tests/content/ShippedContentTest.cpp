@@ -20,7 +20,7 @@
 
 #include "assets/CharacterAsset.h"
 #include "importer/TemplateCheck.h"
-#include "progression/CharacterData.h"
+#include "state/CharacterData.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The switches and the key table.
 
-#include "core/Delegates.h"
+#include "state/Delegates.h"
 #include "prefs/PlayerPrefs.h"
-#include "progression/PrefKeys.h"
+#include "state/PrefKeys.h"
 #include "support/GameTest.h"
 
 namespace {

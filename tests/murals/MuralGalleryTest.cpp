@@ -9,7 +9,7 @@
 #include "core/PaintColors.h"
 #include "murals/MuralTestSupport.h"
 #include "prefs/PlayerPrefs.h"
-#include "progression/PrefKeys.h"
+#include "state/PrefKeys.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/Renderers.h"
 #include "murals/MuralTestSupport.h"
 #include "prefs/PlayerPrefs.h"
-#include "progression/PrefKeys.h"
+#include "state/PrefKeys.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "core/CameraController.h"
 #include "core/Character.h"
-#include "core/Delegates.h"
+#include "state/Delegates.h"
 #include "core/VisibilityChecker.h"
 #include "engine/Camera.h"
 #include "engine/Renderers.h"

@@ -17,7 +17,7 @@
 #include "engine/Renderers.h"
 #include "presentation/TweenWidgets.h"
 #include "progression/LevelManager.h"
-#include "progression/PrefKeys.h"
+#include "state/PrefKeys.h"
 #include "spline/SplineFollower.h"
 #include "support/GameTest.h"
 

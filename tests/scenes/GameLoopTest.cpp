@@ -14,7 +14,7 @@
 #include "core/PaintColors.h"
 #include "engine/SceneManager.h"
 #include "progression/LevelManager.h"
-#include "progression/PrefKeys.h"
+#include "state/PrefKeys.h"
 #include "scenes/CharacterTemplate.h"
 #include "scenes/DemoContent.h"
 #include "scenes/GameConfig.h"

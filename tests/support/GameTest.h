@@ -17,7 +17,7 @@
 #include "haptics/Haptics.h"
 #include "prefs/PlayerPrefs.h"
 #include "prefs/PreferenceStore.h"
-#include "progression/Constants.h"
+#include "state/Constants.h"
 #include "runtime/PlatformServices.h"
 #include "tween/TweenEngine.h"
 

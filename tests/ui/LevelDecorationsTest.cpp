@@ -7,7 +7,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Renderers.h"
 #include "engine/Sprite.h"
-#include "progression/PrefKeys.h"
+#include "state/PrefKeys.h"
 #include "support/GameTest.h"
 
 namespace {

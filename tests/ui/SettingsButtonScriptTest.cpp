@@ -2,8 +2,8 @@
 
 #include "audio/SettingsButtonScript.h"
 #include "engine/RectTransform.h"
-#include "progression/Constants.h"
-#include "progression/PrefKeys.h"
+#include "state/Constants.h"
+#include "state/PrefKeys.h"
 #include "support/GameTest.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "paint/FillTool.h"
 #include "paint/PaintableMesh.h"
 #include "progression/LevelManager.h"
-#include "progression/PrefKeys.h"
+#include "state/PrefKeys.h"
 #include "support/GameTest.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/Delegates.h"
+#include "state/Delegates.h"
 
 engine::Event<>& Delegates::musicOnOff() {
   static engine::Event<> e;

@@ -1,8 +1,8 @@
-#include "progression/Constants.h"
+#include "state/Constants.h"
 
-#include "core/Delegates.h"
+#include "state/Delegates.h"
 #include "prefs/PlayerPrefs.h"
-#include "progression/PrefKeys.h"
+#include "state/PrefKeys.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "progression/LevelTextDelegates.h"
+#include "state/LevelTextDelegates.h"
 
 #include <fmt/format.h>
 
 #include "prefs/PlayerPrefs.h"
-#include "progression/PrefKeys.h"
+#include "state/PrefKeys.h"
 
 engine::Event<int>& LevelTextDelegates::changeLevelText() {
   static engine::Event<int> e;

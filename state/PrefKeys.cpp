@@ -1,4 +1,4 @@
-#include "progression/PrefKeys.h"
+#include "state/PrefKeys.h"
 
 namespace PrefKeys {
 

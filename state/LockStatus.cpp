@@ -1,4 +1,4 @@
-#include "progression/LockStatus.h"
+#include "state/LockStatus.h"
 
 const char* ToString(LockStatus s) {
   switch (s) {

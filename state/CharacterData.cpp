@@ -1,4 +1,4 @@
-#include "progression/CharacterData.h"
+#include "state/CharacterData.h"
 
 #include <fmt/format.h>
 
