@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "paint/TexelIndex.h"
+
 namespace paint {
 
 namespace {
@@ -27,16 +29,6 @@ bool Holds(const TexelTriangle& t, int x, int y) {
   const double w1 = ((t.cx - px) * (t.ay - py) - (t.ax - px) * (t.cy - py)) * t.inv;
   const double w2 = 1.0 - w0 - w1;
   return !(w0 < kEdge || w1 < kEdge || w2 < kEdge);
-}
-
-// ceil / floor of a value already clamped into int range, without a library call.
-int CeilInt(double v) {
-  const int i = static_cast<int>(v);
-  return i + (static_cast<double>(i) < v ? 1 : 0);
-}
-int FloorInt(double v) {
-  const int i = static_cast<int>(v);
-  return i - (static_cast<double>(i) > v ? 1 : 0);
 }
 
 // The texels [xa, xb] of row y whose centres the triangle holds. Each barycentric weight is

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "paint/TexelIndex.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -9,16 +11,6 @@
 namespace paint {
 
 namespace {
-
-// ceil / floor of a value already clamped into int range, without a library call.
-int CeilInt(double v) {
-  const int i = static_cast<int>(v);
-  return i + (static_cast<double>(i) < v ? 1 : 0);
-}
-int FloorInt(double v) {
-  const int i = static_cast<int>(v);
-  return i - (static_cast<double>(i) > v ? 1 : 0);
-}
 
 // Row bounds are clamped into [-2, width + 1] (width <= 4096), so floor and ceil come from
 // truncating positive values: floor(v) = trunc(v + 4) - 4, ceil(v) = 8192 - trunc(8192 - v).
