@@ -87,21 +87,22 @@ struct Raster {
   int inside = 0;
 };
 
-Raster Rasterise(const engine::Mesh& mesh, int width, int height) {
-  Raster r;
+// The mesh's usable triangles in texel units, in index order; counts those with bad indices.
+std::vector<TexelTriangle> CollectTriangles(const engine::Mesh& mesh, int width, int height, int& skipped) {
+  std::vector<TexelTriangle> out;
   const auto vertexCount = static_cast<long>(std::min(mesh.vertices.size(), mesh.uv.size()));
   const auto& tri = mesh.triangles;
   const double w = width, h = height;
+  const auto dbl = [](float f) { return static_cast<double>(f); };
   for (std::size_t t = 0; t + 2 < tri.size(); t += 3) {
     const int i0 = tri[t], i1 = tri[t + 1], i2 = tri[t + 2];
     if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) {
-      ++r.skipped;
+      ++skipped;
       continue;
     }
     const auto& u0 = mesh.uv[static_cast<std::size_t>(i0)];
     const auto& u1 = mesh.uv[static_cast<std::size_t>(i1)];
     const auto& u2 = mesh.uv[static_cast<std::size_t>(i2)];
-    const auto dbl = [](float f) { return static_cast<double>(f); };
     TexelTriangle tt{};
     tt.ax = dbl(u0.x) * w, tt.ay = dbl(u0.y) * h, tt.bx = dbl(u1.x) * w, tt.by = dbl(u1.y) * h;
     tt.cx = dbl(u2.x) * w, tt.cy = dbl(u2.y) * h;
@@ -113,9 +114,33 @@ Raster Rasterise(const engine::Mesh& mesh, int width, int height) {
     tt.x1 = static_cast<int>(std::clamp(std::floor(std::max({tt.ax, tt.bx, tt.cx}) - 0.5), -1.0, w - 1.0));
     tt.y0 = static_cast<int>(std::clamp(std::ceil(std::min({tt.ay, tt.by, tt.cy}) - 0.5), 0.0, h));
     tt.y1 = static_cast<int>(std::clamp(std::floor(std::max({tt.ay, tt.by, tt.cy}) - 0.5), -1.0, h - 1.0));
-    if (tt.x0 > tt.x1 || tt.y0 > tt.y1) continue;
-    r.triangles.push_back(tt);
+    if (tt.x0 <= tt.x1 && tt.y0 <= tt.y1) out.push_back(tt);
   }
+  return out;
+}
+
+// Adds the texels [a, b) of triangle t to a row's sorted, disjoint runs, less those the row
+// already holds: an earlier triangle keeps texels a later one also holds.
+void AddUncovered(std::vector<CoverageMask::Run>& row, int a, int b, std::uint32_t t) {
+  std::size_t i = static_cast<std::size_t>(
+      std::partition_point(row.begin(), row.end(), [a](const CoverageMask::Run& c) { return c.x1 <= a; }) - row.begin());
+  while (a < b) {
+    if (i == row.size() || row[i].x0 >= b) {
+      row.insert(row.begin() + static_cast<std::ptrdiff_t>(i), {static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b), t});
+      return;
+    }
+    if (row[i].x0 > a) {
+      row.insert(row.begin() + static_cast<std::ptrdiff_t>(i), {static_cast<std::uint16_t>(a), row[i].x0, t});
+      ++i;
+    }
+    a = std::max(a, static_cast<int>(row[i].x1));
+    ++i;
+  }
+}
+
+Raster Rasterise(const engine::Mesh& mesh, int width, int height) {
+  Raster r;
+  r.triangles = CollectTriangles(mesh, width, height, r.skipped);
 
   // Each triangle's span on each of its rows, then grouped by row (keeping triangle order).
   struct Piece {
@@ -139,33 +164,12 @@ Raster Rasterise(const engine::Mesh& mesh, int width, int height) {
     for (const Piece& p : pieces) sorted[next[static_cast<std::size_t>(p.y)]++] = p;
   }
 
-  // Per row, each piece keeps only what earlier pieces left uncovered.
   r.rowStart.assign(static_cast<std::size_t>(height) + 1, 0);
   std::vector<CoverageMask::Run> row;
   for (int y = 0; y < height; ++y) {
     row.clear();
-    for (std::uint32_t k = byRow[static_cast<std::size_t>(y)]; k < byRow[static_cast<std::size_t>(y) + 1]; ++k) {
-      int a = sorted[k].x0;
-      const int b = sorted[k].x1;
-      const std::uint32_t t = sorted[k].tri;
-      std::size_t i = static_cast<std::size_t>(
-          std::partition_point(row.begin(), row.end(), [a](const CoverageMask::Run& c) { return c.x1 <= a; }) -
-          row.begin());
-      while (a < b) {
-        if (i == row.size() || row[i].x0 >= b) {
-          row.insert(row.begin() + static_cast<std::ptrdiff_t>(i),
-                     {static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b), t});
-          break;
-        }
-        if (row[i].x0 > a) {
-          row.insert(row.begin() + static_cast<std::ptrdiff_t>(i),
-                     {static_cast<std::uint16_t>(a), row[i].x0, t});
-          ++i;
-        }
-        a = std::max(a, static_cast<int>(row[i].x1));
-        ++i;
-      }
-    }
+    for (std::uint32_t k = byRow[static_cast<std::size_t>(y)]; k < byRow[static_cast<std::size_t>(y) + 1]; ++k)
+      AddUncovered(row, sorted[k].x0, sorted[k].x1, sorted[k].tri);
     for (const auto& s : row) r.inside += s.x1 - s.x0;
     r.spans.insert(r.spans.end(), row.begin(), row.end());
     r.rowStart[static_cast<std::size_t>(y) + 1] = static_cast<std::uint32_t>(r.spans.size());
