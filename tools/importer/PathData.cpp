@@ -1,6 +1,7 @@
 #include "importer/PathData.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <numbers>
@@ -88,6 +89,123 @@ int ArgumentCount(char command) {
   }
 }
 
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+// Where drawing stands between commands.
+struct Pen {
+  Point current, subpathStart;
+  Point lastControl;  // the reflected control for S/T
+  char previous = 0;  // the last command drawn, in lower case
+};
+
+using Arguments = std::array<double, 7>;
+
+// Takes the next command letter, or checks that the numbers ahead may repeat `command`. Returns
+// what is wrong when the data cannot go on.
+std::optional<std::string> ReadCommand(NumberScanner& scan, char& command) {
+  if (std::isalpha(static_cast<unsigned char>(scan.Peek()))) {
+    command = scan.Take();
+    if (ArgumentCount(command) == 0 && Lower(command) != 'z') {
+      return fmt::format("has the unknown command '{}' at {}", command, scan.Position() - 1);
+    }
+  } else if (command == 0) {
+    return "does not start with a moveto";
+  } else if (!scan.IsNumberStart()) {
+    return fmt::format("has '{}' at {} where a number or command is expected", scan.Peek(), scan.Position());
+  } else if (Lower(command) == 'z') {
+    return fmt::format("has a number after 'z' at {}", scan.Position());
+  }
+  return std::nullopt;
+}
+
+// Reads one group of the command's arguments; an arc's two flags may run into the next number, so
+// they are read as flags. Returns what is wrong when a number is missing.
+std::optional<std::string> ReadArguments(NumberScanner& scan, char command, Arguments& a) {
+  const bool arc = Lower(command) == 'a';
+  const int count = ArgumentCount(command);
+  for (int i = 0; i < count; ++i) {
+    scan.SkipSeparators();
+    if (arc && (i == 3 || i == 4)) {
+      const auto flag = scan.Flag();
+      if (!flag) return scan.Error();
+      a[i] = *flag ? 1.0 : 0.0;
+    } else {
+      const auto v = scan.Number();
+      if (!v) return scan.Error();
+      a[i] = *v;
+    }
+  }
+  return std::nullopt;
+}
+
+// Draws one argument group into the last contour (a moveto opens a new one) and moves the pen.
+// Returns the command that further groups repeat: after a moveto they are linetos.
+char DrawCommand(char command, const Arguments& a, Pen& pen, std::vector<Contour>& contours) {
+  const char lower = Lower(command);
+  const bool relative = command == lower;
+  const double ox = relative ? pen.current.x : 0.0, oy = relative ? pen.current.y : 0.0;
+  const auto at = [&](int i) { return Point{a[i] + ox, a[i + 1] + oy}; };
+  if (lower == 'm') contours.push_back({at(0), {}, false});
+  std::vector<PathSegment>& segments = contours.back().segments;
+  const bool smoothAfterCubic = pen.previous == 'c' || pen.previous == 's';
+  const bool smoothAfterQuad = pen.previous == 'q' || pen.previous == 't';
+  const Point reflected{2 * pen.current.x - pen.lastControl.x, 2 * pen.current.y - pen.lastControl.y};
+  char next = command;
+  switch (lower) {
+    case 'm':
+      pen.current = pen.subpathStart = at(0);
+      next = relative ? 'l' : 'L';
+      pen.lastControl = pen.current;
+      break;
+    case 'l':
+      pen.current = at(0);
+      segments.push_back(Line(pen.current));
+      break;
+    case 'h':
+      pen.current = {a[0] + ox, pen.current.y};
+      segments.push_back(Line(pen.current));
+      break;
+    case 'v':
+      pen.current = {pen.current.x, a[0] + oy};
+      segments.push_back(Line(pen.current));
+      break;
+    case 'c':
+      segments.push_back(Cubic(at(0), at(2), at(4)));
+      pen.lastControl = at(2);
+      pen.current = at(4);
+      break;
+    case 's': {
+      const Point c1 = smoothAfterCubic ? reflected : pen.current;
+      segments.push_back(Cubic(c1, at(0), at(2)));
+      pen.lastControl = at(0);
+      pen.current = at(2);
+      break;
+    }
+    case 'q':
+      segments.push_back(QuadAsCubic(pen.current, at(0), at(2)));
+      pen.lastControl = at(0);
+      pen.current = at(2);
+      break;
+    case 't': {
+      const Point q = smoothAfterQuad ? reflected : pen.current;
+      segments.push_back(QuadAsCubic(pen.current, q, at(0)));
+      pen.lastControl = q;
+      pen.current = at(0);
+      break;
+    }
+    case 'a': {
+      const Point to = at(5);
+      AppendArc(segments, pen.current, a[0], a[1], a[2], a[3] != 0.0, a[4] != 0.0, to);
+      pen.current = to;
+      break;
+    }
+    default: break;
+  }
+  pen.previous = lower;
+  if (lower != 'c' && lower != 's' && lower != 'q' && lower != 't') pen.lastControl = pen.current;
+  return next;
+}
+
 double Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // Distance of p from the line through a and b (from a when they coincide).
@@ -119,116 +237,26 @@ std::optional<std::vector<Contour>> ParsePathData(std::string_view data, std::st
     if (error) *error = fmt::format("path data {}", what);
     return std::nullopt;
   };
-  Point current, subpathStart;
-  Point lastControl;  // the reflected control for S/T
-  char previous = 0;
+  Pen pen;
   char command = 0;
   scan.SkipSpaces();
   while (!scan.AtEnd()) {
-    if (std::isalpha(static_cast<unsigned char>(scan.Peek()))) {
-      command = scan.Take();
-      if (ArgumentCount(command) == 0 && std::tolower(static_cast<unsigned char>(command)) != 'z') {
-        return fail(fmt::format("has the unknown command '{}' at {}", command, scan.Position() - 1));
-      }
-    } else if (command == 0) {
-      return fail("does not start with a moveto");
-    } else if (!scan.IsNumberStart()) {
-      return fail(fmt::format("has '{}' at {} where a number or command is expected", scan.Peek(), scan.Position()));
-    } else if (std::tolower(static_cast<unsigned char>(command)) == 'z') {
-      return fail(fmt::format("has a number after 'z' at {}", scan.Position()));
-    }
-    if (contours.empty() && std::tolower(static_cast<unsigned char>(command)) != 'm') return fail("does not start with a moveto");
-
-    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(command)));
-    const bool relative = command == lower;
+    if (const auto problem = ReadCommand(scan, command)) return fail(*problem);
+    const char lower = Lower(command);
+    if (contours.empty() && lower != 'm') return fail("does not start with a moveto");
     if (lower == 'z') {
       contours.back().closed = true;
-      current = subpathStart;
-      previous = 'z';
+      pen.current = pen.subpathStart;
+      pen.previous = 'z';
       scan.SkipSpaces();
       continue;
     }
     // A segment after 'z' without a moveto starts a new contour at the same point.
-    if (previous == 'z' && lower != 'm') contours.push_back({current, {}, false});
+    if (pen.previous == 'z' && lower != 'm') contours.push_back({pen.current, {}, false});
 
-    double a[7] = {};
-    const int count = ArgumentCount(command);
-    for (int i = 0; i < count; ++i) {
-      scan.SkipSeparators();
-      if (lower == 'a' && (i == 3 || i == 4)) {
-        const auto flag = scan.Flag();
-        if (!flag) return fail(scan.Error());
-        a[i] = *flag ? 1.0 : 0.0;
-      } else {
-        const auto v = scan.Number();
-        if (!v) return fail(scan.Error());
-        a[i] = *v;
-      }
-    }
-    const double ox = relative ? current.x : 0.0, oy = relative ? current.y : 0.0;
-    const auto at = [&](int i) { return Point{a[i] + ox, a[i + 1] + oy}; };
-    auto& segments = [&]() -> std::vector<PathSegment>& {
-      if (lower == 'm') {
-        contours.push_back({at(0), {}, false});
-      }
-      return contours.back().segments;
-    }();
-    const bool smoothAfterCubic = previous == 'c' || previous == 's';
-    const bool smoothAfterQuad = previous == 'q' || previous == 't';
-    const Point reflected{2 * current.x - lastControl.x, 2 * current.y - lastControl.y};
-    switch (lower) {
-      case 'm':
-        current = subpathStart = at(0);
-        // Further pairs after a moveto are linetos.
-        command = relative ? 'l' : 'L';
-        lastControl = current;
-        break;
-      case 'l':
-        current = at(0);
-        segments.push_back(Line(current));
-        break;
-      case 'h':
-        current = {a[0] + ox, current.y};
-        segments.push_back(Line(current));
-        break;
-      case 'v':
-        current = {current.x, a[0] + oy};
-        segments.push_back(Line(current));
-        break;
-      case 'c':
-        segments.push_back(Cubic(at(0), at(2), at(4)));
-        lastControl = at(2);
-        current = at(4);
-        break;
-      case 's': {
-        const Point c1 = smoothAfterCubic ? reflected : current;
-        segments.push_back(Cubic(c1, at(0), at(2)));
-        lastControl = at(0);
-        current = at(2);
-        break;
-      }
-      case 'q':
-        segments.push_back(QuadAsCubic(current, at(0), at(2)));
-        lastControl = at(0);
-        current = at(2);
-        break;
-      case 't': {
-        const Point q = smoothAfterQuad ? reflected : current;
-        segments.push_back(QuadAsCubic(current, q, at(0)));
-        lastControl = q;
-        current = at(0);
-        break;
-      }
-      case 'a': {
-        const Point to = at(5);
-        AppendArc(segments, current, a[0], a[1], a[2], a[3] != 0.0, a[4] != 0.0, to);
-        current = to;
-        break;
-      }
-      default: break;
-    }
-    previous = lower;
-    if (lower != 'c' && lower != 's' && lower != 'q' && lower != 't') lastControl = current;
+    Arguments a{};
+    if (const auto problem = ReadArguments(scan, command, a)) return fail(*problem);
+    command = DrawCommand(command, a, pen, contours);
     scan.SkipSeparators();
   }
   return contours;
