@@ -26,6 +26,7 @@
 #include "core/DrawOutline.h"
 #include "core/PaintColors.h"
 #include "core/PenControl.h"
+#include "core/ProcessState.h"
 #include "core/ServiceManager.h"
 #include "core/UIManager.h"
 #include "engine/Canvas.h"
@@ -42,7 +43,6 @@
 #include "prefs/DataDirectory.h"
 #include "prefs/PlayerPrefs.h"
 #include "prefs/PreferenceStore.h"
-#include "state/Constants.h"
 #include "progression/LevelManager.h"
 #include "state/PrefKeys.h"
 #include "runtime/PlatformServices.h"
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     store->Save();
   }
   prefs::PlayerPrefs::Bind(store.get());
-  Constants::Reload();
+  core::ResetProcessState();
 
   const android::DeviceProfile profile = android::RequireProfile(opt.device);
   android::Android::UseProfile(profile);

@@ -15,7 +15,7 @@
 #include "paint/PaintableMesh.h"
 #include "progression/LevelManager.h"
 
-float CalculatorHit::timerOffset = 0.5f;
+float CalculatorHit::timerOffset = kDefaultTimerOffset;
 
 namespace {
 

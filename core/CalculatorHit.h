@@ -37,6 +37,7 @@ struct PaintPoint {
 class CalculatorHit : public engine::Component {
  public:
   static constexpr float divider = 0.5f;
+  static constexpr float kDefaultTimerOffset = 0.5f;
   static float timerOffset;  // bloom time in seconds
 
   engine::AnimationCurve ScaleAnim = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);

@@ -15,6 +15,11 @@
 engine::Ref<AdsManager> AdsManager::Instance;
 std::optional<AdsRemoteSettings> AdsManager::m_Remote;
 
+void AdsManager::ResetStatics() {
+  Instance.Reset();
+  m_Remote.reset();
+}
+
 const AdsRemoteSettings& AdsManager::RemoteSettings() {
   if (m_Remote) return *m_Remote;
   auto useDefaults = [] {

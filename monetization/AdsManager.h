@@ -59,4 +59,8 @@ class AdsManager : public engine::Component {
  private:
   engine::Routine GrantNextFrame(std::function<void()> reward);
   static std::optional<AdsRemoteSettings> m_Remote;
+
+ public:
+  // No instance and no settings cached, as at process start.
+  static void ResetStatics();
 };

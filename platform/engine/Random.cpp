@@ -30,5 +30,6 @@ float Random::Range(float lo, float hi) {
 float Random::value() { return Range(0.0f, 1.0f); }
 void Random::InitState(std::uint32_t seed) { State().generator.seed(seed); }
 void Random::SetIntSource(std::function<int(int, int)> source) { State().intSource = std::move(source); }
+void Random::Reset() { State() = RandomState{}; }
 
 }  // namespace engine

@@ -19,6 +19,8 @@ class Random {
   static void InitState(std::uint32_t seed);
   // Replaces the integer draws (nullptr restores the generator).
   static void SetIntSource(std::function<int(int, int)> source);
+  // Back to the built-in seed with no int source, as at process start.
+  static void Reset();
 };
 
 }  // namespace engine

@@ -109,6 +109,11 @@ class PaintableMesh : public engine::Component {
   // stamp's colour, strength, mode and mask (fills, releases, a different stamp, a mesh edit).
   // Equal epochs at two stamps mean nothing else painted in between.
   static std::uint64_t PaintEpoch() { return epoch_; }
+  // Epoch and previous stamp as at process start; only while no region is alive to rely on them.
+  static void ResetStampHistory() {
+    epoch_ = 0;
+    lastStamp_ = {};
+  }
 
   // Full-strength stamps set the written channels span by span; switched off, every stamp takes
   // the per-texel blend, which paints the same texels and keeps the same counts. For comparing

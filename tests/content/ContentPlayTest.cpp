@@ -44,7 +44,6 @@ assets::CharacterAsset ShippedTemplate(const CharacterData& entry) {
 class ContentPlayTest : public GameTest {
  protected:
   ContentPlayTest() {
-    assets::AssetLoader::ClearInMemory();
     assets::AssetLoader::SetContentDirectory(kContent);
     scenes::InstallCharacterTemplates();
     scenes::Config().catalogue = ShippedCatalogue();

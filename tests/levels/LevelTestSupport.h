@@ -127,9 +127,6 @@ class LevelTest : public GameTest {
 
   LevelTest() {
     records_->Clear();
-    LevelTextDelegates::changeLevelText().Clear();
-    LevelManager::currentPenID = 0;
-    assets::AssetLoader::ClearInMemory();
     assets::AssetLoader::SetTemplateBuilder(BuildTestCharacter);
     for (int i = 0; i < kCatalogue; ++i)
       assets::AssetLoader::RegisterInMemory("Characters/C" + std::to_string(i) + ".prefab", TestAsset("C" + std::to_string(i)));
@@ -151,13 +148,6 @@ class LevelTest : public GameTest {
     E().EndBuild();
 
     E().RegisterScene("Gameplay", [this](engine::Scene&) { BuildLevelScene(); });
-  }
-
-  ~LevelTest() override {
-    assets::AssetLoader::ClearInMemory();
-    assets::AssetLoader::SetTemplateBuilder(nullptr);
-    LevelTextDelegates::changeLevelText().Clear();
-    LevelManager::currentPenID = 0;
   }
 
   // Settings of the next scene build.

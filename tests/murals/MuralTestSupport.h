@@ -28,7 +28,6 @@
 class MuralTest : public GameTest {
  protected:
   MuralTest() : player_(E(), kStep), savedMurals_(scenes::Config().murals) {
-    assets::AssetLoader::ClearInMemory();
     scenes::InstallCharacterTemplates();
     scenes::Config().catalogue = scenes::RegisterDemoCatalogue();
     scenes::RegisterDemoMurals();
@@ -37,10 +36,7 @@ class MuralTest : public GameTest {
     E().RegisterScene(scenes::kMuralSceneName, scenes::BuildMuralScene);
     scenes::BuildServiceHub();
   }
-  ~MuralTest() override {
-    scenes::Config().murals = savedMurals_;
-    assets::AssetLoader::ClearInMemory();
-  }
+  ~MuralTest() override { scenes::Config().murals = savedMurals_; }
 
   // Loads a scene (again, if it is the active one) and runs until its level manager has its
   // character.

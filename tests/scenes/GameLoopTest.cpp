@@ -28,14 +28,12 @@ using prefs::PlayerPrefs;
 class GameLoopTest : public GameTest {
  protected:
   GameLoopTest() {
-    assets::AssetLoader::ClearInMemory();
     scenes::InstallCharacterTemplates();
     scenes::Config().catalogue = scenes::RegisterDemoCatalogue();
     E().RegisterScene(scenes::kGameplaySceneName, scenes::BuildGameplayScene);
     scenes::BuildServiceHub();
     engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
   }
-  ~GameLoopTest() override { assets::AssetLoader::ClearInMemory(); }
 
   bool Play(AutoplayBot& bot, const std::function<bool()>& until, float seconds) {
     return bot.PlayUntil(until, seconds, kStep);

@@ -35,15 +35,9 @@ using prefs::PlayerPrefs;
 class GameplaySceneTest : public GameTest {
  protected:
   GameplaySceneTest() {
-    LevelManager::currentPenID = 0;
-    assets::AssetLoader::ClearInMemory();
     scenes::InstallCharacterTemplates();
     scenes::Config().catalogue = scenes::RegisterDemoCatalogue();
     E().RegisterScene(scenes::kGameplaySceneName, scenes::BuildGameplayScene);
-  }
-  ~GameplaySceneTest() override {
-    assets::AssetLoader::ClearInMemory();
-    LevelManager::currentPenID = 0;
   }
 
   // Builds the hub and the gameplay scene from what is stored, and waits for the character.

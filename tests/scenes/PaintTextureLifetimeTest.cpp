@@ -22,14 +22,12 @@ namespace {
 class PaintTextureLifetimeTest : public GameTest {
  protected:
   PaintTextureLifetimeTest() {
-    assets::AssetLoader::ClearInMemory();
     scenes::InstallCharacterTemplates();
     scenes::Config().catalogue = scenes::RegisterDemoCatalogue();
     E().RegisterScene(scenes::kGameplaySceneName, scenes::BuildGameplayScene);
     scenes::BuildServiceHub();
     engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
   }
-  ~PaintTextureLifetimeTest() override { assets::AssetLoader::ClearInMemory(); }
 
   // Regions of the current character that hold a paint texture now.
   static int LiveTextures() {

@@ -121,9 +121,6 @@ TEST_F(GameTest, ASecondSwitchWhileOneRunsIsIgnored) {
 // Two launches of the real scene stack sharing one store: the hub, the intro, the gameplay scene.
 class LaunchTest : public GameTest {
  protected:
-  LaunchTest() { assets::AssetLoader::ClearInMemory(); }
-  ~LaunchTest() override { assets::AssetLoader::ClearInMemory(); }
-
   void Launch() {
     tween::TweenEngine::Main().KillAll();
     ServiceManager::instance.Reset();

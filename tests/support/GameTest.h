@@ -1,6 +1,6 @@
 #pragma once
 // A fresh engine per test with the platform services connected, an in-memory preference store,
-// the switches re-read, and every process-wide game state reset.
+// and every process-wide state reset (the switches re-read from that store).
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "android/Android.h"
 #include "android/ProfileCatalog.h"
+#include "core/ProcessState.h"
 #include "core/ServiceManager.h"
 #include "core/SwipePad.h"
 #include "engine/Engine.h"
@@ -28,18 +29,10 @@ class GameTest : public ::testing::Test {
   static constexpr float kStep = 1.0f / 120.0f;
 
   GameTest() {
-    engine::Log::Reset();
-    engine::Log::SetConsole(nullptr);
-    tween::TweenEngine::Main().KillAll();
     store_ = prefs::PreferenceStore::InMemory();
     prefs::PlayerPrefs::Bind(store_.get());
-    Constants::Reload();
-    Constants::SetIsMuralSelectionOpen(false);
-    ServiceManager::instance.Reset();
-    SwipePad::Pressed = false;
-    SwipePad::Output = {};
-    haptics::Haptics::ClearHistory();
-    engine::Random::SetIntSource(nullptr);
+    core::ResetProcessState();
+    engine::Log::SetConsole(nullptr);
     android::Android::UseProfile(*android::FindProfile("host"));
     engine_ = std::make_unique<engine::Engine>();
     runtime::ConnectPlatformServices(*engine_);
