@@ -17,6 +17,8 @@ struct AdImpressionData {
   const AdFormat Format;
 };
 
+namespace analytics {
+
 // The current impression data of one format: replaced whole on the main thread, read from any.
 class AdImpressionSlot {
  public:
@@ -34,3 +36,5 @@ class AdImpressionSlot {
   mutable std::mutex mutex_;
   std::shared_ptr<const AdImpressionData> current_;
 };
+
+}  // namespace analytics

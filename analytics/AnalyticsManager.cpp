@@ -49,7 +49,7 @@ std::optional<std::string> AnalyticsManager::PlacementOf(AdFormat format) {
     case AdFormat::Interstitial:
     case AdFormat::Rewarded:
       if (!PlacementName) return std::nullopt;
-      return LowerCase(*PlacementName);
+      return analytics::LowerCase(*PlacementName);
     case AdFormat::CollapsibleBanner: return std::string("collapsible");
     default: return std::nullopt;
   }
@@ -59,18 +59,18 @@ void AnalyticsManager::ReportRevenue_Admob(const sdk::AdValue* admobAd, const Ad
   if (!admobAd) return;
   const double amount = AdmobAmount(admobAd->Value);
   SendAdjustRevenue("admob_sdk", amount, "Admob_Native", fmt::format("{}_{}", ToString(data.Format), data.AdUnit));
-  SendAppMetricaRevenue(amount, AppMetricaAdTypeOf(data.Format), "Admob_Native", data.AdUnit, PlacementOf(data.Format));
+  analytics::SendAppMetricaRevenue(amount, AppMetricaAdTypeOf(data.Format), "Admob_Native", data.AdUnit, PlacementOf(data.Format));
 }
 
 void AnalyticsManager::ReportRevenue_Applovin(const sdk::MaxAdInfo* maxAd, AdFormat format) {
   if (!maxAd) return;
   SendAdjustRevenue("applovin_max_sdk", maxAd->Revenue, maxAd->NetworkName,
                     fmt::format("{}_{}", ToString(format), maxAd->AdUnitIdentifier));
-  SendAppMetricaRevenue(maxAd->Revenue, AppMetricaAdTypeOf(format), maxAd->NetworkName, maxAd->AdUnitIdentifier,
+  analytics::SendAppMetricaRevenue(maxAd->Revenue, AppMetricaAdTypeOf(format), maxAd->NetworkName, maxAd->AdUnitIdentifier,
                         PlacementOf(format));
 }
 
-std::string AnalyticsManager::GetJsonFromParams(const std::vector<std::string>& data) { return BuildNestedJson(data); }
+std::string AnalyticsManager::GetJsonFromParams(const std::vector<std::string>& data) { return analytics::BuildNestedJson(data); }
 
 void AnalyticsManager::ReportCustomEvent(AnalyticsType type, const std::vector<std::string>& data) {
   if (data.empty()) return;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace analytics {
+
 void SendAppMetricaRevenue(double amount, sdk::AppMetricaAdType adType, const std::string& adNetwork,
                            const std::string& adUnitId, std::optional<std::string> adPlacementName) {
   auto appmetrica = sdk::AppMetrica::Get();
@@ -21,3 +23,5 @@ std::string LowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
+
+}  // namespace analytics

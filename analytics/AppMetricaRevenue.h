@@ -6,7 +6,11 @@
 
 #include "sdk/AppMetrica.h"
 
+namespace analytics {
+
 void SendAppMetricaRevenue(double amount, sdk::AppMetricaAdType adType, const std::string& adNetwork,
                            const std::string& adUnitId, std::optional<std::string> adPlacementName);
 // ASCII lower case, as placements are reported.
 std::string LowerCase(std::string text);
+
+}  // namespace analytics

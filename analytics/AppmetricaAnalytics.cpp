@@ -10,8 +10,8 @@ namespace {
 void Send(double amount, AppmetricaAnalytics::AdFormat format, const std::string& network, const std::string& unit,
           const std::string& placement) {
   const bool placed = format == AppmetricaAnalytics::AdFormat::Interstitial || format == AppmetricaAnalytics::AdFormat::Rewarded;
-  SendAppMetricaRevenue(amount, AppmetricaAnalytics::AppMetricaAdTypeOf(format), network, unit,
-                        placed && !placement.empty() ? std::optional<std::string>(LowerCase(placement)) : std::nullopt);
+  analytics::SendAppMetricaRevenue(amount, AppmetricaAnalytics::AppMetricaAdTypeOf(format), network, unit,
+                        placed && !placement.empty() ? std::optional<std::string>(analytics::LowerCase(placement)) : std::nullopt);
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ sdk::AppMetricaAdType AppmetricaAnalytics::AppMetricaAdTypeOf(AdFormat format) {
   return sdk::AppMetricaAdType::Other;
 }
 
-std::string AppmetricaAnalytics::GetJsonFromParams(const std::vector<std::string>& data) { return BuildNestedJson(data); }
+std::string AppmetricaAnalytics::GetJsonFromParams(const std::vector<std::string>& data) { return analytics::BuildNestedJson(data); }
 
 void AppmetricaAnalytics::ReportCustomEvent(AnalyticsType type, const std::vector<std::string>& data) {
   if (data.empty()) return;

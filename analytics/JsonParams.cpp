@@ -28,7 +28,7 @@ void AppendEscaped(std::string& out, const std::string& text) {
 
 }  // namespace
 
-std::string BuildNestedJson(const std::vector<std::string>& data) {
+std::string analytics::BuildNestedJson(const std::vector<std::string>& data) {
   std::string out;
   if (data.empty()) return out;
   for (std::size_t i = 0; i + 1 < data.size(); ++i) {

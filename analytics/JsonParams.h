@@ -8,4 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace analytics {
+
 std::string BuildNestedJson(const std::vector<std::string>& data);
+
+}  // namespace analytics

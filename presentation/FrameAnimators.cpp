@@ -13,6 +13,8 @@ constexpr engine::Color kShown{1.0f, 1.0f, 1.0f, 1.0f};
 
 }  // namespace
 
+using presentation::FrameAnimator;
+
 void FrameAnimator::OnEnable() {
   if (!FindTarget())
     engine::Log::Error(std::string(TypeName()) + ": '" + gameObject().name() + "' has nothing to show the sprites on");

@@ -17,6 +17,8 @@
 #include "engine/Renderers.h"
 #include "engine/Sprite.h"
 
+namespace presentation {
+
 // The behaviour both animators share; subclasses only say where the sprite and colour go.
 class FrameAnimator : public engine::Component {
  public:
@@ -68,7 +70,9 @@ class FrameAnimator : public engine::Component {
   int spriteID_ = 0;
 };
 
-class SpriteAnimation : public FrameAnimator {
+}  // namespace presentation
+
+class SpriteAnimation : public presentation::FrameAnimator {
  public:
   const char* TypeName() const override { return "SpriteAnimation"; }
 
@@ -81,7 +85,7 @@ class SpriteAnimation : public FrameAnimator {
   engine::Ref<engine::SpriteRenderer> spriteRendererComponent;
 };
 
-class ImageAnimator : public FrameAnimator {
+class ImageAnimator : public presentation::FrameAnimator {
  public:
   const char* TypeName() const override { return "ImageAnimator"; }
 

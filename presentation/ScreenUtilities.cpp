@@ -13,6 +13,9 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 
+using presentation::GUIStyle;
+using presentation::UiEventDispatcher;
+
 engine::Ref<FPSDisplay> FPSDisplay::Instance;
 std::function<void(const engine::Rect&, const std::string&, const GUIStyle&)> FPSDisplay::drawLabel;
 

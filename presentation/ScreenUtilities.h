@@ -16,12 +16,16 @@
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 
+namespace presentation {
+
 // How the overlay writes a text: alignment in its rectangle, pixel size and colour.
 struct GUIStyle {
   engine::TextAnchor alignment = engine::TextAnchor::UpperLeft;
   int fontSize = 0;
   engine::Color textColor = engine::Color::White();
 };
+
+}  // namespace presentation
 
 // Milliseconds per frame and frames per second, smoothed, written across the top of the screen.
 class FPSDisplay : public engine::Component {
@@ -30,7 +34,7 @@ class FPSDisplay : public engine::Component {
   static engine::Ref<FPSDisplay> Instance;
   // Draws a label on the overlay (screen pixels, origin bottom-left). The program installs the
   // backend's; without one the text is only kept in lastLabel().
-  static std::function<void(const engine::Rect&, const std::string&, const GUIStyle&)> drawLabel;
+  static std::function<void(const engine::Rect&, const std::string&, const presentation::GUIStyle&)> drawLabel;
 
   const std::string format = "{0:0.0} ms ({1:0.} fps)";  // what the read-out shows, for the record
   engine::Color color{1.0f, 0.0f, 0.0f, 1.0f};
@@ -50,7 +54,7 @@ class FPSDisplay : public engine::Component {
 
   // The strip the text goes in: overlay coordinates, origin at the top-left of the screen.
   const engine::Rect& rect() const { return rect_; }
-  const GUIStyle& style() const { return style_; }
+  const presentation::GUIStyle& style() const { return style_; }
   float smoothedDeltaTime() const { return deltaTime_; }
   // The text of the last overlay pass (empty before the first).
   const std::string& lastLabel() const { return lastLabel_; }
@@ -62,7 +66,7 @@ class FPSDisplay : public engine::Component {
   float deltaTime_ = 0.0f;
   float fps_ = 0.0f;
   engine::Rect rect_{};
-  GUIStyle style_{};
+  presentation::GUIStyle style_{};
   std::string lastLabel_;
 };
 
@@ -76,6 +80,8 @@ class CanvasMatchwidth : public engine::Component {
   static float MatchWeightFor(int width, int height);
   const char* TypeName() const override { return "CanvasMatchwidth"; }
 };
+
+namespace presentation {
 
 // A scene's UI event dispatcher. The first one enabled, and still enabled, is the current one.
 // The dispatchers gate the engine's pointer delivery: while any is placed, taps reach the UI
@@ -96,6 +102,8 @@ class UiEventDispatcher : public engine::Component {
   // Switches the engine's UI event system on or off to match the dispatchers.
   static void GateDelivery();
 };
+
+}  // namespace presentation
 
 // Keeps a scene's own dispatcher and input module switched off while another dispatcher runs.
 class EventSystemEnabler : public engine::Component {

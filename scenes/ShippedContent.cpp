@@ -77,7 +77,7 @@ std::string StripExtension(const std::string& name) {
 bool LoadShippedContent(const std::string& dir, GameConfig& config, std::string* error) {
   const std::filesystem::path root(dir);
   std::string catalogueError;
-  auto catalogue = ReadCatalogue((root / "catalogue.json").string(), &catalogueError);
+  auto catalogue = state::ReadCatalogue((root / "catalogue.json").string(), &catalogueError);
   if (!catalogueError.empty() || catalogue.empty()) {
     if (error) *error = catalogueError.empty() ? (root / "catalogue.json").string() + ": no characters" : catalogueError;
     return false;

@@ -63,7 +63,7 @@ void CharacterJsonFile::Start() {
   if (!out) engine::Log::Error("writing the character catalogue to " + path + " failed");
 }
 
-std::vector<CharacterData> ReadCatalogue(const std::string& path, std::string* error) {
+std::vector<CharacterData> state::ReadCatalogue(const std::string& path, std::string* error) {
   if (error) error->clear();
   std::ifstream in(path, std::ios::binary);
   if (!in) {

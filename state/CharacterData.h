@@ -26,5 +26,9 @@ class CharacterJsonFile : public engine::Component {
   const char* TypeName() const override { return "CharacterJsonFile"; }
 };
 
+namespace state {
+
 // Reads a catalogue file (the same form) back; errors name the file and the fault.
 std::vector<CharacterData> ReadCatalogue(const std::string& path, std::string* error);
+
+}  // namespace state

@@ -29,7 +29,7 @@ const std::string kContent = TP_CONTENT_DIR;
 
 std::vector<CharacterData> ShippedCatalogue() {
   std::string error;
-  auto catalogue = ReadCatalogue(kContent + "/catalogue.json", &error);
+  auto catalogue = state::ReadCatalogue(kContent + "/catalogue.json", &error);
   if (!error.empty()) ADD_FAILURE() << error;
   return catalogue;
 }

@@ -90,7 +90,7 @@ TEST(ShippedContentTest, EveryCharacterAndMuralPassesTheImportCheck) {
 // the one before it.
 TEST(ShippedContentTest, TheCataloguePlaysEveryCharacterOnceInOrderOfDifficulty) {
   std::string error;
-  const auto catalogue = ReadCatalogue((kContent / "catalogue.json").string(), &error);
+  const auto catalogue = state::ReadCatalogue((kContent / "catalogue.json").string(), &error);
   ASSERT_TRUE(error.empty()) << error;
 
   std::set<std::string> addresses, names;

@@ -102,7 +102,7 @@ TEST_F(ProcessStateTest, GameStaticsReturnToTheirStart) {
   auto& hub = engine::GameObject::Create("Hub");
   ServiceManager::instance = &hub.AddComponent<ServiceManager>();
   FPSDisplay::Instance = &hub.AddComponent<FPSDisplay>();
-  FPSDisplay::drawLabel = [](const engine::Rect&, const std::string&, const GUIStyle&) {};
+  FPSDisplay::drawLabel = [](const engine::Rect&, const std::string&, const presentation::GUIStyle&) {};
   AdsManager::Instance = &hub.AddComponent<AdsManager>();
   SwipePad::Pressed = true;
   SwipePad::Output = {1.0f, 2.0f};

@@ -181,7 +181,7 @@ TEST_F(CatalogueFileTest, TheAuthoringComponentWritesTheFileOnItsFirstFrameAndIt
   Frames(1);
 
   std::string error;
-  const auto back = ReadCatalogue((dir / "CharacterData.json").string(), &error);
+  const auto back = state::ReadCatalogue((dir / "CharacterData.json").string(), &error);
   EXPECT_EQ(error, "");
   ASSERT_EQ(back.size(), file.data.size());
   for (std::size_t i = 0; i < back.size(); ++i) {
@@ -207,13 +207,13 @@ TEST_F(CatalogueFileTest, ReadingAFaultyFileNamesTheFileAndTheFault) {
   for (const Case& c : cases) {
     const std::string path = Write("bad" + std::to_string(n++) + ".json", c.text);
     std::string error;
-    EXPECT_TRUE(ReadCatalogue(path, &error).empty()) << c.text;
+    EXPECT_TRUE(state::ReadCatalogue(path, &error).empty()) << c.text;
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_NE(error.find(c.fault), std::string::npos) << error;
   }
   std::string error;
   const std::string missing = (dir / "absent.json").string();
-  EXPECT_TRUE(ReadCatalogue(missing, &error).empty());
+  EXPECT_TRUE(state::ReadCatalogue(missing, &error).empty());
   EXPECT_NE(error.find(missing), std::string::npos) << error;
   EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }

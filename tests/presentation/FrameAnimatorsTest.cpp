@@ -15,6 +15,8 @@
 
 namespace {
 
+using presentation::FrameAnimator;
+
 struct Counts {
   int play = 0;
   int complete = 0;

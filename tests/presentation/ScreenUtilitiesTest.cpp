@@ -18,6 +18,9 @@
 
 namespace {
 
+using presentation::GUIStyle;
+using presentation::UiEventDispatcher;
+
 class ScreenUtilitiesTest : public GameTest {
  protected:
   ~ScreenUtilitiesTest() override { FPSDisplay::drawLabel = nullptr; }
