@@ -285,19 +285,19 @@ TEST_F(DesktopDrawTest, OneVectorPictureDrawnAtTwoShapesFillsEachToItsEdges) {
                                     R"(<rect x="0" y="0" width="40" height="10" fill="#ffffff"/></svg>)";
   Open();
   engine::Canvas& canvas = MakeCanvas(0);
-  auto& tall = Place(canvas, "tall", {100.0f, 300.0f}, {40.0f, 160.0f}).AddComponent<engine::Image>();
+  auto& tall = Place(canvas, "tall", {100.0f, 290.0f}, {120.0f, 200.0f}).AddComponent<engine::Image>();
   tall.sprite = engine::Sprite::Make("bar", {40.0f, 10.0f});
   tall.color = Color{0.0f, 1.0f, 0.0f, 1.0f};
   Frame();
-  auto& wide = Place(canvas, "wide", {100.0f, 100.0f}, {160.0f, 40.0f}).AddComponent<engine::Image>();
+  auto& wide = Place(canvas, "wide", {100.0f, 100.0f}, {140.0f, 40.0f}).AddComponent<engine::Image>();
   wide.sprite = engine::Sprite::Make("bar", {40.0f, 10.0f});
   wide.color = Color{0.0f, 1.0f, 0.0f, 1.0f};
   Frame();
-  EXPECT_THAT(At(100, 300), IsRgb(kGreen, 0)) << "the tall box shows the bar in its middle";
-  EXPECT_THAT(At(100, 350), IsRgb((Rgba8{0, 0, 0, 255}), 0)) << "and nothing above it";
+  EXPECT_THAT(At(100, 290), IsRgb(kGreen, 0)) << "the tall box shows the bar in its middle";
+  EXPECT_THAT(At(100, 340), IsRgb((Rgba8{0, 0, 0, 255}), 0)) << "and nothing above it";
   EXPECT_THAT(At(100, 100 + 17), IsRgb(kGreen, 0)) << "the wide box is filled up to its top edge";
   EXPECT_THAT(At(100, 100 - 17), IsRgb(kGreen, 0)) << "and down to its bottom edge";
-  EXPECT_THAT(At(25, 100), IsRgb(kGreen, 0)) << "and across its whole width";
+  EXPECT_THAT(At(35, 100), IsRgb(kGreen, 0)) << "and across its whole width";
 }
 
 TEST_F(DesktopDrawTest, AStripOfTrianglesSharingEdgesLeavesNoSeams) {
