@@ -30,7 +30,9 @@
 #include "core/PenControl.h"
 #include "core/ServiceManager.h"
 #include "core/UIManager.h"
+#include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/Graphic.h"
 #include "engine/RectTransform.h"
 #include "desktop/DesktopBackend.h"
 #include "desktop/FramePacer.h"
@@ -38,6 +40,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "net/CurlWebClient.h"
 #include "prefs/DataDirectory.h"
@@ -45,6 +48,7 @@
 #include "prefs/PreferenceStore.h"
 #include "state/Constants.h"
 #include "progression/LevelManager.h"
+#include "progression/PenCollection.h"
 #include "state/PrefKeys.h"
 #include "runtime/PlatformServices.h"
 #include "scenes/CharacterTemplate.h"
@@ -88,6 +92,7 @@ struct Options {
   bool headless = false;
   bool window = false;
   bool autoplay = false;
+  bool autoplayColouring = false;
   bool murals = false;
   bool trace = false;
   // The connectivity watch in the window: "auto" probes the check address once and watches only
@@ -132,6 +137,38 @@ nlohmann::ordered_json LevelReport() {
     r["painting"] = lm.PenController && lm.PenController->CurrentDrawing() == ch.paintAreas.Get();
     r["region"] = ch.paintAreas->index;
   }
+  // Which screen is up, the buttons a person can press (window pixels, origin top-left: x, y,
+  // width, height) and the pen panel's percentage, so a driving script presses what it sees.
+  auto showing = [](const engine::GameObject* go) { return go && go->activeInHierarchy(); };
+  std::string screen = engine::SceneManager::GetActiveScene().name() == kMuralSceneName ? "mural" : "play";
+  if (ui && showing(ui->CompleteScreen.Get())) screen = "complete";
+  if (showing(lm.muralSelectionPanel.Get())) screen = "gallery";
+  if (showing(lm.penProgressPanel.Get())) screen = "penprogress";
+  if (showing(lm.rateUsPanel.Get())) screen = "rating";
+  r["screen"] = screen;
+  if (lm.penProgressManager && lm.penProgressManager->progressText)
+    r["progressText"] = lm.penProgressManager->progressText->text;
+  nlohmann::ordered_json buttons = nlohmann::ordered_json::object();
+  const float height = static_cast<float>(engine::Screen::height());
+  for (engine::Scene* scene : engine::Engine::Current().loadedScenes())
+    for (engine::GameObject* root : scene->GetRootGameObjects()) {
+      std::vector<engine::GameObject*> stack{root};
+      while (!stack.empty()) {
+        engine::GameObject* go = stack.back();
+        stack.pop_back();
+        if (!go->activeInHierarchy()) continue;
+        for (engine::Transform* child : go->transform().children()) stack.push_back(&child->gameObject());
+        const auto* button = go->GetComponent<engine::Button>();
+        const auto* rt = go->GetComponent<engine::RectTransform>();
+        const engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
+        if (!button || !button->interactable || !canvas || buttons.contains(go->name())) continue;
+        const engine::Rect b = rt->CanvasRect();
+        const float k = canvas->scaleFactor();
+        buttons[go->name()] = {std::lround(b.x * k), std::lround(height - (b.y + b.height) * k), std::lround(b.width * k),
+                               std::lround(b.height * k)};
+      }
+    }
+  r["buttons"] = buttons;
   return r;
 }
 
@@ -171,6 +208,8 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", opt.frames, "Window: run this many frames and report the drawing time and input delay");
   cli.add_option("--exit-after", opt.exitAfter, "Window: quit after this many seconds");
   cli.add_option("--report", opt.report, "Write what was played to this JSON file on exit");
+  cli.add_flag("--autoplay-colouring", opt.autoplayColouring,
+               "Window: the bot traces and paints, and leaves the screens between levels to the person");
   cli.add_flag("--trace", opt.trace, "Print the bot's phases and milestones to stderr");
   bool watchOn = false, watchOff = false;
   cli.add_flag("--network-check", watchOn, "Window: watch the connectivity even when the first check fails");
@@ -180,7 +219,7 @@ int main(int argc, char** argv) {
   if (watchOn) opt.networkCheck = "on";
   if (watchOff) opt.networkCheck = "off";
   const bool windowed = opt.window || (!opt.headless && HasDisplay());
-  const bool botPlays = !windowed || opt.autoplay;
+  const bool botPlays = !windowed || opt.autoplay || opt.autoplayColouring;
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGINT, OnSignal);
 
@@ -266,6 +305,7 @@ int main(int argc, char** argv) {
   engine::SceneManager::LoadScene(0);  // the intro, which hands over to "Gameplay"
 
   AutoplayBot bot(e);
+  bot.leaveScreens = windowed && opt.autoplayColouring;
   int milestone = 0;
   bot.onMilestone = [&](const std::string& what) {
     if (opt.trace) std::fprintf(stderr, "[%.2f s] %s done\n", e.clock().time, what.c_str());
@@ -308,6 +348,8 @@ int main(int argc, char** argv) {
     desktop::FramePacer pacer(120);
     bool quit = false;
     const auto start = std::chrono::steady_clock::now();
+    std::uint64_t personInputs = 0;
+    auto botPausedUntil = start;
     int frames = 0;
     while (!quit && !g_stop) {
       if (probe && probe->IsDone()) {
@@ -319,7 +361,14 @@ int main(int argc, char** argv) {
         probe.reset();
       }
       backend.PumpEvents(e, &quit);
-      botFrame();
+      // Colouring for a person: the bot stands back for four seconds after each of their inputs,
+      // so their presses on the screens and the top bar are not mixed with its own.
+      if (bot.leaveScreens && backend.timings().inputsShown() != personInputs) {
+        personInputs = backend.timings().inputsShown();
+        botPausedUntil = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+        bot.LetGo();
+      }
+      if (std::chrono::steady_clock::now() >= botPausedUntil) botFrame();
       e.Tick(pacer.BeginFrame());
       backend.PlayAudio(e);
       pacer.EndFrame();

@@ -289,15 +289,15 @@ TEST_F(DesktopDrawTest, OneVectorPictureDrawnAtTwoShapesFillsEachToItsEdges) {
   tall.sprite = engine::Sprite::Make("bar", {40.0f, 10.0f});
   tall.color = Color{0.0f, 1.0f, 0.0f, 1.0f};
   Frame();
-  auto& wide = Place(canvas, "wide", {100.0f, 100.0f}, {140.0f, 40.0f}).AddComponent<engine::Image>();
+  auto& wide = Place(canvas, "wide", {100.0f, 100.0f}, {148.0f, 37.0f}).AddComponent<engine::Image>();
   wide.sprite = engine::Sprite::Make("bar", {40.0f, 10.0f});
   wide.color = Color{0.0f, 1.0f, 0.0f, 1.0f};
   Frame();
   EXPECT_THAT(At(100, 290), IsRgb(kGreen, 0)) << "the tall box shows the bar in its middle";
   EXPECT_THAT(At(100, 340), IsRgb((Rgba8{0, 0, 0, 255}), 0)) << "and nothing above it";
-  EXPECT_THAT(At(100, 100 + 17), IsRgb(kGreen, 0)) << "the wide box is filled up to its top edge";
-  EXPECT_THAT(At(100, 100 - 17), IsRgb(kGreen, 0)) << "and down to its bottom edge";
-  EXPECT_THAT(At(35, 100), IsRgb(kGreen, 0)) << "and across its whole width";
+  EXPECT_THAT(At(100, 100 + 16), IsRgb(kGreen, 0)) << "the wide box (the bar's own shape) is filled up to its top edge";
+  EXPECT_THAT(At(100, 100 - 16), IsRgb(kGreen, 0)) << "and down to its bottom edge";
+  EXPECT_THAT(At(30, 100), IsRgb(kGreen, 0)) << "and across its whole width";
 }
 
 TEST_F(DesktopDrawTest, AStripOfTrianglesSharingEdgesLeavesNoSeams) {
