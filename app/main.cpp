@@ -42,6 +42,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "monetization/AdConstants.h"
 #include "net/CurlWebClient.h"
 #include "prefs/DataDirectory.h"
 #include "prefs/PlayerPrefs.h"
@@ -59,6 +60,8 @@
 #include "scenes/MuralScene.h"
 #include "scenes/ServiceHub.h"
 #include "scenes/ShippedContent.h"
+#include "services/Behaviour.h"
+#include "services/ServiceHost.h"
 #include "startup/GameSettings.h"
 
 #ifndef TP_BUILD_CONTENT_DIR
@@ -82,6 +85,8 @@ struct Options {
   std::string settings;
   std::string screenshots;
   std::string report;
+  std::string network = "lan";
+  std::string serviceBehaviour;
   unsigned seed = 1;
   float fixedStep = 1.0f / 120.0f;
   float exitAfter = 0.0f;
@@ -198,7 +203,11 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshots", opt.screenshots, "Directory for screenshots (PNG)");
   cli.add_option("--data-dir", opt.dataDir, "Where the player's progress is kept (default: $TRACEPAINT_DATA_DIR or the user's data home)");
   cli.add_option("--device", opt.device, "Device profile to run as")->check(CLI::IsMember(android::ProfileNames()));
-  cli.add_option("--seed", opt.seed, "Seed of the shared random generator");
+  cli.add_option("--seed", opt.seed, "Seed of the shared random generator and of every simulated service");
+  cli.add_option("--network", opt.network, "The simulated device's reachability (the window's F9 key cycles it)")
+      ->check(CLI::IsMember({"lan", "carrier", "none"}));
+  cli.add_option("--service-behaviour", opt.serviceBehaviour,
+                 "JSON file of the simulated services' behaviour (default: the settings file's serviceBehaviour)");
   cli.add_option("--fixed-step", opt.fixedStep, "Seconds per frame of the headless run")->check(CLI::Range(0.001f, 0.1f));
   cli.add_flag("--reset", opt.reset, "Start from a fresh store");
   cli.add_option("--content", opt.contentDir, "Imported content directory (default: the build's)");
@@ -247,6 +256,23 @@ int main(int argc, char** argv) {
   const std::filesystem::path settingsFile = opt.settings.empty() ? dataDir / "settings.json" : std::filesystem::path(opt.settings);
   const startup::GameSettings settings = startup::LoadGameSettings(
       settingsFile, [](const std::string& err) { std::fprintf(stderr, "tracepaint: %s\n", err.c_str()); });
+  // The simulated SDK services: repeatable virtual time for headless runs, real time in the window.
+  services::ServiceHostSettings serviceSettings;
+  serviceSettings.clock = windowed ? services::ClockMode::FreeRunning : services::ClockMode::Deterministic;
+  serviceSettings.seed = opt.seed;
+  serviceSettings.logDirectory = dataDir / "services";
+  std::string behaviourFile = opt.serviceBehaviour;
+  if (behaviourFile.empty() && !settings.serviceBehaviour.empty())
+    behaviourFile = (settingsFile.parent_path() / settings.serviceBehaviour).string();
+  if (!behaviourFile.empty()) {
+    std::string err;
+    if (auto doc = services::LoadBehaviourFile(behaviourFile, &err)) serviceSettings.behaviour = *std::move(doc);
+    else std::fprintf(stderr, "tracepaint: %s\n", err.c_str());
+  }
+  services::ServiceHost serviceHost(std::move(serviceSettings));
+  serviceHost.Attach(e);
+  e.app().internetReachability = *engine::ParseReachability(opt.network);
+
   scenes::GameConfig& config = scenes::Config();
   scenes::ApplyGameSettings(settings, config);
   scenes::InstallCharacterTemplates();
@@ -288,6 +314,7 @@ int main(int argc, char** argv) {
       if (windowed) return 2;
     } else {
       backend.Attach(e);
+      android::Android::StartActivity();  // toasts have somewhere to show
     }
   }
   if (!opt.screenshots.empty()) std::filesystem::create_directories(opt.screenshots);
@@ -324,6 +351,12 @@ int main(int argc, char** argv) {
   auto writeReport = [&](nlohmann::ordered_json extra) {
     if (opt.report.empty()) return;
     nlohmann::ordered_json r = LevelReport();
+    // What the service layer shows: the toast on screen and the hidden log switch.
+    r["toast"] = backend.IsOpen() && backend.toasts().current() ? nlohmann::ordered_json(backend.toasts().current()->text)
+                                                                 : nlohmann::ordered_json(nullptr);
+    r["toastsShown"] = backend.IsOpen() ? backend.toasts().shownCount() : 0;
+    r["useLogs"] = AdConstants::UseLogs();
+    r["network"] = engine::ReachabilityName(engine::Application::internetReachability());
     for (auto& [k, v] : extra.items()) r[k] = v;
     const std::string tmp = opt.report + ".tmp";
     std::ofstream(tmp) << r.dump() << '\n';
@@ -413,6 +446,10 @@ int main(int argc, char** argv) {
     const auto w0 = std::chrono::steady_clock::now();
     const int target = bot.levelsCompleted() + 1;
     ++attempted;
+    const int painted0 = bot.regionsPainted();
+    // The level's own manager: a scene reload (the next level) replaces it.
+    const engine::Ref<LevelManager> playing =
+        ServiceManager::instance ? ServiceManager::instance->levelManager : engine::Ref<LevelManager>();
     bool ok = e.RunUntil(
         [&] {
           botFrame();
@@ -431,18 +468,21 @@ int main(int argc, char** argv) {
         regions = ch.paintAreas ? static_cast<int>(ch.paintAreas->PaintAreas.size()) : 0;
       }
     }
-    // On through the screens until the next level's number is stored.
-    const auto levelChanged = [&] { return prefs::PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, 1) != levelNumber; };
-    if (ok)
+    // On through the screens until the next level has started: its scene reload replaces the
+    // level manager. (The stored level number is no sign: a catalogue of one stays at level 1.)
+    const auto nextLevelStarted = [&] { return !playing && ServiceManager::CurrentLevelManager() != nullptr; };
+    if (ok) {
       ok = e.RunUntil(
           [&] {
             botFrame();
-            return levelChanged();
+            return nextLevelStarted();
           },
           60.0f, step);
+    }
     const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - w0).count();
     nlohmann::ordered_json line{{"level", levelNumber},      {"character", characterName},
                                 {"outlines", outlines},      {"regions", regions},
+                                {"painted", bot.regionsPainted() - painted0},
                                 {"frames", e.clock().frameCount - frame0},
                                 {"seconds", std::round((e.clock().time - t0) * 100.0) / 100.0},
                                 {"wall_ms", wallMs},         {"completed", ok}};
@@ -452,7 +492,11 @@ int main(int argc, char** argv) {
       ++completed;
     } else if (!g_stop) {
       stuck.push_back(levelNumber);
-      if (!levelChanged()) SkipStuckLevel(config.catalogue.size());
+      if (!nextLevelStarted()) {
+        SkipStuckLevel(config.catalogue.size());
+        // The next level's manager takes over before the next round reads what is playing.
+        e.RunUntil([&] { return nextLevelStarted(); }, 30.0f, step);
+      }
     }
   }
   int muralsAttempted = 0, muralsDone = 0;

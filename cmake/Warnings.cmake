@@ -17,6 +17,13 @@ if(TP_SANITIZE)
     -fno-sanitize-recover=undefined)
   target_link_options(tp_settings INTERFACE -fsanitize=address,undefined)
 endif()
+if(TP_TSAN)
+  if(TP_SANITIZE)
+    message(FATAL_ERROR "ThreadSanitizer cannot run together with AddressSanitizer: pick TP_TSAN or TP_SANITIZE")
+  endif()
+  target_compile_options(tp_settings INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(tp_settings INTERFACE -fsanitize=thread)
+endif()
 
 # tp_library(name DIR dir SOURCES ... LINKS ...): one library per directory. Platform libraries
 # expose platform/ as their include root; game libraries expose the project root, so platform

@@ -3,6 +3,9 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "monetization/AdConstants.h"
+#include "monetization/MonetizationDebugger.h"
+#include "monetization/ThreadDispatcher.h"
 
 engine::Ref<AdsManager> AdsManager::Instance;
 
@@ -13,6 +16,18 @@ void AdsManager::Awake() {
   }
   Instance = this;
   engine::SceneManager::DontDestroyOnLoad(gameObject());
+}
+
+void AdsManager::Start() {
+  ThreadDispatcher::Initialize();
+  if (!AdConstants::PolicyAccepted()) {
+    AdConstants::AcceptPolicy();
+    // Kept across the intro's hand-over to the gameplay scene, which comes well within its ten
+    // seconds on a first launch; it destroys itself when they are up.
+    engine::GameObject& debugger = engine::GameObject::Create("MonetizationDebugger");
+    debugger.AddComponent<MonetizationDebugger>();
+    engine::SceneManager::DontDestroyOnLoad(debugger);
+  }
 }
 
 void AdsManager::ShowBanner() { requests.push_back({"banner", "", false}); }

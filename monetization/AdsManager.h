@@ -32,8 +32,13 @@ class AdsManager : public engine::Component {
   std::vector<Request> requests;
   // Tests switch rewards off to see what happens when no video is watched to its end.
   bool grantRewards = true;
+  // Whether AdMob serves the app-open ads (the AdMob test unit of AppOpen exists only then).
+  bool UseAdmobAppopen = false;
 
   void Awake() override;
+  // Creates the main-thread dispatcher and, on the very first launch, accepts the privacy policy
+  // and makes the hidden log switch.
+  void Start() override;
   const char* TypeName() const override { return "AdsManager"; }
 
  private:

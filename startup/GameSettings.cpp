@@ -32,6 +32,14 @@ bool IsMailAddress(std::string_view s) {
   return !HasBadCharacter(s) && s.find_first_of("?&#/:%,;<>\"") == std::string_view::npos;
 }
 
+// A file path: not empty, no control characters (spaces are fine in file names).
+bool IsFilePath(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
 struct Field {
   const char* key;
   std::string GameSettings::*member;
@@ -44,6 +52,7 @@ constexpr Field kFields[] = {
     {"storeWebAddress", &GameSettings::storeWebAddress, &IsWebAddress, "an http or https address"},
     {"feedbackAddress", &GameSettings::feedbackAddress, &IsMailAddress, "an e-mail address"},
     {"privacyPolicyAddress", &GameSettings::privacyPolicyAddress, &IsWebAddress, "an http or https address"},
+    {"serviceBehaviour", &GameSettings::serviceBehaviour, &IsFilePath, "a file path"},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// The game's settings file: one JSON object of outgoing addresses, every key optional. A missing
+// The game's settings file: one JSON object of outgoing addresses and the simulated services'
+// behaviour file, every key optional. A missing
 // file means the defaults; text that is not JSON, a key of the wrong type or an unusable value
 // gives an error line naming the file and the fault, and the default of what was wrong is kept.
 // The keys and defaults are documented in docs/settings.md.
@@ -19,6 +20,9 @@ struct GameSettings {
   std::string feedbackAddress = "feedback@larchway.example";
   // The privacy-policy page.
   std::string privacyPolicyAddress = "https://larchway.example/privacy";
+  // The simulated services' behaviour file (relative paths start at the settings file's folder);
+  // empty: every service on its defaults. --service-behaviour overrides it.
+  std::string serviceBehaviour;
 };
 
 using SettingsErrorSink = std::function<void(const std::string&)>;

@@ -4,6 +4,7 @@
 
 #include "android/DeviceClasses.h"
 #include "android/HostProbe.h"
+#include "android/ServiceClasses.h"
 
 namespace android {
 namespace {
@@ -12,7 +13,10 @@ struct Environment {
   DeviceProfile profile;
   JavaBridge bridge;
 
-  Environment() : profile(HostProbe().Profile()) { RegisterDeviceClasses(bridge, profile); }
+  Environment() : profile(HostProbe().Profile()) {
+    RegisterDeviceClasses(bridge, profile);
+    RegisterServiceClasses(bridge);
+  }
 };
 
 // Built on first use, so merely linking the library does not probe the host.
@@ -33,6 +37,14 @@ void Android::UseProfile(const DeviceProfile& profile) {
   DeviceProfile next = profile;
   RegisterDeviceClasses(environment.bridge, next);
   environment.profile = std::move(next);
+  if (!environment.profile.hasActivity) environment.bridge.SetCurrentActivity(nullptr);
 }
+
+void Android::StartActivity() {
+  Environment& environment = Current();
+  environment.bridge.SetCurrentActivity(environment.profile.hasActivity ? MakeActivity() : nullptr);
+}
+
+void Android::StopActivity() { Current().bridge.SetCurrentActivity(nullptr); }
 
 }  // namespace android

@@ -17,6 +17,9 @@ struct DeviceProfile {
   int memoryMB = 2048;
   int clockMHz = 1800;
   int cores = 4;
+  // Whether the game gets an activity when its window opens; false runs the Android paths that
+  // find none (toasts dropped, intents not started).
+  bool hasActivity = true;
   // Further system properties by name; "ro.board.platform" is always served from boardPlatform.
   std::map<std::string, std::string, std::less<>> systemProperties;
 };

@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "android/JavaException.h"
+#include "engine/MainThread.h"
 
 namespace android {
 
 void JavaBridge::Register(std::string className, std::unique_ptr<JavaClass> javaClass) {
+  TP_MAIN_THREAD_ONLY("JavaBridge::Register");
   if (className.empty()) {
     throw std::invalid_argument("cannot register a Java class without a name");
   }
@@ -75,6 +77,58 @@ void JavaBridge::CallStatic(std::string_view className, std::string_view method,
 void JavaBridge::CallStatic(std::string_view className, std::string_view method,
                             std::initializer_list<std::string> args) {
   CallStatic(className, method, std::span<const std::string>(args.begin(), args.size()));
+}
+
+int JavaBridge::GetStaticIntField(std::string_view className, std::string_view field) {
+  std::optional<int> value = RequireClass(className).GetStaticInt(field);
+  if (!value) {
+    throw JavaException(JavaFailure::NoSuchField, std::string(className), std::string(field),
+                        "no static int field of that name");
+  }
+  return *value;
+}
+
+JavaValue JavaBridge::CallStaticMethod(std::string_view className, std::string_view method,
+                                       std::initializer_list<JavaValue> args) {
+  std::optional<JavaValue> result = RequireClass(className).CallStaticMethod(
+      method, std::span<const JavaValue>(args.begin(), args.size()));
+  if (!result) {
+    throw JavaException(JavaFailure::NoSuchMethod, std::string(className), std::string(method),
+                        "no static method of that name");
+  }
+  return *std::move(result);
+}
+
+JavaObjectRef JavaBridge::NewObject(std::string_view className, std::initializer_list<JavaValue> args) {
+  JavaObjectRef object = RequireClass(className).NewObject(std::span<const JavaValue>(args.begin(), args.size()));
+  if (!object) {
+    throw JavaException(JavaFailure::NoSuchMethod, std::string(className), "<init>", "no such constructor");
+  }
+  return object;
+}
+
+JavaValue JavaBridge::CallMethod(const JavaObjectRef& object, std::string_view method,
+                                 std::initializer_list<JavaValue> args) {
+  if (!object) {
+    throw JavaException(JavaFailure::Thrown, "java.lang.NullPointerException", std::string(method),
+                        "method called on a null object");
+  }
+  std::optional<JavaValue> result = object->Call(method, std::span<const JavaValue>(args.begin(), args.size()));
+  if (!result) {
+    throw JavaException(JavaFailure::NoSuchMethod, object->ClassName(), std::string(method),
+                        "no method of that name");
+  }
+  return *std::move(result);
+}
+
+JavaObjectRef JavaBridge::CurrentActivity() const {
+  std::lock_guard lock(activityMutex_);
+  return activity_;
+}
+
+void JavaBridge::SetCurrentActivity(JavaObjectRef activity) {
+  std::lock_guard lock(activityMutex_);
+  activity_ = std::move(activity);
 }
 
 }  // namespace android

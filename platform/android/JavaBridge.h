@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,7 +15,9 @@
 namespace android {
 
 // The registry of simulated Java classes, looked up by fully qualified name
-// ("android.os.Build"). New Android facilities join by registering a JavaClass.
+// ("android.os.Build"), and the current activity. New Android facilities join by registering a
+// JavaClass. Registration belongs to the main thread, before any simulated SDK thread starts;
+// after that, lookups and calls are read-only on the registry and safe from any thread.
 class JavaBridge {
  public:
   // Adds a class, replacing any class of the same name (pointers to the old one dangle).
@@ -42,10 +45,30 @@ class JavaBridge {
   void CallStatic(std::string_view className, std::string_view method,
                   std::initializer_list<std::string> args);
 
+  // Reads a static int field; throws JavaException for an unknown class or field.
+  int GetStaticIntField(std::string_view className, std::string_view field);
+  // Calls a static method with any kinds of arguments; throws JavaException for an unknown class
+  // or method.
+  JavaValue CallStaticMethod(std::string_view className, std::string_view method,
+                             std::initializer_list<JavaValue> args);
+  // Constructs an object (new Intent()); throws JavaException for an unknown class or constructor.
+  JavaObjectRef NewObject(std::string_view className, std::initializer_list<JavaValue> args = {});
+  // Calls an instance method; throws JavaException (NullPointerException as Thrown) for a null
+  // object and for an unknown method.
+  JavaValue CallMethod(const JavaObjectRef& object, std::string_view method,
+                       std::initializer_list<JavaValue> args = {});
+
+  // The current activity: an empty handle while there is none (no window, or a device without
+  // one). Any thread.
+  JavaObjectRef CurrentActivity() const;
+  void SetCurrentActivity(JavaObjectRef activity);
+
  private:
   JavaClass& RequireClass(std::string_view className);
 
   std::map<std::string, std::unique_ptr<JavaClass>, std::less<>> classes_;
+  mutable std::mutex activityMutex_;
+  JavaObjectRef activity_;
 };
 
 }  // namespace android

@@ -17,4 +17,12 @@ bool JavaClass::CallStatic(std::string_view /*method*/, std::span<const std::str
   return false;
 }
 
+std::optional<int> JavaClass::GetStaticInt(std::string_view) { return std::nullopt; }
+
+std::optional<JavaValue> JavaClass::CallStaticMethod(std::string_view, std::span<const JavaValue>) {
+  return std::nullopt;
+}
+
+JavaObjectRef JavaClass::NewObject(std::span<const JavaValue>) { return nullptr; }
+
 }  // namespace android

@@ -52,4 +52,43 @@ bool LambdaJavaClass::CallStatic(std::string_view method, std::span<const std::s
   return true;
 }
 
+LambdaJavaClass& LambdaJavaClass::SetStaticInt(std::string field, int value) {
+  intFields_.insert_or_assign(std::move(field), value);
+  return *this;
+}
+
+LambdaJavaClass& LambdaJavaClass::SetStaticMethod(std::string method, Method body) {
+  if (!body) {
+    throw std::invalid_argument("static method '" + method + "' has no body");
+  }
+  methods_.insert_or_assign(std::move(method), std::move(body));
+  return *this;
+}
+
+LambdaJavaClass& LambdaJavaClass::SetConstructor(Constructor body) {
+  constructor_ = std::move(body);
+  return *this;
+}
+
+std::optional<int> LambdaJavaClass::GetStaticInt(std::string_view field) {
+  const auto found = intFields_.find(field);
+  if (found == intFields_.end()) {
+    return std::nullopt;
+  }
+  return found->second;
+}
+
+std::optional<JavaValue> LambdaJavaClass::CallStaticMethod(std::string_view method,
+                                                          std::span<const JavaValue> args) {
+  const auto found = methods_.find(method);
+  if (found == methods_.end()) {
+    return std::nullopt;
+  }
+  return found->second(args);
+}
+
+JavaObjectRef LambdaJavaClass::NewObject(std::span<const JavaValue> args) {
+  return constructor_ ? constructor_(args) : nullptr;
+}
+
 }  // namespace android

@@ -16,6 +16,7 @@ struct BuiltIn {
   int memoryMB;
   int clockMHz;
   int cores;
+  bool hasActivity = true;
 };
 
 // Figures follow the retail phones these chipsets shipped in most often.
@@ -30,6 +31,8 @@ constexpr std::array kBuiltIns{
     BuiltIn{"mt6765", "mt6765", "mt6765", 2048, 1800, 8},          // Helio P35 (as clocked in budget phones)
     BuiltIn{"exynos9810", "exynos9810", "exynos9810", 4096, 2700, 8},
     BuiltIn{"kirin970", "kirin970", "kirin970", 6144, 2360, 8},
+    // A Snapdragon 439 on which the game finds no activity: toasts and intents go nowhere.
+    BuiltIn{"no-activity", "qcom", "sdm439", 2048, 1950, 8, false},
 };
 
 DeviceProfile ToProfile(const BuiltIn& device) {
@@ -41,6 +44,7 @@ DeviceProfile ToProfile(const BuiltIn& device) {
   profile.memoryMB = device.memoryMB;
   profile.clockMHz = device.clockMHz;
   profile.cores = device.cores;
+  profile.hasActivity = device.hasActivity;
   return profile;
 }
 

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "desktop/UrlOpener.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "haptics/Haptics.h"
@@ -159,6 +161,14 @@ void DesktopBackend::HandleEvent(const SDL_Event& event, engine::Engine& engine,
         engine.SetApplicationPaused(false);
       }
       break;
+    case SDL_KEYDOWN:
+      // F9 cycles the simulated device's reachability (lan, carrier, none), so the offline paths
+      // of the ads and the no-internet popup can be seen on a machine without internet.
+      if (event.key.keysym.sym == SDLK_F9 && !event.key.repeat) {
+        engine.app().internetReachability = engine::NextReachability(engine.app().internetReachability);
+        std::fprintf(stderr, "tracepaint: network %s\n", engine::ReachabilityName(engine.app().internetReachability));
+      }
+      break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
       mouseDown_ = true;
@@ -236,6 +246,7 @@ void DesktopBackend::Draw(engine::Engine& engine) {
   EnsureFrameTexture();
   WithFrame([&] {
     drawer_->Draw(engine, pixelWidth_, pixelHeight_);
+    toasts_.Draw(*drawer_, pixelWidth_, pixelHeight_, SDL_GetTicks());
     DrawPulse();
     SDL_RenderFlush(renderer_);
     return true;

@@ -18,6 +18,7 @@
 #include "desktop/DesktopOptions.h"
 #include "desktop/FrameTimings.h"
 #include "desktop/SceneDrawer.h"
+#include "desktop/ToastOverlay.h"
 #include "engine/Texture2D.h"
 #include "engine/Vector.h"
 
@@ -83,6 +84,8 @@ class DesktopBackend {
   void Pulse(float strength);
   // How many haptic pulses were shown.
   std::uint64_t pulseCount() const { return pulses_; }
+  // The toasts drawn over the frame.
+  const ToastOverlay& toasts() const { return toasts_; }
 
  private:
   void UpdateSizes();
@@ -108,6 +111,7 @@ class DesktopBackend {
   std::uint32_t pulseStartMs_ = 0;
   float pulseStrength_ = 0.0f;
   std::uint64_t pulses_ = 0;
+  ToastOverlay toasts_;
   bool drawn_ = false;
 };
 

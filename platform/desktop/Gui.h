@@ -1,7 +1,8 @@
 #pragma once
-// The immediate-mode overlay: components draw boxes and labels from their OnGUI, which the
-// desktop backend calls after the world and the UI. Positions are the engine's screen pixels
-// (origin bottom-left). Outside a drawing pass (headless runs without a backend) calls do nothing.
+// The immediate-mode overlay: components draw boxes, labels and buttons from their OnGUI, which
+// the desktop backend calls after the world and the UI. Positions are the engine's screen pixels
+// (origin bottom-left). Outside a drawing pass (headless runs without a backend) nothing is drawn,
+// but a button still answers the frame's clicks.
 
 #include <string>
 
@@ -29,6 +30,13 @@ class Gui {
   static void Label(const engine::Rect& screen, const std::string& text, float pixelSize = 28.0f,
                     engine::Color color = engine::Color::White(),
                     engine::TextAnchor alignment = engine::TextAnchor::UpperLeft);
+  // A button: a box with a centred label, tinted by color(). True in the frame the primary
+  // pointer is released inside it.
+  static bool Button(const engine::Rect& screen, const std::string& label);
+  // The tint of what follows (multiplies every colour; alpha 0 draws nothing). Reset to white at
+  // the start of every pass.
+  static engine::Color color();
+  static void SetColor(engine::Color tint);
   // Whether a drawing pass is on (OnGUI is running under a backend).
   static bool IsDrawing();
 

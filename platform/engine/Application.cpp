@@ -33,6 +33,32 @@ int Application::targetFrameRate() { return info().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { info().targetFrameRate = fps; }
 const std::string& Application::systemLanguage() { return info().systemLanguage; }
 NetworkReachability Application::internetReachability() { return info().internetReachability; }
+const char* ReachabilityName(NetworkReachability r) {
+  switch (r) {
+    case NetworkReachability::NotReachable: return "none";
+    case NetworkReachability::ReachableViaCarrierDataNetwork: return "carrier";
+    case NetworkReachability::ReachableViaLocalAreaNetwork: return "lan";
+  }
+  return "none";
+}
+
+std::optional<NetworkReachability> ParseReachability(std::string_view name) {
+  for (NetworkReachability r : {NetworkReachability::ReachableViaLocalAreaNetwork,
+                                NetworkReachability::ReachableViaCarrierDataNetwork, NetworkReachability::NotReachable})
+    if (name == ReachabilityName(r)) return r;
+  return std::nullopt;
+}
+
+NetworkReachability NextReachability(NetworkReachability r) {
+  switch (r) {
+    case NetworkReachability::ReachableViaLocalAreaNetwork: return NetworkReachability::ReachableViaCarrierDataNetwork;
+    case NetworkReachability::ReachableViaCarrierDataNetwork: return NetworkReachability::NotReachable;
+    case NetworkReachability::NotReachable: return NetworkReachability::ReachableViaLocalAreaNetwork;
+  }
+  return NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+bool Application::isEditor() { return info().isEditor; }
 const std::string& Application::persistentDataPath() { return info().dataPath; }
 
 void Application::OpenURL(const std::string& url) {

@@ -3,7 +3,9 @@
 // at start-up (from the chosen device profile and the command line); tests set them directly.
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -13,6 +15,12 @@ enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, R
 
 const char* ToString(RuntimePlatform p);
 const char* ToString(NetworkReachability r);
+// The short names of the command line: "lan", "carrier", "none".
+const char* ReachabilityName(NetworkReachability r);
+// The reachability named so; std::nullopt for any other text.
+std::optional<NetworkReachability> ParseReachability(std::string_view name);
+// The next in the window key's cycle: lan, carrier, none, lan.
+NetworkReachability NextReachability(NetworkReachability r);
 
 struct ApplicationInfo {
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
@@ -21,7 +29,10 @@ struct ApplicationInfo {
   std::string productName = "Trace & Paint";
   int targetFrameRate = -1;
   std::string systemLanguage = "English";
+  // The simulated device's reachability: --network sets it, the window's F9 key cycles it.
   NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  // Whether the game runs inside an editor; the desktop program never does (tests may say so).
+  bool isEditor = false;
   // Opens an address with the system; the desktop backend installs one. Without one, addresses
   // are only recorded.
   std::function<void(const std::string&)> openUrlHandler;
@@ -39,6 +50,7 @@ class Application {
   static void SetTargetFrameRate(int fps);
   static const std::string& systemLanguage();
   static NetworkReachability internetReachability();
+  static bool isEditor();
   // Opens an address with the system (recorded for tests in every case).
   static void OpenURL(const std::string& url);
   static const std::string& persistentDataPath();

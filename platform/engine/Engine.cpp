@@ -1,13 +1,14 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <exception>
 
 #include "engine/Camera.h"
+#include "engine/Check.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ Engine* g_current = nullptr;
 
 Engine::Engine(EngineSettings s)
     : screenWidth(s.screenWidth), screenHeight(s.screenHeight), dpi(s.dpi), previous_(g_current) {
+  previousMainThread_ = MainThread::Bind();
   g_current = this;
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
   active_ = std::make_unique<Scene>("Untitled", -1);
@@ -28,10 +30,11 @@ Engine::~Engine() {
   UnloadScene(*active_);
   UnloadScene(*persistent_);
   g_current = previous_;
+  MainThread::Restore(previousMainThread_);
 }
 
 Engine& Engine::Current() {
-  assert(g_current && "no engine: create an engine::Engine before using scene objects");
+  TP_CHECK(g_current, "no engine: create an engine::Engine before using scene objects");
   return *g_current;
 }
 bool Engine::HasCurrent() { return g_current != nullptr; }
@@ -49,6 +52,7 @@ void Engine::Call(Component& c, const char* what, F&& f) {
 // --- frame ---------------------------------------------------------------------------------
 
 void Engine::Tick(float realDelta) {
+  TP_MAIN_THREAD_ONLY("Engine::Tick");
   clock_.Advance(realDelta);
   routines_.SetFrame(clock_.frameCount);
 
@@ -87,6 +91,7 @@ void Engine::Tick(float realDelta) {
   }
   --walking_;
   CompactBehaviours();
+  if (servicesStep) servicesStep();
   if (afterLateUpdate) afterLateUpdate();
 
   if (draw) draw();
@@ -132,6 +137,7 @@ void Engine::CompactBehaviours() {
 // --- lifecycle -----------------------------------------------------------------------------
 
 void Engine::OnComponentAttached(Component& c) {
+  TP_MAIN_THREAD_ONLY("a scene object");
   if (building_ > 0) {
     DeferToBuildEnd(c.gameObject());  // also for objects that existed before the build
     return;
@@ -165,6 +171,7 @@ void Engine::Deactivate(Component& c, bool leavingHierarchy) {
 }
 
 void Engine::OnEnabledChanged(Component& c) {
+  TP_MAIN_THREAD_ONLY("a scene object");
   // A component the open build added wakes when the build closes; a live one switches at once.
   if (building_ > 0 && !c.awakened_) return;
   if (!c.gameObject().activeInHierarchy()) return;
@@ -172,7 +179,10 @@ void Engine::OnEnabledChanged(Component& c) {
   else Deactivate(c, false);
 }
 
-void Engine::OnActiveChanged(GameObject& go, bool nowActive) { PropagateActive(go, nowActive); }
+void Engine::OnActiveChanged(GameObject& go, bool nowActive) {
+  TP_MAIN_THREAD_ONLY("a scene object");
+  PropagateActive(go, nowActive);
+}
 
 void Engine::PropagateActive(GameObject& go, bool nowActive) {
   // Snapshot: handlers may add components or children while we walk.
@@ -209,7 +219,7 @@ void Engine::DeferToBuildEnd(GameObject& go) {
 }
 
 void Engine::EndBuild() {
-  assert(building_ > 0);
+  TP_CHECK(building_ > 0, "EndBuild without a matching BeginBuild");
   if (--building_ > 0) return;
   auto built = std::exchange(built_, {});
   for (auto& r : built) {
@@ -225,6 +235,7 @@ void Engine::EndBuild() {
 // --- destruction ---------------------------------------------------------------------------
 
 void Engine::MarkForDestruction(GameObject& go) {
+  TP_MAIN_THREAD_ONLY("a scene object");
   if (go.IsMarkedForDestruction()) return;
   go.MarkForDestruction();
   for (auto& c : go.components_) c->MarkForDestruction();

@@ -3,7 +3,8 @@
 // frame. One engine is current at a time (tests make their own). Frame order:
 //   1 clocks   2 pending scene load   3 input, then UI pointer events   4 Start calls
 //   5 Update calls   6 routines waiting for a frame, seconds or a condition   7 tweens
-//   8 LateUpdate calls, then the main-thread dispatcher   9 drawing (cameras, UI, overlay)
+//   8 LateUpdate calls, then the simulated services' step (callbacks due by now delivered),
+//     then the main-thread dispatcher   9 drawing (cameras, UI, overlay)
 //   10 routines waiting for the end of the frame   11 destruction of marked objects
 //   then the preference store commits what the frame changed.
 
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Application.h"
@@ -62,6 +64,9 @@ class Engine {
 
   // Frame services of the layers above the object model (tweens, dispatcher, store, drawing).
   std::function<void(float scaledDelta, float unscaledDelta)> tweenStep;
+  // servicesStep advances the simulated services (ServiceHost::Attach); afterLateUpdate drains the
+  // main-thread dispatcher (ThreadDispatcher installs it while its component is enabled).
+  std::function<void()> servicesStep;
   std::function<void()> afterLateUpdate;
   std::function<void()> draw;
   std::function<void()> frameEnd;
@@ -151,6 +156,7 @@ class Engine {
   std::vector<Ref<GameObject>> built_;
   int walking_ = 0;
   Engine* previous_ = nullptr;
+  std::thread::id previousMainThread_;
 };
 
 }  // namespace engine

@@ -16,6 +16,9 @@ namespace engine {
 
 class Scene;
 
+// Service objects are kept out of the hierarchy the game walks and out of anything saved.
+enum class HideFlags { None, HideAndDontSave };
+
 class GameObject final : public Object {
  public:
   // Creates an object in the active scene, or under `parent` (in the parent's scene).
@@ -33,6 +36,7 @@ class GameObject final : public Object {
   Transform& transform() const { return *transform_; }
   // A free label; the camera tagged "MainCamera" is the main camera.
   std::string tag = "Untagged";
+  HideFlags hideFlags = HideFlags::None;
   Scene& scene() const { return *scene_; }
 
   // Adds a component, constructed with the given arguments.

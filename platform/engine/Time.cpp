@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/MainThread.h"
 
 namespace engine {
 
@@ -14,12 +15,33 @@ void Clock::Advance(float realDelta) {
   ++frameCount;
 }
 
-float Time::deltaTime() { return Engine::Current().clock().deltaTime; }
-float Time::unscaledDeltaTime() { return Engine::Current().clock().unscaledDeltaTime; }
-float Time::time() { return static_cast<float>(Engine::Current().clock().time); }
-float Time::unscaledTime() { return static_cast<float>(Engine::Current().clock().unscaledTime); }
-float Time::timeScale() { return Engine::Current().clock().timeScale; }
-void Time::SetTimeScale(float s) { Engine::Current().clock().timeScale = std::max(0.0f, s); }
-std::uint64_t Time::frameCount() { return Engine::Current().clock().frameCount; }
+float Time::deltaTime() {
+  TP_MAIN_THREAD_ONLY("the game clock");
+  return Engine::Current().clock().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+  TP_MAIN_THREAD_ONLY("the game clock");
+  return Engine::Current().clock().unscaledDeltaTime;
+}
+float Time::time() {
+  TP_MAIN_THREAD_ONLY("the game clock");
+  return static_cast<float>(Engine::Current().clock().time);
+}
+float Time::unscaledTime() {
+  TP_MAIN_THREAD_ONLY("the game clock");
+  return static_cast<float>(Engine::Current().clock().unscaledTime);
+}
+float Time::timeScale() {
+  TP_MAIN_THREAD_ONLY("the game clock");
+  return Engine::Current().clock().timeScale;
+}
+void Time::SetTimeScale(float s) {
+  TP_MAIN_THREAD_ONLY("the game clock");
+  Engine::Current().clock().timeScale = std::max(0.0f, s);
+}
+std::uint64_t Time::frameCount() {
+  TP_MAIN_THREAD_ONLY("the game clock");
+  return Engine::Current().clock().frameCount;
+}
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/MainThread.h"
+
 namespace prefs {
 
 namespace {
@@ -17,6 +19,9 @@ PreferenceStore& Fallback() {
 
 void PlayerPrefs::Bind(PreferenceStore* store) { bound = store; }
 
-PreferenceStore& PlayerPrefs::Store() { return bound != nullptr ? *bound : Fallback(); }
+PreferenceStore& PlayerPrefs::Store() {
+  TP_MAIN_THREAD_ONLY("the preference store");
+  return bound != nullptr ? *bound : Fallback();
+}
 
 }  // namespace prefs

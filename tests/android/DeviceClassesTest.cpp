@@ -37,6 +37,7 @@ TEST(DeviceClasses, EveryBuiltInProfileAnswersWithItsHardwareAndBoard) {
       {"holi", "qcom", "holi"},           {"mt6765", "mt6765", "mt6765"},
       {"exynos9810", "exynos9810", "exynos9810"},
       {"kirin970", "kirin970", "kirin970"},
+      {"no-activity", "qcom", "sdm439"},
   };
   std::set<std::string> expectedNames{std::string(kDefaultProfileName)};
   for (const DeviceCase& device : devices) {

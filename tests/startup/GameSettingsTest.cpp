@@ -50,8 +50,9 @@ TEST_F(GameSettingsTest, AMissingFileMeansTheDefaultsWithoutComplaint) {
 TEST_F(GameSettingsTest, EveryKeyIsReadAndReachesTheBuildersConfiguration) {
   const GameSettings s = Load(Write(R"({"checkAddress": "http://127.0.0.1:8080/ping",
       "storeWebAddress": "https://store.example", "feedbackAddress": "help@studio.example",
-      "privacyPolicyAddress": "https://studio.example/privacy"})"));
+      "privacyPolicyAddress": "https://studio.example/privacy", "serviceBehaviour": "slow services.json"})"));
   EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(s.serviceBehaviour, "slow services.json");
   scenes::GameConfig config;
   scenes::ApplyGameSettings(s, config);
   EXPECT_EQ(config.checkAddress, "http://127.0.0.1:8080/ping");
@@ -100,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"storeWebAddress\" must be an http or https address", "https://play.google.com"},
         FaultCase{"MailWithQuery", R"({"feedbackAddress": "a@b.example?cc=x@y.example", "storeWebAddress": "https://s.example"})",
                   "\"feedbackAddress\" must be an e-mail address", "https://s.example"},
+        FaultCase{"BehaviourPathWithControl", R"({"serviceBehaviour": "a\nb.json", "storeWebAddress": "https://s.example"})",
+                  "\"serviceBehaviour\" must be a file path", "https://s.example"},
         FaultCase{"UnknownKey", R"({"checkAdress": "https://c.example", "storeWebAddress": "https://s.example"})",
                   "unknown key \"checkAdress\"", "https://s.example"}),
     [](const auto& p) { return std::string(p.param.name); });
