@@ -107,4 +107,35 @@ INSTANTIATE_TEST_SUITE_P(
                   "unknown key \"checkAdress\"", "https://s.example"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Outside text in an error line is escaped and capped: it can neither cut the line (a NUL), forge
+// a second one (a newline) nor flood the log (a megabyte).
+TEST_F(GameSettingsTest, ErrorLinesEscapeControlBytesAndCapWhatTheyEcho) {
+  const std::string huge(1 << 20, '7');
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"NulInValue", R"({"storeWebAddress": "https://s.example\u0000/x"})"},
+      {"NewlineInValue", R"({"checkAddress": "https://c.example\nsettings forged: line"})"},
+      {"NewlineInKey", R"({"check\nAddress": "https://c.example"})"},
+      {"EscapeInKey", R"({"\u001b[2Jkey": "https://c.example"})"},
+      {"HugeValue", R"({"storeWebAddress": "ftp://)" + huge + R"("})"},
+      {"HugeKey", R"({")" + huge + R"(": "https://c.example"})"},
+      {"HugeNumber", R"({"checkAddress": 1)" + huge + "}"},
+      {"HugeNotJson", "{\"checkAddress\": \x01" + huge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    errors.clear();
+    const GameSettings s = Load(Write(c.text));
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string& line = errors[0];
+    EXPECT_LT(line.size(), 600u);
+    for (const char ch : line) {
+      ASSERT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) << "raw control byte in: " << line.substr(0, 200);
+    }
+    EXPECT_EQ(s.storeWebAddress, GameSettings{}.storeWebAddress);
+  }
+}
+
 }  // namespace
