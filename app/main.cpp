@@ -20,7 +20,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "analytics/Analytics.h"
 #include "android/Android.h"
 #include "android/ProfileCatalog.h"
 #include "app/AutoplayBot.h"
@@ -52,6 +51,9 @@
 #include "progression/PenCollection.h"
 #include "state/PrefKeys.h"
 #include "runtime/PlatformServices.h"
+#include "sdk/InstallationId.h"
+#include "sdk/RemoteConfigClient.h"
+#include "sdk/sim/SimAnalyticsServices.h"
 #include "scenes/CharacterTemplate.h"
 #include "scenes/GameConfig.h"
 #include "scenes/GameplayScene.h"
@@ -87,6 +89,7 @@ struct Options {
   std::string report;
   std::string network = "lan";
   std::string serviceBehaviour;
+  std::string remoteConfig;
   unsigned seed = 1;
   float fixedStep = 1.0f / 120.0f;
   float exitAfter = 0.0f;
@@ -220,6 +223,14 @@ int main(int argc, char** argv) {
   cli.add_flag("--autoplay-colouring", opt.autoplayColouring,
                "Window: the bot traces and paints, and leaves the screens between levels to the person");
   cli.add_flag("--trace", opt.trace, "Print the bot's phases and milestones to stderr");
+  cli.add_option("--remote-config", opt.remoteConfig,
+                 "Where remote configuration comes from: off, file:PATH or an http/https address (default: the settings file's remoteConfig, else off)")
+      ->check(CLI::Validator(
+          [](std::string& s) {
+            std::string why;
+            return sdk::IsBackendChoice(s, &why) ? std::string() : why;
+          },
+          "off|file:PATH|URL"));
   bool watchOn = false, watchOff = false;
   cli.add_flag("--network-check", watchOn, "Window: watch the connectivity even when the first check fails");
   cli.add_flag("--no-network-check", watchOff, "Window: do not watch the connectivity")->excludes("--network-check");
@@ -240,7 +251,6 @@ int main(int argc, char** argv) {
   }
   prefs::PlayerPrefs::Bind(store.get());
   Constants::Reload();
-  Analytics::SetOutputDirectory(dataDir.string());
 
   const android::DeviceProfile profile = android::RequireProfile(opt.device);
   android::Android::UseProfile(profile);
@@ -271,6 +281,32 @@ int main(int argc, char** argv) {
   }
   services::ServiceHost serviceHost(std::move(serviceSettings));
   serviceHost.Attach(e);
+  // The analytics services, simulated on the host: what each receives goes to <data dir>/services.
+  sdk::sim::SimAnalyticsServices analyticsServices(serviceHost);
+  sdk::sim::SimAnalyticsServices::AttachContinuations(e);
+  // Remote configuration: the client fetches from the chosen source off the main thread and is
+  // known there by an installation id kept beside the store, so --reset keeps the A/B variant.
+  std::string remoteChoice = opt.remoteConfig.empty() ? settings.remoteConfig : opt.remoteConfig;
+  if (opt.remoteConfig.empty() && remoteChoice.rfind("file:", 0) == 0 && std::filesystem::path(remoteChoice.substr(5)).is_relative())
+    remoteChoice = "file:" + (settingsFile.parent_path() / remoteChoice.substr(5)).string();
+  std::string remoteError;
+  std::unique_ptr<sdk::RemoteConfigBackend> remoteBackend = sdk::MakeBackend(remoteChoice, &remoteError);
+  if (!remoteBackend) {
+    std::fprintf(stderr, "tracepaint: remote configuration: %s; it stays off\n", remoteError.c_str());
+    remoteBackend = sdk::MakeOffBackend();
+  }
+  sdk::RemoteConfigClient::Options remoteOptions;
+  remoteOptions.installationId = sdk::LoadOrCreateInstallationId(
+      dataDir, [](const std::string& err) { std::fprintf(stderr, "tracepaint: %s\n", err.c_str()); });
+  remoteOptions.host = &serviceHost;  // a file's latency runs on service time: headless runs repeat
+  remoteOptions.record = [&serviceHost](bool isCallback, std::string_view op, const nlohmann::ordered_json& fields) {
+    serviceHost.Record("firebase", isCallback ? services::RecordKind::Callback : services::RecordKind::Call, op, fields);
+  };
+  sdk::RemoteConfigClient remoteConfig(std::move(remoteBackend), std::move(remoteOptions));
+  sdk::RemoteConfig::Install(&remoteConfig);
+  struct UninstallRemoteConfig {
+    ~UninstallRemoteConfig() { sdk::RemoteConfig::Install(nullptr); }
+  } uninstallRemoteConfig;
   e.app().internetReachability = *engine::ParseReachability(opt.network);
 
   scenes::GameConfig& config = scenes::Config();
@@ -540,9 +576,11 @@ int main(int argc, char** argv) {
   }
   summary["frames"] = e.clock().frameCount;
   summary["wall_ms"] = totalMs;
+  summary["service_violations"] = analyticsServices.Violations();
   if (!opt.screenshots.empty()) summary["screenshots"] = std::filesystem::absolute(opt.screenshots).string();
   std::printf("%s\n", summary.dump().c_str());
   writeReport(summary);
-  const bool all = !g_stop && attempted == opt.levels && completed == attempted && muralsDone == muralsAttempted;
+  const bool all = !g_stop && attempted == opt.levels && completed == attempted && muralsDone == muralsAttempted &&
+                   analyticsServices.Violations() == 0;
   return all ? 0 : 1;
 }

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "analytics/Analytics.h"
 #include "app/AutoplayBot.h"
 #include "assets/AssetLoader.h"
 #include "core/Character.h"
@@ -32,7 +31,6 @@ using prefs::PlayerPrefs;
 class GameLoopTest : public GameTest {
  protected:
   GameLoopTest() {
-    Analytics::Clear();
     assets::AssetLoader::ClearInMemory();
     scenes::InstallCharacterTemplates();
     scenes::Config().catalogue = scenes::RegisterDemoCatalogue();
@@ -47,8 +45,7 @@ class GameLoopTest : public GameTest {
   }
   LevelManager& Level() { return *ServiceManager::instance->levelManager; }
   bool Recorded(const std::string& text) {
-    const auto& r = Analytics::Recorded();
-    return std::any_of(r.begin(), r.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return records_->Contains(text);
   }
 };
 
