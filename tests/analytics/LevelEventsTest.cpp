@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "levels/LevelTestSupport.h"
+#include "progression/LevelTestSupport.h"
 
 namespace levels_test {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "monetization/AdsManager.h"
-#include "murals/MuralPlayer.h"
+#include "scenes/MuralPlayer.h"
 #include "progression/LevelManager.h"
 #include "progression/MuralGallery.h"
 #include "scenes/CharacterTemplate.h"

@@ -8,7 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
-#include "painting/PaintingScene.h"
+#include "core/PaintingScene.h"
 #include "tween/TweenEngine.h"
 
 namespace {

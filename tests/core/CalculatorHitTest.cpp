@@ -8,7 +8,7 @@
 #include "core/SwipePad.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "painting/PaintingScene.h"
+#include "core/PaintingScene.h"
 
 namespace {
 

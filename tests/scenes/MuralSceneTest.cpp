@@ -9,7 +9,7 @@
 #include "core/PaintColors.h"
 #include "core/UIManager.h"
 #include "engine/Renderers.h"
-#include "murals/MuralTestSupport.h"
+#include "scenes/MuralTestSupport.h"
 #include "prefs/PlayerPrefs.h"
 #include "state/PrefKeys.h"
 

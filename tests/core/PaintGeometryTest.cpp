@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "painting/PaintingScene.h"
+#include "core/PaintingScene.h"
 
 namespace {
 

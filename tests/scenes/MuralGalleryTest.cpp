@@ -7,7 +7,7 @@
 
 #include "core/Character.h"
 #include "core/PaintColors.h"
-#include "murals/MuralTestSupport.h"
+#include "scenes/MuralTestSupport.h"
 #include "prefs/PlayerPrefs.h"
 #include "state/PrefKeys.h"
 

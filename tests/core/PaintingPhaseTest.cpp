@@ -6,7 +6,7 @@
 #include "core/ColorPercentage.h"
 #include "core/SwipePad.h"
 #include "engine/Input.h"
-#include "painting/PaintingScene.h"
+#include "core/PaintingScene.h"
 
 namespace {
 
