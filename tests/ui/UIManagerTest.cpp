@@ -29,6 +29,7 @@
 #include "paint/PaintableMesh.h"
 #include "progression/LevelManager.h"
 #include "state/PrefKeys.h"
+#include "support/AdsSupport.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -52,11 +53,8 @@ int CountEvents(const std::string& name) {
   return ServiceRecords::Current().CountFirebase(name);
 }
 
-int CountInterstitials(const AdsManager& ads) {
-  int n = 0;
-  for (const auto& r : ads.requests) n += r.kind == "interstitial" ? 1 : 0;
-  return n;
-}
+// Interstitials the simulated networks were asked to show.
+int CountInterstitials(const AdsManager&) { return ads_test::Shows("interstitial"); }
 
 // The outline phase is over before the palette opens: a stand-in that does nothing.
 class FinishedOutline : public DrawOutline {
@@ -83,7 +81,7 @@ class UIManagerTest : public GameTest {
     cover.AddComponent<engine::RectTransform>();
     hub.newLoading = &hubObject.AddComponent<FadeInAndOutOfLoading>();
     hub.newLoading->loadingImg = &cover.AddComponent<engine::Image>();
-    ads = &engine::GameObject::Create("Ads").AddComponent<AdsManager>();
+    ads = &ads_test::BuildAdsManager();
 
     // The level manager only holds state here: its own level start is not under test.
     level = &engine::GameObject::Create("LevelManager").AddComponent<LevelManager>();
@@ -152,6 +150,8 @@ class UIManagerTest : public GameTest {
     manager->CompleteCamera = &cameraObject.AddComponent<engine::Camera>();
     cameraObject.SetActive(false);
     E().EndBuild();
+    EXPECT_TRUE(ads_test::WarmUp(E(), *ads)) << "the simulated ad networks did not start";
+    records_->Clear();
     pen->Initialize();  // as the level manager does once the character is wired
     Frames(1);          // the regions' first frame
   }
@@ -271,7 +271,7 @@ TEST_F(UIManagerTest, CompletingTheLastRegionOfLevel7ReportsItAndShowsTheComplet
   EXPECT_TRUE(manager->CompleteScreen->activeSelf());
   EXPECT_TRUE(manager->CompleteCamera->gameObject().activeSelf());
   EXPECT_EQ(CountEvents("Level_Completed_07"), 1);
-  EXPECT_TRUE(ads->requests.empty());  // the next step asks for the advertisement, not the completion
+  EXPECT_EQ(ads_test::Shows("interstitial"), 0);  // the next step asks for the advertisement, not the completion
 }
 
 TEST_F(UIManagerTest, ADoublePressCompletesOneRegionAndTheNextPressWaitsForTheButtonToReappear) {
