@@ -72,6 +72,9 @@ class UIManagerTest : public GameTest {
 
   // One level: `regions` in painting order; a mural starts its own palette flow.
   void Build(const std::vector<RegionSetup>& regions, bool mural = false) {
+    // The ad networks start first, so the level's own frames begin with them ready.
+    ads = &ads_test::BuildAdsManager();
+    EXPECT_TRUE(ads_test::WarmUp(E(), *ads)) << "the simulated ad networks did not start";
     records_->Clear();
     E().BeginBuild();
     auto& hubObject = engine::GameObject::Create("Hub");
@@ -81,7 +84,6 @@ class UIManagerTest : public GameTest {
     cover.AddComponent<engine::RectTransform>();
     hub.newLoading = &hubObject.AddComponent<FadeInAndOutOfLoading>();
     hub.newLoading->loadingImg = &cover.AddComponent<engine::Image>();
-    ads = &ads_test::BuildAdsManager();
 
     // The level manager only holds state here: its own level start is not under test.
     level = &engine::GameObject::Create("LevelManager").AddComponent<LevelManager>();
@@ -150,8 +152,6 @@ class UIManagerTest : public GameTest {
     manager->CompleteCamera = &cameraObject.AddComponent<engine::Camera>();
     cameraObject.SetActive(false);
     E().EndBuild();
-    EXPECT_TRUE(ads_test::WarmUp(E(), *ads)) << "the simulated ad networks did not start";
-    records_->Clear();
     pen->Initialize();  // as the level manager does once the character is wired
     Frames(1);          // the regions' first frame
   }
