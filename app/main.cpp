@@ -37,6 +37,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "monetization/AdConstants.h"
 #include "net/CurlWebClient.h"
 #include "prefs/DataDirectory.h"
 #include "prefs/PlayerPrefs.h"
@@ -316,6 +317,12 @@ int main(int argc, char** argv) {
   auto writeReport = [&](nlohmann::ordered_json extra) {
     if (opt.report.empty()) return;
     nlohmann::ordered_json r = LevelReport();
+    // What the service layer shows: the toast on screen and the hidden log switch.
+    r["toast"] = backend.IsOpen() && backend.toasts().current() ? nlohmann::ordered_json(backend.toasts().current()->text)
+                                                                 : nlohmann::ordered_json(nullptr);
+    r["toastsShown"] = backend.IsOpen() ? backend.toasts().shownCount() : 0;
+    r["useLogs"] = AdConstants::UseLogs();
+    r["network"] = engine::ReachabilityName(engine::Application::internetReachability());
     for (auto& [k, v] : extra.items()) r[k] = v;
     const std::string tmp = opt.report + ".tmp";
     std::ofstream(tmp) << r.dump() << '\n';
@@ -380,6 +387,7 @@ int main(int argc, char** argv) {
     const double t0 = e.clock().time;
     const auto w0 = std::chrono::steady_clock::now();
     const int target = bot.levelsCompleted() + 1;
+    const int painted0 = bot.regionsPainted();
     bool ok = e.RunUntil(
         [&] {
           botFrame();
@@ -398,17 +406,22 @@ int main(int argc, char** argv) {
         regions = ch.paintAreas ? static_cast<int>(ch.paintAreas->PaintAreas.size()) : 0;
       }
     }
-    // On through the screens until the next level's number is stored.
-    if (ok)
+    // On through the screens until the next level has started: its scene reload replaces the
+    // level manager. (The stored level number is no sign: a catalogue of one stays at level 1.)
+    if (ok) {
+      const engine::Ref<LevelManager> finished =
+          ServiceManager::instance ? ServiceManager::instance->levelManager : engine::Ref<LevelManager>();
       ok = e.RunUntil(
           [&] {
             botFrame();
-            return prefs::PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, 1) != levelNumber;
+            return !finished && ServiceManager::CurrentLevelManager() != nullptr;
           },
           60.0f, step);
+    }
     const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - w0).count();
     nlohmann::ordered_json line{{"level", levelNumber},      {"character", characterName},
                                 {"outlines", outlines},      {"regions", regions},
+                                {"painted", bot.regionsPainted() - painted0},
                                 {"frames", e.clock().frameCount - frame0},
                                 {"seconds", std::round((e.clock().time - t0) * 100.0) / 100.0},
                                 {"wall_ms", wallMs},         {"completed", ok}};

@@ -1,5 +1,7 @@
 #include "audio/SoundManager.h"
 
+#include <cstddef>
+
 #include "state/Delegates.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -15,18 +17,29 @@ const char* ToString(AudioSources s) {
 }
 
 const std::vector<engine::Ref<engine::AudioSource>>& SoundManager::GetAudioSources() {
-  bool missing = audioSources.empty();
-  for (const auto& s : audioSources) missing = missing || !s;
-  if (missing) {
-    audioSources.clear();
-    for (int i = 0; i < TotalAudioSources; ++i) {
-      auto& child = engine::GameObject::Create(ToString(static_cast<AudioSources>(i)), &transform());
-      auto& src = child.AddComponent<engine::AudioSource>();
-      src.playOnAwake = false;
-      audioSources.emplace_back(&src);
-    }
+  // Only a lost source is made again: the others keep playing (the music runs on), and no
+  // orphaned children pile up under the manager.
+  audioSources.resize(static_cast<std::size_t>(TotalAudioSources));
+  bool made = false;
+  for (int i = 0; i < TotalAudioSources; ++i) {
+    auto& slot = audioSources[static_cast<std::size_t>(i)];
+    if (slot) continue;
+    auto& child = engine::GameObject::Create(ToString(static_cast<AudioSources>(i)), &transform());
+    auto& src = child.AddComponent<engine::AudioSource>();
+    src.playOnAwake = false;
+    slot = &src;
+    made = true;
   }
+  if (made) ApplyMutes();
   return audioSources;
+}
+
+void SoundManager::ApplyMutes() {
+  // Muted, not stopped: switching back on resumes where the music is.
+  audioSources[0]->mute = !Constants::MusicState();
+  const bool mute = !Constants::SfxState();
+  audioSources[1]->mute = mute;
+  audioSources[2]->mute = mute;
 }
 
 void SoundManager::PlayAudio(AudioSources source, int clipIndex, bool loop, float volume) {

@@ -22,7 +22,7 @@ class SoundManager : public engine::Component {
   // The clip table, addressed by clip index (set by the scene builder).
   std::vector<std::string> audioClips;
 
-  // The three sources, created on first use.
+  // The three sources, created on first use; one that was lost is made again on its own.
   const std::vector<engine::Ref<engine::AudioSource>>& GetAudioSources();
 
   void PlayBGMusic();
@@ -41,6 +41,8 @@ class SoundManager : public engine::Component {
 
  private:
   void PlayAudio(AudioSources source, int clipIndex, bool loop, float volume);
+  // Mutes each source as its switch says.
+  void ApplyMutes();
   std::vector<engine::Ref<engine::AudioSource>> audioSources;
   bool hapticsOnOffBool_ = true;
 };

@@ -7,9 +7,11 @@ if(TP_WERROR)
   target_compile_options(tp_settings INTERFACE -Werror)
 endif()
 if(TP_SANITIZE)
-  target_compile_options(tp_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-    -fno-sanitize-recover=undefined)
-  target_link_options(tp_settings INTERFACE -fsanitize=address,undefined)
+  # float-cast-overflow is not part of "undefined" in GCC: a float converted to an int it does not
+  # fit is undefined all the same.
+  target_compile_options(tp_settings INTERFACE -fsanitize=address,undefined,float-cast-overflow
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(tp_settings INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 if(TP_TSAN)
   if(TP_SANITIZE)

@@ -104,11 +104,13 @@ void CalculatorHit::KeepPainting() {
 }
 
 engine::Routine CalculatorHit::BloomPass() {
-  // The pass visits the points that existed when it began; points laid later are first stamped
-  // by the next frame's pass, so every live point is advanced exactly once per frame.
-  const int count = dynamicLength_;
-  const int parts = static_cast<int>(std::ceil(static_cast<float>(count) / divider));
-  for (int i = 0; i < count; ++i) {
+  // The batch size is fixed when the pass begins, but the ring's fill is read as it goes, so a
+  // pass still running also takes in the points laid since. While the ring grows, a point can
+  // then be advanced by two passes in one frame; once it is full, every live point is advanced
+  // once a frame. The re-stamp skip below holds either way: it compares the paint epoch, not
+  // which pass stamped last.
+  const int parts = static_cast<int>(std::ceil(static_cast<float>(dynamicLength_) / divider));
+  for (int i = 0; i < dynamicLength_; ++i) {
     PaintPoint& point = Points_[static_cast<std::size_t>(i)];
     if (point.CanPaint() || point.timer == 0.0f) {
       if (paint::SphereBrush* brush = PaintSphere.Get()) {

@@ -1,5 +1,7 @@
 #include "core/CameraController.h"
 
+#include <algorithm>
+
 #include "core/Character.h"
 #include "state/Delegates.h"
 #include "core/ServiceManager.h"
@@ -70,8 +72,10 @@ engine::Routine CameraController::AutoZoom() {
 
   co_await engine::WaitUntil{[] { return CurrentCharacter() != nullptr; }};
   co_await engine::WaitUntil{[] { return IsMarkerInView(); }};
-  while (IsMarkerInView()) {
-    _zoomValue -= engine::Time::deltaTime() * speed;
+  // A marker that never leaves the view (one placed inside the picture) would shrink the view
+  // past zero; the zoom stops at its minimum and that becomes the start framing.
+  while (IsMarkerInView() && _zoomValue > minimumZoom) {
+    _zoomValue = std::max(minimumZoom, _zoomValue - engine::Time::deltaTime() * speed);
     ApplyOrtho(_zoomValue);
     co_await engine::NextFrame{};
   }

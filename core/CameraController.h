@@ -13,6 +13,8 @@
 class CameraController : public engine::Component {
  public:
   static constexpr float speed = 4.0f;
+  // The start zoom goes no closer than this, whatever the marker does.
+  static constexpr float minimumZoom = 1.0f;
   float startOrthoSize = 0.0f;
   // The cameras kept in step; the first is the reference (set by the scene builder).
   std::vector<engine::Ref<engine::Camera>> cameras;

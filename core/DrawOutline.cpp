@@ -109,7 +109,9 @@ void DrawOutline::DoUpdate() {
       return;
     }
 
-    if (follower.GetPercent() == 0.0 && pen->dot)
+    // The dot of a pen-down at the start is made once, on the outline's first pen-down frame: the
+    // pen may stay at 0 for several frames, and each would leave a stray copy behind.
+    if (follower.GetPercent() == 0.0 && !DotsModified && pen->dot)
       pen->instantiatedDot = &engine::Instantiate(*pen->dot, penTransform.position(), engine::Quaternion::Identity());
 
     if (!DotsModified) {

@@ -201,7 +201,9 @@ void PaintColors::FillColor() {
   const engine::Color* c = SelectedColor();
   if (!area || !c || !area->paintFill || !area->paintable) return;
   area->paintFill->color = *c;
-  area->paintFill->Apply(*area->paintable);
+  // A filled region stays filled: strokes still blooming, or laid before the region closes,
+  // would otherwise rebuild the texture the fill just freed and keep it for the whole level.
+  if (area->paintFill->Apply(*area->paintable)) area->paintable->SetPaintable(false);
 }
 
 void PaintColors::AutoFill(int areaId) {

@@ -123,6 +123,7 @@ void UIManager::OpenColorsPallet() {
   } else {
     HidePen();
   }
+  pickedAtOnce_ = false;
 
   engine::Ref<UIManager> self(this);
   runtime::DelayedCall(0.5f, [self] {
@@ -135,7 +136,9 @@ void UIManager::OpenColorsPallet() {
     if (!self) return;
     if (self->IsMural()) {
       if (PaintColors* p = self->Painter(); p && p->index < 0) p->index = 0;
-    } else {
+    } else if (!self->pickedAtOnce_) {
+      // A single colour was the pick already: the region is being painted, and a palette
+      // opened now would stop the coverage watch and turn its next pick into a region change.
       SetActive(self->ColorsPallet, true);
     }
     SetActive(self->CompleteBtn, false);
@@ -153,6 +156,7 @@ void UIManager::UpdateColors() {
   if (colors.size() < 2) {
     // One colour (or none): nothing to choose, the pick happens at once.
     if (!colors.empty()) SetButtonColor(0, colors.front());
+    pickedAtOnce_ = true;
     SelectColor(0);
     return;
   }

@@ -38,7 +38,8 @@ class UIManager : public engine::Component {
   engine::Ref<ColorPercentage> percentageCalculator;
 
   // Opens the palette for the current region: colours after 0.5 s, the panel after 1 s (a mural
-  // skips the panel and resumes at its stored region).
+  // skips the panel and resumes at its stored region; a region of one colour is picked at 0.5 s
+  // and skips it too).
   void OpenColorsPallet();
   // Gives the palette buttons the current region's colours; a single colour is picked at once.
   void UpdateColors();
@@ -85,6 +86,8 @@ class UIManager : public engine::Component {
   void ChangeScene(std::function<void()> first, std::function<void()> then);
   bool oneTime = false;
   bool playCompletePaintOneTime = false;
+  // This showing of the palette picked its region's single colour itself; the panel stays shut.
+  bool pickedAtOnce_ = false;
   // A finished mural is not watched: its regions are all filled, and the complete button must
   // not come back beside the replay and next buttons.
   bool muralFinished_ = false;

@@ -90,7 +90,11 @@ void AdsManager::Start() {
   InitializeSDKs();
   if (!AdConstants::PolicyAccepted()) {
     AdConstants::AcceptPolicy();
-    engine::GameObject::Create("MonetizationDebugger").AddComponent<MonetizationDebugger>();
+    // Kept across the intro's hand-over to the gameplay scene, which comes well within its ten
+    // seconds on a first launch; it destroys itself when they are up.
+    engine::GameObject& debugger = engine::GameObject::Create("MonetizationDebugger");
+    debugger.AddComponent<MonetizationDebugger>();
+    engine::SceneManager::DontDestroyOnLoad(debugger);
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include "engine/Application.h"
 #include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/EventSystem.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
@@ -73,16 +75,42 @@ std::vector<engine::Ref<UiEventDispatcher>>& UiEventDispatcher::Enabled() {
   return enabled;
 }
 
+std::vector<engine::Ref<UiEventDispatcher>>& UiEventDispatcher::Placed() {
+  static std::vector<engine::Ref<UiEventDispatcher>> placed;
+  return placed;
+}
+
 UiEventDispatcher* UiEventDispatcher::current() {
   auto& enabled = Enabled();
   std::erase_if(enabled, [](const engine::Ref<UiEventDispatcher>& d) { return !d; });
   return enabled.empty() ? nullptr : enabled.front().Get();
 }
 
-void UiEventDispatcher::OnEnable() { Enabled().emplace_back(this); }
+void UiEventDispatcher::GateDelivery() {
+  std::erase_if(Placed(), [](const engine::Ref<UiEventDispatcher>& d) { return !d; });
+  // A screen that places no dispatcher hears taps as it is; one whose dispatchers are all off
+  // hears none.
+  if (engine::Engine::HasCurrent()) engine::Engine::Current().ui().enabled = Placed().empty() || current() != nullptr;
+}
+
+void UiEventDispatcher::Awake() {
+  Placed().emplace_back(this);
+  GateDelivery();
+}
+
+void UiEventDispatcher::OnEnable() {
+  Enabled().emplace_back(this);
+  GateDelivery();
+}
 
 void UiEventDispatcher::OnDisable() {
   std::erase_if(Enabled(), [this](const engine::Ref<UiEventDispatcher>& d) { return !d || d.Get() == this; });
+  GateDelivery();
+}
+
+void UiEventDispatcher::OnDestroy() {
+  std::erase_if(Placed(), [this](const engine::Ref<UiEventDispatcher>& d) { return !d || d.Get() == this; });
+  GateDelivery();
 }
 
 void EventSystemEnabler::OnEnable() {

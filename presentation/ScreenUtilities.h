@@ -78,16 +78,23 @@ class CanvasMatchwidth : public engine::Component {
 };
 
 // A scene's UI event dispatcher. The first one enabled, and still enabled, is the current one.
+// The dispatchers gate the engine's pointer delivery: while any is placed, taps reach the UI
+// only while one of them is enabled.
 class UiEventDispatcher : public engine::Component {
  public:
   // The current dispatcher, or nullptr when none is enabled.
   static UiEventDispatcher* current();
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   const char* TypeName() const override { return "UiEventDispatcher"; }
 
  private:
   static std::vector<engine::Ref<UiEventDispatcher>>& Enabled();
+  static std::vector<engine::Ref<UiEventDispatcher>>& Placed();
+  // Switches the engine's UI event system on or off to match the dispatchers.
+  static void GateDelivery();
 };
 
 // Keeps a scene's own dispatcher and input module switched off while another dispatcher runs.

@@ -27,6 +27,7 @@
 #include "state/Constants.h"
 #include "state/LevelTextDelegates.h"
 #include "progression/PenCollection.h"
+#include "progression/RateUs.h"
 #include "state/PrefKeys.h"
 #include "state/SceneNames.h"
 #include "runtime/EngineTweens.h"
@@ -326,6 +327,9 @@ void LevelManager::ShowRateUsBeforeNextCharacter() {
 void LevelManager::OpenRateUsPanel() { SetActiveIfSet(rateUsPanel, true); }
 
 void LevelManager::CloseRateUsPanel() {
+  // The panel takes one answer per showing: after a star, closing it is no second step.
+  if (rateUsPanel)
+    if (RateUs* panel = rateUsPanel->GetComponent<RateUs>(); panel && !panel->TakeAnswer()) return;
   ButtonClick();
   SetActiveIfSet(rateUsPanel, false);
   LoadNextCharacterFromPenProgressPanel();
@@ -418,11 +422,15 @@ engine::Routine LevelManager::LoadCharacterAsync(int characterID) {
     co_return;
   }
   if (characterID < 0 || characterID >= n) {
-    // A catalogue shortened since the index was stored: start again from its first character.
+    // A catalogue shortened since the index was stored, or a damaged store: start again from its
+    // first character.
     engine::Log::Warning(fmt::format("character index {} is outside the catalogue of {}; loading character 0",
                                      characterID, n));
     characterID = 0;
     characterIndex = 0;
+    // Stored too: the next step reads the index from the store, and would otherwise step from the
+    // bad value again (a negative one plays character 0 several times over).
+    PlayerPrefs::SetInt(PrefKeys::CHARACTER_ID, 0);
   }
   const CharacterData& entry = characterPath[static_cast<std::size_t>(characterID)];
   handle = assets::AssetLoader::LoadAssetAsync(entry.CharacterPath.value_or("") + ".prefab");

@@ -15,28 +15,34 @@ void RateUs::OnEnable() {
     if (star) star->sprite = offStar;
 }
 
-void RateUs::OnClick(int starID) {
-  // One answer per showing: a second star pressed before the panel closes would otherwise open a
-  // second mail or store page and advance the level twice.
-  if (answered_) return;
+bool RateUs::TakeAnswer() {
+  if (answered_) return false;
   answered_ = true;
+  return true;
+}
+
+void RateUs::OnClick(int starID) {
+  // One answer per showing: a second star, or the close control, pressed before the panel
+  // closes would otherwise open a second mail or store page and advance the level twice.
+  if (!TakeAnswer()) return;
 
   for (std::size_t i = 0; i < stars.size(); ++i)
     if (stars[i]) stars[i]->sprite = static_cast<int>(i) <= starID ? onStar : offStar;
   Analytics::LogEvent("rate_us_stars", {{"starscount", std::to_string(starID + 1)}});
 
+  // The answer belongs to this level: once its scene has gone, the hand-over has nothing to do
+  // (the next level's manager must not step again).
+  const auto& hub = ServiceManager::instance;
+  const engine::Ref<LevelManager> level = hub ? hub->levelManager : engine::Ref<LevelManager>();
   // The filled stars get a few frames on screen before the system takes over.
-  runtime::DelayedCall(5.0f * engine::Time::unscaledDeltaTime(), [starID] {
-    const auto& hub = ServiceManager::instance;
-    if (!hub || !hub->levelManager) return;
-    if (starID < 3) hub->levelManager->Feedback();
-    else hub->levelManager->Rate();
+  runtime::DelayedCall(5.0f * engine::Time::unscaledDeltaTime(), [starID, level] {
+    if (!level) return;
+    if (starID < 3) level->Feedback();
+    else level->Rate();
   });
-  runtime::DelayedCall(0.5f, [] {
-    const auto& hub = ServiceManager::instance;
-    if (!hub || !hub->levelManager) return;
-    LevelManager& lm = *hub->levelManager;
-    if (lm.rateUsPanel) lm.rateUsPanel->SetActive(false);
-    lm.LoadNextCharacterFromPenProgressPanel();
+  runtime::DelayedCall(0.5f, [level] {
+    if (!level) return;
+    if (level->rateUsPanel) level->rateUsPanel->SetActive(false);
+    level->LoadNextCharacterFromPenProgressPanel();
   });
 }

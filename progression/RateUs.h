@@ -16,11 +16,14 @@ class RateUs : public engine::Component {
   std::shared_ptr<engine::Sprite> onStar;
   std::vector<engine::Ref<engine::Image>> stars;
 
-  // A star's control; starID is the zero-based star number. Only the first press per showing counts.
+  // A star's control; starID is the zero-based star number. Only the first answer per showing
+  // counts, a star's or the close control's.
   void OnClick(int starID);
+  // Claims this showing's one answer: true the first time after the panel was enabled.
+  bool TakeAnswer();
   void OnEnable() override;
   const char* TypeName() const override { return "RateUs"; }
 
  private:
-  bool answered_ = false;  // a star was pressed since the panel was last enabled
+  bool answered_ = false;  // a star or the close control answered since the panel was last enabled
 };

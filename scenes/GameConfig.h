@@ -15,6 +15,10 @@ struct PenEntry {
   std::string picture;     // resource name of the pen's picture
   std::string silhouette;  // resource name of its silhouette
   bool unlockableByAd = false;
+
+  // Level progress earns this pen: every pen but pen 0 (everyone's from the start, and 0 means
+  // "none" to the claim) and those opened by watching a video.
+  bool EarnedByProgress() const { return id != 0 && !unlockableByAd; }
 };
 
 // One gallery entry. Entries are held in number order (entry i has number i); mural 0 is open

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cstddef>
+#include <iterator>
+
 #include "audio/SettingsButtonScript.h"
 #include "core/CalculatorHit.h"
 #include "core/CameraController.h"
@@ -48,6 +51,37 @@ SpriteFadeAndScale& MakeMarker(const std::string& name, const std::string& sprit
   fade.duration = 0.3f;
   go.SetActive(false);
   return fade;
+}
+
+// The praise word and the sparkles around it, over the finished character. They hang under the
+// completion camera's object, which the last region's completion switches on, so each starts
+// (a random word floating up, the sparkles fading in) as the level ends.
+void BuildCompletionDecorations(Transform& parent) {
+  constexpr float kPixelsPerUnit = 200.0f;
+  GameObject& word = GameObject::Create("PraiseWord", &parent);
+  word.transform().SetPosition({0.0f, -0.5f, 0.0f});
+  auto& wordSprite = word.AddComponent<SpriteRenderer>();
+  wordSprite.color = Color{1.0f, 1.0f, 1.0f, 0.0f};
+  wordSprite.sortingOrder = 120;
+  auto& praise = word.AddComponent<AddTextWithParticle>();
+  praise.spriteRenderer = &wordSprite;
+  // Each word stands on its point, so it rises out of the finished picture and rests above it.
+  for (const char* art : {"praise_great", "praise_super", "praise_wow"}) {
+    auto sprite = Sprite::Make(art, {600.0f, 200.0f}, kPixelsPerUnit);
+    sprite->pivot = {0.5f, 0.0f};
+    praise.appreciativeTextSprite.push_back(std::move(sprite));
+  }
+
+  const Vector3 sparkles[] = {{-2.0f, 1.6f, 0.0f}, {2.0f, 1.4f, 0.0f}, {-1.6f, 0.2f, 0.0f}, {1.7f, 0.3f, 0.0f}};
+  for (std::size_t i = 0; i < std::size(sparkles); ++i) {
+    GameObject& sparkle = GameObject::Create(fmt::format("Sparkle {}", i), &parent);
+    sparkle.transform().SetPosition(sparkles[i]);
+    auto& sprite = sparkle.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprite::Make("star_on", {90.0f, 90.0f}, kPixelsPerUnit);
+    sprite.color = Color{1.0f, 1.0f, 1.0f, 0.0f};
+    sprite.sortingOrder = 115;
+    sparkle.AddComponent<OtherObjects>().objectSprite = &sprite;
+  }
 }
 
 }  // namespace
@@ -124,6 +158,7 @@ void BuildGameplayScene(Scene&) {
   completeCamera.renderWorld = false;
   completeCameraObject.SetActive(false);
   uiManager.CompleteCamera = completeCameraObject.GetComponent<Camera>();
+  BuildCompletionDecorations(completeCameraObject.transform());
 
   GameObject& overlay = ui::MakeCanvas("Overlay", 10);
   GameObject& completeScreen = ui::MakePanel("CompleteScreen", overlay.transform(), kShade, false);
@@ -163,7 +198,8 @@ void BuildGameplayScene(Scene&) {
                                         {400.0f, 90.0f}, "0%", 64.0f);
   progress.progressText->color = Color::White();
   for (const PenEntry& p : config.pens)
-    progress.pens.push_back(Pens{Sprite::Make(p.picture, {240.0f, 720.0f}), p.id, Sprite::Make(p.silhouette, {240.0f, 720.0f})});
+    if (p.EarnedByProgress())
+      progress.pens.push_back(Pens{Sprite::Make(p.picture, {240.0f, 720.0f}), p.id, Sprite::Make(p.silhouette, {240.0f, 720.0f})});
   ui::MakeButton("RewardButton", progressPanel.transform(), {0.5f, 0.0f}, {-230.0f, 380.0f}, {380.0f, 140.0f}, kAccent,
                  "+30% (ad)", Call(level, &LevelManager::ClickRewardFromPenProgressPanel));
   Button& next = ui::MakeButton("NextLevelButton", progressPanel.transform(), {0.5f, 0.0f}, {230.0f, 380.0f},

@@ -1,6 +1,5 @@
 #include "scenes/MuralScene.h"
 
-#include <cstddef>
 #include <vector>
 
 #include "core/ColorPercentage.h"
@@ -9,9 +8,7 @@
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
-#include "prefs/PlayerPrefs.h"
 #include "progression/LevelManager.h"
-#include "state/PrefKeys.h"
 #include "scenes/ScenePieces.h"
 #include "scenes/UiBuilder.h"
 
@@ -26,12 +23,7 @@ void BuildMuralScene(Scene&) {
   GameObject& canvasObject = ui::MakeCanvas("Canvas", 0);
   Transform& canvas = canvasObject.transform();
   std::vector<Ref<GameObject>> penSkins;
-  PenControl& pen = BuildScenePen(*rig.camera, canvas, penSkins);
-  // The pen the player chose in the gameplay scene paints the mural too.
-  const int chosenPen = prefs::PlayerPrefs::GetInt(PrefKeys::CurrentPen, PrefKeys::CurrentPen_Default);
-  if (chosenPen >= 0 && static_cast<std::size_t>(chosenPen) < penSkins.size())
-    for (std::size_t i = 0; i < penSkins.size(); ++i)
-      if (penSkins[i]) penSkins[i]->SetActive(static_cast<int>(i) == chosenPen);
+  PenControl& pen = BuildScenePen(*rig.camera, canvas, penSkins);  // the chosen pen paints the mural too
 
   // The level manager: in a scene not named "Gameplay" it loads the stored mural.
   GameObject& levelObject = GameObject::Create("LevelManager");

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/CalculatorHit.h"
@@ -14,8 +15,10 @@
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
 #include "paint/SphereBrush.h"
+#include "prefs/PlayerPrefs.h"
 #include "scenes/GameConfig.h"
 #include "spline/SplineFollower.h"
+#include "state/PrefKeys.h"
 
 namespace scenes {
 
@@ -53,15 +56,21 @@ PenControl& BuildScenePen(Camera& camera, Transform& canvas, std::vector<Ref<Gam
   GameObject& body = GameObject::Create("Translation", &pivot.transform());
   GameObject& hidePos = GameObject::Create("HidePos", &penObject.transform());
   hidePos.transform().SetLocalPosition({6.0f, 0.0f, 0.0f});
-  // One look per pen; the pen selection keeps only the selected one active.
+  // One look per pen; the pen selection keeps only the selected one active. Every level is a
+  // scene load, so the stored choice is shown from the start (the selection panel applies it
+  // only when first opened). A stored id with no look keeps pen 0's.
+  const auto& pens = Config().pens;
+  const int stored = prefs::PlayerPrefs::GetInt(PrefKeys::CurrentPen, PrefKeys::CurrentPen_Default);
+  const bool known = std::any_of(pens.begin(), pens.end(), [stored](const PenEntry& p) { return p.id == stored; });
+  const int shown = known ? stored : 0;
   PenBodyColor tintable;
-  for (const PenEntry& entry : Config().pens) {
+  for (const PenEntry& entry : pens) {
     GameObject& skin = GameObject::Create(fmt::format("PenSkin {}", entry.id), &body.transform());
     auto& sprite = skin.AddComponent<SpriteRenderer>();
     sprite.sprite = Sprite::Make(entry.picture, {120.0f, 480.0f}, 200.0f);
     sprite.sprite->pivot = {0.5f, 0.0f};  // the tip sits at the object's origin
     sprite.sortingOrder = 100;
-    skin.SetActive(entry.id == 0);
+    skin.SetActive(entry.id == shown);
     tintable.penBodyParts.emplace_back(&sprite);
     skins.emplace_back(&skin);
   }

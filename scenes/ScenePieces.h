@@ -45,7 +45,8 @@ CameraRig BuildCameraRig();
 void RegisterCompletionParticle();
 
 // The pen (inactive until the level manager has loaded the character), one skin per pen of
-// Config().pens collected in `skins`, and the swipe pad under `canvas`.
+// Config().pens collected in `skins` (the stored "CurrentPen" one showing), and the swipe pad
+// under `canvas`.
 PenControl& BuildScenePen(engine::Camera& camera, engine::Transform& canvas, std::vector<engine::Ref<engine::GameObject>>& skins);
 
 }  // namespace scenes

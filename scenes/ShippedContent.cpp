@@ -1,6 +1,10 @@
 #include "scenes/ShippedContent.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <fstream>
@@ -8,6 +12,7 @@
 
 #include "assets/AssetLoader.h"
 #include "engine/Log.h"
+#include "engine/Printable.h"
 #include "state/CharacterData.h"
 #include "scenes/DemoContent.h"
 #include "scenes/DemoMurals.h"
@@ -33,6 +38,35 @@ std::optional<nlohmann::json> ReadArray(const std::filesystem::path& file) {
   }
 }
 
+struct EntryFault {
+  std::string what;
+};
+
+// Largest pen id or mural number: they become parts of store keys ("Pen" + id).
+constexpr double kMaxId = 9999;
+// Largest level a mural may open at.
+constexpr double kMaxLevel = 1e6;
+
+// A whole number in [min, max]; JSON numbers arrive as doubles, unsigned or signed 64-bit, and
+// converting one outside int's range would be undefined, so the range is checked first.
+int WholeNumber(const nlohmann::json& value, const char* key, double min, double max) {
+  double v = 0;
+  if (value.is_number_unsigned()) {
+    v = static_cast<double>(value.get<std::uint64_t>());
+  } else if (value.is_number()) {
+    v = value.get<double>();
+  }
+  if (!value.is_number() || !(v >= min && v <= max) || std::floor(v) != v) {
+    throw EntryFault{fmt::format("\"{}\" is {}, not a whole number from {} to {}", key, engine::Printable(value.dump(), 40), min, max)};
+  }
+  return static_cast<int>(v);
+}
+
+int WholeNumber(const nlohmann::json& entry, const char* key, double min, double max, int def) {
+  const auto it = entry.find(key);
+  return it == entry.end() ? def : WholeNumber(*it, key, min, max);
+}
+
 std::string StripExtension(const std::string& name) {
   const auto dot = name.rfind('.');
   return dot == std::string::npos ? name : name.substr(0, dot);
@@ -53,16 +87,20 @@ bool LoadShippedContent(const std::string& dir, GameConfig& config, std::string*
 
   if (auto pens = ReadArray(root / "pens.json")) {
     std::vector<PenEntry> list;
+    std::size_t index = 0;
     try {
       for (const auto& p : *pens) {
         PenEntry e;
-        e.id = p.at("id").get<int>();
+        e.id = WholeNumber(p.at("id"), "id", 0, kMaxId);
         e.picture = StripExtension(p.at("picture").get<std::string>());
         e.silhouette = StripExtension(p.at("silhouette").get<std::string>());
         e.unlockableByAd = p.value("unlock", std::string("progress")) == "ads";
         list.push_back(e);
+        ++index;
       }
       if (!list.empty()) config.pens = std::move(list);
+    } catch (const EntryFault& e) {
+      engine::Log::PlatformError(fmt::format("{}: entry {}: {}; the built-in pens are used", (root / "pens.json").string(), index, e.what));
     } catch (const std::exception& e) {
       engine::Log::PlatformError((root / "pens.json").string() + ": " + e.what() + "; the built-in pens are used");
     }
@@ -70,23 +108,27 @@ bool LoadShippedContent(const std::string& dir, GameConfig& config, std::string*
   bool muralsRead = false;
   if (auto murals = ReadArray(root / "murals.json")) {
     std::vector<MuralEntry> list;
+    std::size_t index = 0;
     try {
       for (const auto& m : *murals) {
         MuralEntry e;
-        e.number = m.at("number").get<int>();
+        e.number = WholeNumber(m.at("number"), "number", 0, kMaxId);
         e.name = m.at("name").get<std::string>();
         e.title = m.value("title", e.name);
         e.picture = StripExtension(m.value("picture", std::string()));
         e.finishedPicture = StripExtension(m.value("finishedPicture", m.value("picture", std::string())));
         e.opens = m.value("opens", std::string("level"));
-        e.level = m.value("level", 0);
+        e.level = WholeNumber(m, "level", 0, kMaxLevel, 0);
         list.push_back(e);
+        ++index;
       }
       std::sort(list.begin(), list.end(), [](const MuralEntry& a, const MuralEntry& b) { return a.number < b.number; });
       if (!list.empty()) {
         config.murals = std::move(list);
         muralsRead = true;
       }
+    } catch (const EntryFault& e) {
+      engine::Log::PlatformError(fmt::format("{}: entry {}: {}; the built-in murals are used", (root / "murals.json").string(), index, e.what));
     } catch (const std::exception& e) {
       engine::Log::PlatformError((root / "murals.json").string() + ": " + e.what() + "; the built-in murals are used");
     }

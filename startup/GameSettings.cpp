@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/Printable.h"
 #include "sdk/RemoteConfigBackend.h"
 
 namespace startup {
@@ -65,14 +66,16 @@ constexpr Field kFields[] = {
 
 GameSettings ParseGameSettings(const std::string& text, const std::string& origin, const SettingsErrorSink& onError) {
   GameSettings settings;
+  // Every echo of the file's text goes through Printable; the origin is a path we were given.
   auto fail = [&](const std::string& what) {
-    if (onError) onError("settings " + origin + ": " + what);
+    if (onError) onError("settings " + engine::Printable(origin, 400) + ": " + what);
   };
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    fail(std::string("not valid JSON (") + e.what() + "); using the defaults");
+  } catch (const nlohmann::json::exception& e) {
+    // A parse error, or a number beyond double range (which nlohmann reports as out of range).
+    fail("not valid JSON (" + engine::Printable(e.what(), 200) + "); using the defaults");
     return settings;
   }
   if (!doc.is_object()) {
@@ -84,7 +87,7 @@ GameSettings ParseGameSettings(const std::string& text, const std::string& origi
     for (const Field& f : kFields)
       if (key == f.key) field = &f;
     if (!field) {
-      fail("unknown key \"" + key + "\" ignored");
+      fail("unknown key \"" + engine::Printable(key) + "\" ignored");
       continue;
     }
     std::string& target = settings.*(field->member);
@@ -94,7 +97,7 @@ GameSettings ParseGameSettings(const std::string& text, const std::string& origi
     }
     const std::string s = value.get<std::string>();
     if (!field->valid(s)) {
-      fail("\"" + key + "\" must be " + field->expected + ", found \"" + s + "\"; keeping \"" + target + "\"");
+      fail("\"" + key + "\" must be " + field->expected + ", found \"" + engine::Printable(s) + "\"; keeping \"" + target + "\"");
       continue;
     }
     target = s;

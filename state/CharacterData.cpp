@@ -8,6 +8,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/Printable.h"
 
 namespace {
 
@@ -74,8 +75,9 @@ std::vector<CharacterData> ReadCatalogue(const std::string& path, std::string* e
   nlohmann::json root;
   try {
     root = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    Fail(error, fmt::format("{}: not valid JSON ({})", path, e.what()));
+  } catch (const nlohmann::json::exception& e) {
+    // A parse error, or a number beyond double range (reported as out of range).
+    Fail(error, fmt::format("{}: not valid JSON ({})", path, engine::Printable(e.what(), 200)));
     return {};
   }
   if (!root.is_array()) {

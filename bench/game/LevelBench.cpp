@@ -1,11 +1,13 @@
-// A scripted level at the high device tier (1024² textures, a ring of 100 points, a bloom of
-// 1 s): the CPU time of each frame without drawing, as median and 99th percentile; and the paint
-// memory of a character with 50 regions painted one after another.
+// The game at the high device tier (1024² textures, a long ring, a bloom of 1 s): the CPU time of
+// each frame without drawing, as median, 99th percentile and worst, for a level, the whole
+// catalogue and the murals; and the paint memory of 50 regions painted one after another.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,13 +25,17 @@
 #include "paint/SphereBrush.h"
 #include "prefs/PlayerPrefs.h"
 #include "prefs/PreferenceStore.h"
-#include "state/Constants.h"
 #include "runtime/PlatformServices.h"
 #include "scenes/CharacterTemplate.h"
 #include "scenes/DemoContent.h"
 #include "scenes/GameConfig.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/MuralGalleryTemplate.h"
+#include "scenes/MuralScene.h"
 #include "scenes/ServiceHub.h"
+#include "scenes/ShippedContent.h"
+#include "state/Constants.h"
+#include "state/PrefKeys.h"
 #include "tween/TweenEngine.h"
 
 namespace {
@@ -46,48 +52,122 @@ android::DeviceProfile Flagship() {
   return p;
 }
 
-void BM_LevelFrameTime(benchmark::State& state) {
-  std::vector<double> frameMs;
-  for (auto _ : state) {
+// The built-in high-tier profile the program's --device kona plays (Snapdragon 865).
+android::DeviceProfile Kona() {
+  android::DeviceProfile p = Flagship();
+  p.name = "kona";
+  p.memoryMB = 8192;
+  p.clockMHz = 2840;
+  p.cores = 8;
+  return p;
+}
+
+// CPU time of this thread: a frame's cost without the time other processes on a busy host take
+// the core away.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+void Report(benchmark::State& state, std::vector<double> frameMs) {
+  std::sort(frameMs.begin(), frameMs.end());
+  if (frameMs.empty()) return;
+  state.counters["frames"] = static_cast<double>(frameMs.size());
+  state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+  state.counters["p99_ms"] = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
+  state.counters["max_ms"] = frameMs.back();
+  double total = 0.0;
+  for (double ms : frameMs) total += ms;
+  state.counters["mean_ms"] = total / static_cast<double>(frameMs.size());
+  state.counters["x_real_time"] = (static_cast<double>(frameMs.size()) / 120.0) / (total / 1000.0);
+}
+
+// The game as the headless program plays it: the shipped content, the bot on the input layer,
+// a fixed step of 1/120 s; the CPU time of each engine frame, without drawing. Plays `levels`
+// levels and then, when asked, every mural of the gallery.
+struct Game {
+  engine::Engine e;
+  std::unique_ptr<prefs::PreferenceStore> store;
+  std::unique_ptr<AutoplayBot> bot;
+  static constexpr float kStep = 1.0f / 120.0f;
+
+  explicit Game(const android::DeviceProfile& profile) {
     engine::Log::SetConsole(nullptr);
-    auto store = prefs::PreferenceStore::InMemory();
+    store = prefs::PreferenceStore::InMemory();
     prefs::PlayerPrefs::Bind(store.get());
     Constants::Reload();
-    const auto profile = Flagship();
     android::Android::UseProfile(profile);
-    {
-      engine::Engine e;
-      runtime::ConnectPlatformServices(e);
-      e.app().platform = engine::RuntimePlatform::Android;
-      engine::SystemInfo::Set(profile.memoryMB, profile.clockMHz, profile.cores);
-      assets::AssetLoader::ClearInMemory();
-      scenes::InstallCharacterTemplates();
-      scenes::Config().catalogue = scenes::RegisterDemoCatalogue();
-      e.RegisterScene(scenes::kGameplaySceneName, scenes::BuildGameplayScene);
-      scenes::BuildServiceHub();
-      engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
-      AutoplayBot bot(e);
-      const float step = 1.0f / 120.0f;
-      for (int i = 0; i < 120 * 400 && bot.levelsCompleted() == 0; ++i) {
-        bot.BeforeFrame();
-        const auto t0 = std::chrono::steady_clock::now();
-        e.Tick(step);
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-      }
-      if (bot.levelsCompleted() == 0) state.SkipWithError("the level did not complete");
-      tween::TweenEngine::Main().KillAll();
-    }
+    runtime::ConnectPlatformServices(e);
+    e.app().platform = engine::RuntimePlatform::Android;
+    engine::SystemInfo::Set(profile.memoryMB, profile.clockMHz, profile.cores);
+    assets::AssetLoader::ClearInMemory();
+    scenes::InstallCharacterTemplates();
+    if (!scenes::LoadShippedContent(TP_BUILD_CONTENT_DIR, scenes::Config(), nullptr)) scenes::UseDemoContent(scenes::Config());
+    scenes::RegisterMuralGalleryTemplate();
+    e.RegisterScene(scenes::kGameplaySceneName, scenes::BuildGameplayScene);
+    e.RegisterScene(kMuralSceneName, scenes::BuildMuralScene);
+    scenes::BuildServiceHub();
+    engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
+    bot = std::make_unique<AutoplayBot>(e);
+  }
+  ~Game() {
+    tween::TweenEngine::Main().KillAll();
+    bot.reset();
     prefs::PlayerPrefs::Bind(nullptr);
   }
-  std::sort(frameMs.begin(), frameMs.end());
-  if (!frameMs.empty()) {
-    state.counters["frames"] = static_cast<double>(frameMs.size());
-    state.counters["median_ms"] = frameMs[frameMs.size() / 2];
-    state.counters["p99_ms"] = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
-    state.counters["max_ms"] = frameMs.back();
+  // Frames until `done`, each timed into `frameMs`; false after `maxSeconds` of game time.
+  bool Play(const std::function<bool()>& done, float maxSeconds, std::vector<double>* frameMs) {
+    for (int i = 0; i < static_cast<int>(maxSeconds / kStep); ++i) {
+      if (done()) return true;
+      bot->BeforeFrame();
+      const double t0 = ThreadCpuMs();
+      e.Tick(kStep);
+      if (frameMs) frameMs->push_back(ThreadCpuMs() - t0);
+    }
+    return done();
   }
+};
+
+void PlayLevels(benchmark::State& state, const android::DeviceProfile& profile, int levels) {
+  std::vector<double> frameMs;
+  for (auto _ : state) {
+    Game g(profile);
+    for (int n = 0; n < levels; ++n)
+      if (!g.Play([&] { return g.bot->levelsCompleted() > n; }, 600.0f, &frameMs)) state.SkipWithError("a level did not complete");
+  }
+  Report(state, std::move(frameMs));
 }
+
+// The first level on the benchmark's own flagship and on the built-in kona profile.
+void BM_LevelFrameTime(benchmark::State& state) { PlayLevels(state, Flagship(), 1); }
 BENCHMARK(BM_LevelFrameTime)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_LevelFrameTimeKona(benchmark::State& state) { PlayLevels(state, Kona(), 1); }
+BENCHMARK(BM_LevelFrameTimeKona)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Every character of the catalogue, on kona.
+void BM_CatalogueFrameTimeKona(benchmark::State& state) {
+  PlayLevels(state, Kona(), static_cast<int>(scenes::Config().catalogue.empty() ? 12 : scenes::Config().catalogue.size()));
+}
+BENCHMARK(BM_CatalogueFrameTimeKona)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Every mural of the gallery on kona, after the first level (which the gallery is reached from).
+void BM_MuralFrameTimeKona(benchmark::State& state) {
+  std::vector<double> frameMs;
+  for (auto _ : state) {
+    Game g(Kona());
+    if (!g.Play([&] { return g.bot->levelsCompleted() > 0; }, 600.0f, nullptr)) state.SkipWithError("the level did not complete");
+    for (const scenes::MuralEntry& m : scenes::Config().murals) {
+      g.Play([&] { return g.bot->phase() == AutoplayBot::Phase::Tracing; }, 60.0f, nullptr);
+      if (m.opens == "level") prefs::PlayerPrefs::SetInt(PrefKeys::Family(PrefKeys::MuralIndex_Status, m.number), 1);
+      g.bot->RequestMural(m.number);
+      const int target = g.bot->muralsCompleted() + 1;
+      if (!g.Play([&] { return g.bot->muralsCompleted() >= target; }, 1200.0f, &frameMs))
+        state.SkipWithError("a mural did not complete");
+    }
+  }
+  Report(state, std::move(frameMs));
+}
+BENCHMARK(BM_MuralFrameTimeKona)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // 50 regions painted one after another, each filled when done (as the game does at completion):
 // the number of paint textures alive at once never exceeds one.

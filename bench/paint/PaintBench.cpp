@@ -5,7 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -78,10 +80,121 @@ void BM_StampCounted(benchmark::State& state) {
 }
 
 void StampArgs(benchmark::internal::Benchmark* b) {
-  for (int size : {256, 512, 1024})
-    for (int radiusMilli : {45, 80, 120}) b->Args({size, radiusMilli});
+  for (int size : {256, 512, 1024, 2048})
+    for (int radiusMilli : {45, 80, 120, 300}) b->Args({size, radiusMilli});
 }
 BENCHMARK(BM_StampCounted)->Apply(StampArgs)->Unit(benchmark::kMicrosecond);
+
+// The same stamps over speckled paint: before each pass (untimed) small dots of three colours
+// are sprinkled over the region, so the spans hold mixed texels and are tallied four texels at a
+// time rather than classified once. Texels per second count the discs' area, as for cairo.
+void BM_StampCountedOverSpeckles(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const float radius = static_cast<float>(state.range(1)) / 1000.0f;
+  Scene scene(size);
+  const auto centres = GridCentres(radius);
+  std::int64_t texels = 0;
+  std::uint32_t seed = 1;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  const engine::Color speckles[] = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+  const double rpx = static_cast<double>(radius) * size / static_cast<double>(kRegionSize);
+  bool red = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    scene.brush->radius = 3.0f * kRegionSize / static_cast<float>(size);  // about three texels
+    for (int i = 0; i < 4000; ++i) {
+      scene.brush->color = speckles[i % 3];
+      scene.brush->Stamp(*scene.region, {kRegionSize * next(), kRegionSize * next(), 0.0f});
+    }
+    scene.brush->color = red ? engine::Color{1, 0, 0} : engine::Color{0, 0, 1};
+    red = !red;
+    scene.brush->radius = radius;
+    state.ResumeTiming();
+    for (const auto& c : centres) benchmark::DoNotOptimize(scene.brush->Stamp(*scene.region, c));
+    texels += static_cast<std::int64_t>(static_cast<double>(centres.size()) * std::numbers::pi * rpx * rpx);
+  }
+  state.SetItemsProcessed(texels);
+}
+BENCHMARK(BM_StampCountedOverSpeckles)->Args({1024, 120})->Args({1024, 300})->Unit(benchmark::kMicrosecond);
+
+// The same stamps through the per-texel blend, which non-opaque brushes take.
+void BM_StampCountedBlendPath(benchmark::State& state) {
+  paint::PaintableMesh::fastFill = false;
+  BM_StampCounted(state);
+  paint::PaintableMesh::fastFill = true;
+}
+BENCHMARK(BM_StampCountedBlendPath)->Apply(StampArgs)->Unit(benchmark::kMicrosecond);
+
+// The memory floor: the same discs' row spans set with memset-like fills in a texture of the
+// same size (no mask, no counting). Texels per second count the disc area.
+void BM_MaskedMemsetSpans(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const float radius = static_cast<float>(state.range(1)) / 1000.0f;
+  const double scale = size / static_cast<double>(kRegionSize);
+  const auto centres = GridCentres(radius);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0xffffffffu);
+  const double rpx = static_cast<double>(radius) * scale;
+  std::int64_t texels = 0;
+  std::uint32_t colour = 0xff0000ffu;
+  for (auto _ : state) {
+    colour ^= 0x00ff00ffu;
+    for (const auto& c : centres) {
+      const double cx = static_cast<double>(c.x) * scale, cy = static_cast<double>(c.y) * scale;
+      const int y0 = std::max(0, static_cast<int>(std::ceil(cy - rpx - 0.5)));
+      const int y1 = std::min(size - 1, static_cast<int>(std::floor(cy + rpx - 0.5)));
+      for (int y = y0; y <= y1; ++y) {
+        const double dy = y + 0.5 - cy;
+        const double half = std::sqrt(std::max(0.0, rpx * rpx - dy * dy));
+        const int x0 = std::max(0, static_cast<int>(std::ceil(cx - half - 0.5)));
+        const int x1 = std::min(size - 1, static_cast<int>(std::floor(cx + half - 0.5)));
+        if (x1 < x0) continue;
+        std::fill_n(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x0),
+                    x1 - x0 + 1, colour);
+        texels += x1 - x0 + 1;
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(pixels.data());
+  state.SetItemsProcessed(texels);
+}
+BENCHMARK(BM_MaskedMemsetSpans)->Apply(StampArgs)->Unit(benchmark::kMicrosecond);
+
+// The pen's own stamp: one centre stamped again and again with a growing radius, each time
+// skipping the disc the previous stamp painted, as a blooming point is.
+void BM_BloomRing(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  Scene scene(size);
+  scene.brush->SetBlendMode(paint::BlendMode::AlphaBlend, {true, true, true, false});
+  std::int64_t stamps = 0;
+  bool red = true;
+  for (auto _ : state) {
+    scene.brush->color = red ? engine::Color{1, 0, 0} : engine::Color{0, 0, 1};
+    red = !red;
+    float previous = 0.0f;
+    for (int k = 0; k <= 120; ++k) {
+      scene.brush->radius = 0.045f + 0.075f * static_cast<float>(k) / 120.0f;
+      scene.brush->Stamp(*scene.region, {1.0f, 1.0f, 0.0f}, previous);
+      previous = scene.brush->radius;
+    }
+    stamps += 121;
+  }
+  state.counters["stamps/s"] = benchmark::Counter(static_cast<double>(stamps), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BloomRing)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+// Building the coverage mask of a region, which the first paint of a region waits for.
+void BM_MaskBuild(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    scene.region->InvalidateMask();
+    benchmark::DoNotOptimize(scene.region->counter().Total());
+  }
+}
+BENCHMARK(BM_MaskBuild)->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMicrosecond);
 
 void BM_RatioRead(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));

@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "assets/PlayabilityCheck.h"
+#include "engine/Printable.h"
 
 namespace assets {
 
@@ -25,20 +27,6 @@ struct LoaderState {
 LoaderState& State() {
   static LoaderState state;
   return state;
-}
-
-// The address as it may appear in a log line: control bytes (a NUL above all) are escaped.
-std::string Printable(const std::string& address) {
-  std::string out;
-  for (const char c : address) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      out += fmt::format("\\x{:02x}", static_cast<unsigned>(byte));
-    } else {
-      out += c;
-    }
-  }
-  return out;
 }
 
 // The faults visible in the address text itself, before any file system lookup.
@@ -107,7 +95,7 @@ void AssetLoader::ClearInMemory() { State().inMemory.clear(); }
 
 std::shared_ptr<LoadHandle> AssetLoader::LoadAssetAsync(const std::string& address) {
   auto handle = std::make_shared<LoadHandle>();
-  const std::string shown = Printable(address);
+  const std::string shown = engine::Printable(address, 300);
   if (const auto fault = AddressFault(address)) return Failed(handle, fmt::format("{}: {}", shown, *fault));
 
   std::shared_ptr<const CharacterAsset> asset;
@@ -124,6 +112,12 @@ std::shared_ptr<LoadHandle> AssetLoader::LoadAssetAsync(const std::string& addre
     auto read = ReadCharacterAsset(path->string(), &error);
     if (!read) return Failed(handle, error);
     asset = std::make_shared<const CharacterAsset>(std::move(*read));
+  }
+
+  // The game loads only what the importer's --check passes: a template that cannot be played to
+  // the end (a region without area, nothing to trace ...) would lock its level.
+  if (const std::vector<std::string> faults = CheckPlayable(*asset, asset->sourceFile); !faults.empty()) {
+    return Failed(handle, faults.size() == 1 ? faults[0] : fmt::format("{} (and {} more)", faults[0], faults.size() - 1));
   }
 
   std::shared_ptr<const engine::Template> result;

@@ -1,5 +1,7 @@
 #include "assets/CharacterAsset.h"
 
+#include "engine/Printable.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -31,7 +33,7 @@ struct Fault {
 
 // "region 2 ('ear')", or "region 2" when the element has no name.
 std::string Label(const char* kind, std::size_t index, const std::string& name) {
-  return name.empty() ? fmt::format("{} {}", kind, index) : fmt::format("{} {} ('{}')", kind, index, name);
+  return name.empty() ? fmt::format("{} {}", kind, index) : fmt::format("{} {} ('{}')", kind, index, engine::Printable(name));
 }
 
 // Where a member sits, as it reads in an error: "region 2 ('ear') member 'uvs'".
@@ -60,8 +62,8 @@ void CheckMembers(const json& object, std::initializer_list<const char*> known, 
     bool isKnown = false;
     for (const char* k : known) isKnown = isKnown || item.key() == k;
     if (!isKnown) {
-      Fail(owner.empty() ? fmt::format("unknown member '{}'", item.key())
-                         : fmt::format("{} has unknown member '{}'", owner, item.key()));
+      Fail(owner.empty() ? fmt::format("unknown member '{}'", engine::Printable(item.key()))
+                         : fmt::format("{} has unknown member '{}'", owner, engine::Printable(item.key())));
     }
   }
 }
@@ -131,13 +133,13 @@ int HexDigit(char c) {
 engine::Color ToColor(const json& j, const std::string& what) {
   const std::string text = ToString(j, what);
   if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
-    Fail(fmt::format("{} \"{}\" is not a colour (expected \"#rrggbb\")", what, text));
+    Fail(fmt::format("{} \"{}\" is not a colour (expected \"#rrggbb\")", what, engine::Printable(text)));
   }
   std::uint8_t channels[4] = {0, 0, 0, 255};
   for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
     const int hi = HexDigit(text[1 + i * 2]);
     const int lo = HexDigit(text[2 + i * 2]);
-    if (hi < 0 || lo < 0) Fail(fmt::format("{} \"{}\" is not a colour (expected \"#rrggbb\")", what, text));
+    if (hi < 0 || lo < 0) Fail(fmt::format("{} \"{}\" is not a colour (expected \"#rrggbb\")", what, engine::Printable(text)));
     channels[i] = static_cast<std::uint8_t>(hi * 16 + lo);
   }
   return engine::Color::FromRGBA8(channels[0], channels[1], channels[2], channels[3]);
@@ -219,7 +221,7 @@ CharacterAsset ReadAsset(const json& root) {
                "");
   const json& format = Require(root, "format", "");
   if (!format.is_number_integer() || format.get<std::int64_t>() != kFormatVersion) {
-    Fail(fmt::format("format {} is not supported (expected {})", format.dump(), kFormatVersion));
+    Fail(fmt::format("format {} is not supported (expected {})", engine::Printable(format.dump()), kFormatVersion));
   }
 
   CharacterAsset a;
@@ -249,7 +251,7 @@ CharacterAsset ReadAsset(const json& root) {
     for (std::size_t i = 0; i < autoFill.size(); ++i) {
       const json& idx = autoFill[i];
       if (!idx.is_number_integer() || idx.get<std::int64_t>() < -1000000000 || idx.get<std::int64_t>() > 1000000000) {
-        Fail(fmt::format("autoFill entry {} must be a whole number, not {}", i, idx.dump()));
+        Fail(fmt::format("autoFill entry {} must be a whole number, not {}", i, engine::Printable(idx.dump())));
       }
       a.autoFill.push_back(static_cast<int>(idx.get<std::int64_t>()));
     }
@@ -438,7 +440,7 @@ std::optional<CharacterAsset> ParseCharacterAsset(const std::string& text, const
   try {
     root = json::parse(text);
   } catch (const json::exception& e) {
-    if (error) *error = fmt::format("{}: not JSON ({})", sourceName, WithoutExceptionTag(e.what()));
+    if (error) *error = fmt::format("{}: not JSON ({})", sourceName, engine::Printable(WithoutExceptionTag(e.what()), 200));
     return std::nullopt;
   }
   try {

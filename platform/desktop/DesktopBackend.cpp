@@ -109,6 +109,9 @@ void DesktopBackend::Attach(engine::Engine& engine) {
     engine.screenWidth = pixelWidth_;
     engine.screenHeight = pixelHeight_;
   }
+  // Only a window opens addresses with the system; an off-screen run (the headless bot) leaves
+  // them recorded in the application's list and starts nothing.
+  if (window_ == nullptr) return;
   engine.app().openUrlHandler = [](const std::string& url) {
     std::string error;
     if (!OpenUrlWithSystem(url, &error)) engine::Log::PlatformError("desktop: " + error);

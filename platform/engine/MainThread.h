@@ -2,10 +2,12 @@
 // Which thread is the game's main thread. Engine objects, the preference store and the game
 // clock belong to it; simulated SDK threads must hand work over through the dispatcher instead
 // of touching them. The engine binds the thread that creates it. Debug builds stop the program
-// with a message when a guarded facility is used from another thread; release builds check
-// nothing.
+// with a message (TP_CHECK) when a guarded facility is used from another thread; release builds
+// check nothing.
 
 #include <thread>
+
+#include "engine/Check.h"
 
 namespace engine {
 
@@ -17,14 +19,10 @@ class MainThread {
   static void Restore(std::thread::id previous);
   // True on the main thread, and on any thread while none is bound.
   static bool IsCurrent();
-  // Debug builds: aborts with "<what> used off the main thread" when not IsCurrent().
-  static void Check(const char* what);
 };
 
 }  // namespace engine
 
-#ifdef NDEBUG
-#define TP_MAIN_THREAD_ONLY(what) ((void)0)
-#else
-#define TP_MAIN_THREAD_ONLY(what) ::engine::MainThread::Check(what)
-#endif
+// TP_MAIN_THREAD_ONLY("the preference store"): a guarded facility's entry points start with it.
+#define TP_MAIN_THREAD_ONLY(what) \
+  TP_CHECK(::engine::MainThread::IsCurrent(), what " used off the main thread; hand the work to ThreadDispatcher::Enqueue")

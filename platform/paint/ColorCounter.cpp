@@ -50,7 +50,7 @@ void ColorCounter::Rebuild() {
   for (const auto& c : colors_) {
     const engine::Rgba8 v = PaintableMesh::ToRgba8(c);
     const int ch[4] = {v.r, v.g, v.b, v.a};
-    Limits l{};
+    ColorRange l{};
     for (int k = 0; k < 4; ++k) {
       l.lo[k] = static_cast<std::uint8_t>(std::max(0, ch[k] - limit));
       l.hi[k] = static_cast<std::uint8_t>(std::min(255, ch[k] + limit));
@@ -64,7 +64,7 @@ void ColorCounter::Rebuild() {
 std::uint64_t ColorCounter::Classify(engine::Rgba8 t) const {
   std::uint64_t bits = 0;
   for (std::size_t i = 0; i < limits_.size(); ++i) {
-    const Limits& l = limits_[i];
+    const ColorRange& l = limits_[i];
     if (t.r >= l.lo[0] && t.r <= l.hi[0] && t.g >= l.lo[1] && t.g <= l.hi[1] && t.b >= l.lo[2] && t.b <= l.hi[2] &&
         t.a >= l.lo[3] && t.a <= l.hi[3])
       bits |= std::uint64_t{1} << i;
@@ -94,6 +94,10 @@ void ColorCounter::OnTexelsChanged(engine::Rgba8 before, engine::Rgba8 after, in
   }
   AddBits(counts_, lastLost_, -texels);
   AddBits(counts_, lastGained_, texels);
+}
+
+void ColorCounter::AddChanges(const long long* change) {
+  for (std::size_t i = 0; i < counts_.size(); ++i) counts_[i] += static_cast<int>(change[i]);
 }
 
 int ColorCounter::Count(int i) const {

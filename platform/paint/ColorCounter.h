@@ -13,6 +13,12 @@ namespace paint {
 
 class PaintableMesh;
 
+// Per-channel bounds of the texels that match one counted colour, inclusive.
+struct ColorRange {
+  std::uint8_t lo[4];
+  std::uint8_t hi[4];
+};
+
 class ColorCounter {
  public:
   // At most this many colours are counted; a texel's matches are kept in one 64-bit mask.
@@ -56,15 +62,14 @@ class ColorCounter {
   // `texels` texels changed from `before` to `after`; the counts move by the difference of their
   // matches.
   void OnTexelsChanged(engine::Rgba8 before, engine::Rgba8 after, int texels);
+  // Count i moves by change[i] (one value per colour).
+  void AddChanges(const long long* change);
+  const std::vector<ColorRange>& ranges() const { return limits_; }
   void Rebuild();  // per-channel limits from colours and tolerance
 
-  struct Limits {
-    std::uint8_t lo[4];
-    std::uint8_t hi[4];
-  };
   PaintableMesh* owner_;
   std::vector<engine::Color> colors_;
-  std::vector<Limits> limits_;
+  std::vector<ColorRange> limits_;
   std::vector<int> counts_;
   float tolerance_ = 0.05f;
   int total_ = 0;

@@ -11,14 +11,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/Color.h"
+#include "engine/Object.h"
 #include "engine/Component.h"
 #include "engine/Renderers.h"
 #include "engine/Texture2D.h"
 #include "engine/Vector.h"
 #include "paint/BlendMode.h"
 #include "paint/ColorCounter.h"
+#include "paint/StampFootprint.h"
 
 namespace paint {
 
@@ -32,9 +35,9 @@ struct SphereStamp {
   std::uint8_t strength = 255;  // brush alpha × opacity (AlphaBlend) or opacity (Replace)
   BlendMode mode = BlendMode::AlphaBlend;
   ChannelMask mask{};
-  // Texels strictly nearer the centre than this are skipped. Pass the radius of the previous
-  // full-strength stamp at this centre with the same colour, mode and mask (and the same paint
-  // epoch): those texels already hold its result. 0 stamps the whole sphere.
+  // The texels a stamp of this radius at this centre covers are skipped. Pass the radius of the
+  // previous full-strength stamp at this centre with the same colour, mode and mask (and the
+  // same paint epoch): those texels already hold its result. 0 stamps the whole sphere.
   float innerRadius = 0.0f;
 };
 
@@ -57,6 +60,12 @@ class PaintableMesh : public engine::Component {
   void SetPaintable(bool value);
   bool IsPaintable() const { return paintable_; }
 
+  // True when the object has a renderer with a mesh to paint.
+  bool HasSurface() const {
+    const engine::MeshRenderer* r = Renderer();
+    return r && r->mesh;
+  }
+
   // Applies one stamp; returns the number of texels whose value changed (0 when switched off,
   // without renderer or mesh, or when the sphere misses the surface).
   int Stamp(const SphereStamp& stamp);
@@ -78,10 +87,21 @@ class PaintableMesh : public engine::Component {
 
   // Shows the current look on the renderer (material colour, texture); the paint calls do this
   // themselves, Start does it once for a renderer added after this component.
-  void Start() override { ApplyLook(); }
+  void Start() override;
+  // A region enabled after its first frame is being opened for painting: its coverage mask is
+  // built then, not in the frame of the first stamp.
+  void OnEnable() override;
+  void OnDisable() override;
 
+  // Builds the coverage mask for the current mesh and size if it is missing (silently does
+  // nothing without a renderer, a mesh or a valid size: the first stamp reports those).
+  void PrepareMask();
   // Drops the cached coverage mask; call after editing the mesh's vertices or UVs in place.
   void InvalidateMask();
+
+  // The regions that are enabled and active, in the order they became so: the brush stamps
+  // these without walking the scene.
+  static const std::vector<PaintableMesh*>& EnabledRegions() { return enabled_; }
 
   const char* TypeName() const override { return "PaintableMesh"; }
 
@@ -90,6 +110,11 @@ class PaintableMesh : public engine::Component {
   // Equal epochs at two stamps mean nothing else painted in between.
   static std::uint64_t PaintEpoch() { return epoch_; }
 
+  // Full-strength stamps set the written channels span by span; switched off, every stamp takes
+  // the per-texel blend, which paints the same texels and keeps the same counts. For comparing
+  // the two in tests and benchmarks.
+  static inline bool fastFill = true;
+
   // 8-bit form of a colour: channels clamped to 0..1 and rounded.
   static engine::Rgba8 ToRgba8(engine::Color color);
 
@@ -97,10 +122,18 @@ class PaintableMesh : public engine::Component {
   friend class ColorCounter;
   engine::MeshRenderer* Renderer() const;
   // The stamp mask for the current mesh and size, built if missing; nullptr without a usable mesh.
-  const CoverageMask* EnsureMask();
+  const CoverageMask* EnsureMask(engine::MeshRenderer* r);
   // Brings the inside count up to date if the mesh or the size changed (recounting then), and
   // recounts anyway when asked.
-  void RefreshCounts(bool recount);
+  void RefreshCounts(bool recount) { RefreshCounts(Renderer(), recount); }
+  void RefreshCounts(engine::MeshRenderer* r, bool recount);
+  // The region's plane in world space, recomputed only when a transform on its chain changed.
+  const RegionPlane& Plane();
+  // The two ways a footprint is painted: the written channels set outright (a full-strength
+  // stamp), or a per-texel blend. Both return the texels changed.
+  int FillFootprint(const CoverageMask& m, engine::Rgba8 colour, ChannelMask written);
+  int BlendFootprint(const CoverageMask& m, const std::uint32_t add[4], const std::uint32_t keep[4]);
+  void StopListing();
   void RecountTexels();
   int ActiveWidth() const;
   int ActiveHeight() const;
@@ -113,6 +146,19 @@ class PaintableMesh : public engine::Component {
 
   static inline std::uint64_t epoch_ = 0;
   static inline SphereStamp lastStamp_{};
+  static inline std::vector<PaintableMesh*> enabled_;
+
+  // The local position, rotation and scale of each transform from this one up to the root, as
+  // they were when plane_ was computed.
+  struct ChainLink {
+    const engine::Transform* transform;
+    float values[10];
+  };
+  std::vector<ChainLink> planeChain_;
+  RegionPlane plane_;
+  StampFootprint footprint_;
+  mutable engine::Ref<engine::MeshRenderer> renderer_;
+  bool started_ = false;
 
   engine::Color baseColor_ = engine::Color::White();
   engine::Rgba8 uniform_{255, 255, 255, 255};

@@ -4,11 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Renderers.h"
-#include "engine/Scene.h"
 #include "paint/PaintableMesh.h"
 
 namespace paint {
@@ -42,23 +40,15 @@ int SphereBrush::Stamp(PaintableMesh& target, engine::Vector3 worldCenter, float
 }
 
 int SphereBrush::StampAll(engine::Vector3 worldCenter, float innerRadius) const {
-  if (!engine::Engine::HasCurrent()) return 0;
   int changed = 0;
-  for (engine::Scene* scene : engine::Engine::Current().loadedScenes()) {
-    for (engine::GameObject* root : scene->GetRootGameObjects()) {
-      for (PaintableMesh* p : root->GetComponentsInChildren<PaintableMesh>()) {
-        if (!p->isActiveAndEnabled() || !p->IsPaintable()) continue;
-        const engine::MeshRenderer* r = p->gameObject().GetComponent<engine::MeshRenderer>();
-        if (!r) continue;
-        // Cheap reject on the world bounds grown by the radius; the stamp does the exact test.
-        const engine::Bounds b = r->bounds();
-        const engine::Vector3 lo = b.min(), hi = b.max();
-        if (worldCenter.x < lo.x - radius || worldCenter.x > hi.x + radius || worldCenter.y < lo.y - radius ||
-            worldCenter.y > hi.y + radius || worldCenter.z < lo.z - radius || worldCenter.z > hi.z + radius)
-          continue;
-        changed += Stamp(*p, worldCenter, innerRadius);
-      }
-    }
+  // The enabled regions keep their own list, so the cost does not grow with the scene.
+  const auto& regions = PaintableMesh::EnabledRegions();
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    PaintableMesh* p = regions[i];
+    if (!p->isActiveAndEnabled() || !p->IsPaintable() || !p->HasSurface()) continue;
+    // No world-bounds reject: that transforms eight corners through the hierarchy, while the
+    // stamp's own test against the region's cached plane and texture rows is cheaper and exact.
+    changed += Stamp(*p, worldCenter, innerRadius);
   }
   return changed;
 }

@@ -28,12 +28,12 @@ class SphereBrush : public engine::Component {
 
   // Stamps the brush onto one region; returns the number of texels whose value changed.
   // Allocates the region's paint texture on its first paint; does nothing on a region switched
-  // off with SetPaintable(false). Texels strictly within `innerRadius` of the centre are skipped
+  // off with SetPaintable(false). The texels a stamp of `innerRadius` would cover are skipped
   // (see SphereStamp::innerRadius for when that leaves the result unchanged).
   int Stamp(PaintableMesh& target, engine::Vector3 worldCenter, float innerRadius = 0.0f) const;
 
-  // Stamps every paintable, active and enabled region of the loaded scenes whose bounds the
-  // sphere touches; returns the total number of texels changed.
+  // Stamps every paintable, active and enabled region whose bounds the sphere touches; returns
+  // the total number of texels changed.
   int StampAll(engine::Vector3 worldCenter, float innerRadius = 0.0f) const;
 
   // True when a stamp sets the channels it writes to the colour outright (full 8-bit strength),

@@ -53,8 +53,9 @@ enum class OpenFault {
   Unusable,      // the file cannot be opened or written (I/O, permissions, locks): leave it be
 };
 
-// The files SQLite keeps beside a database in WAL mode.
-constexpr const char* kCompanions[] = {"-wal", "-shm"};
+// The files SQLite keeps beside a database: the log and its index in WAL mode, the rollback
+// journal otherwise (and during the first switch to WAL).
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 struct Opened {
   std::unique_ptr<SqliteConnection> db;
@@ -148,7 +149,7 @@ std::optional<PreferenceStore::Value> DecodeRow(const SqliteStatement& row) {
 // Checks an existing file through a read-only connection, so that a file which is not a valid
 // store keeps its exact bytes and its -wal/-shm files for the move aside. Sets `result.fault`
 // and `result.reason` on failure.
-SchemaState Inspect(const fs::path& file, Opened& result) {
+SchemaState InspectOnce(const fs::path& file, Opened& result) {
   SqliteConnection probe(file, SqliteOpenMode::Inspect);
   probe.SetBusyTimeout(kBusyTimeoutMs);
   // The first statement reads the header, so a file that is no database fails right here.
@@ -161,6 +162,26 @@ SchemaState Inspect(const fs::path& file, Opened& result) {
   const SchemaState schema = InspectSchema(probe, result.reason);
   if (schema == SchemaState::Foreign) result.fault = OpenFault::InvalidStore;
   return schema;
+}
+
+// Replays what a writer killed mid-commit left behind (a hot rollback journal, a log whose index
+// must be rebuilt): the first read of a read-write connection does it, as any SQLite reader would.
+void Recover(const fs::path& file) {
+  SqliteConnection db(file, SqliteOpenMode::ReadWriteCreate);
+  db.SetBusyTimeout(kBusyTimeoutMs);
+  db.QueryText("SELECT count(*) FROM sqlite_schema");
+}
+
+// Inspects the file; when a read-only look is not possible before a killed writer's journal is
+// replayed, replays it and looks again. Replaying changes the file only as any reader would.
+SchemaState Inspect(const fs::path& file, Opened& result) {
+  try {
+    return InspectOnce(file, result);
+  } catch (const SqliteError& e) {
+    if (!e.NeedsRecovery()) throw;
+  }
+  Recover(file);
+  return InspectOnce(file, result);
 }
 
 Opened TryOpen(const fs::path& file) {
@@ -187,8 +208,9 @@ Opened TryOpen(const fs::path& file) {
           "prefs: '{}' cannot use write-ahead logging (journal mode '{}'); continuing without it",
           file.string(), mode));
     }
-    // NORMAL in WAL mode never corrupts; it may only lose the last commits on power loss.
-    db->Execute("PRAGMA synchronous = NORMAL");
+    // NORMAL in WAL mode never corrupts; it may only lose the last commits on power loss. A
+    // rollback journal needs FULL for that.
+    db->Execute(mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
     if (schema == SchemaState::Empty) CreateSchema(*db);
 
     SqliteStatement rows = db->Prepare("SELECT key, kind, value FROM prefs");

@@ -8,7 +8,9 @@
 // flush; the destructor flushes what is left. A killed process therefore loses at most its last
 // frame, and the transaction keeps the file consistent.
 //
-// Opening never throws: a file that is not a valid store is moved aside to
+// A journal or log that a process killed mid-commit left behind is replayed at open (on file
+// systems without WAL too, where the store keeps a rollback journal). Opening never throws: a
+// file that is not a valid store is moved aside to
 // `prefs.sqlite.corrupt-<UTC timestamp>` and the store starts empty; if no file can be used at
 // all the store runs in memory only. Both cases are reported through the error sink.
 // Not thread-safe: use it from the main loop.

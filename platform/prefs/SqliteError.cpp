@@ -9,4 +9,9 @@ bool SqliteError::IsCorruption() const {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+bool SqliteError::NeedsRecovery() const {
+  return code_ == SQLITE_READONLY_ROLLBACK || code_ == SQLITE_READONLY_RECOVERY ||
+         code_ == SQLITE_READONLY_CANTINIT;
+}
+
 }  // namespace prefs

@@ -14,6 +14,9 @@ class SqliteError : public std::runtime_error {
   int Code() const { return code_; }
   // True when the file itself is damaged or not a database (as opposed to an I/O or lock fault).
   bool IsCorruption() const;
+  // True when a read-only connection met a journal or log it must write to replay: a writer died
+  // mid-commit, and a read-write connection recovers the file.
+  bool NeedsRecovery() const;
 
  private:
   int code_;

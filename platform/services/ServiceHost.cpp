@@ -124,8 +124,13 @@ void ServiceHost::AdvanceTo(double seconds, std::uint64_t frameNumber) {
     }
     virtualNow_.store(std::max(seconds, virtualNow_.load()), std::memory_order_release);
   }
+  for (std::size_t i = 0; i < frameSteps_.size(); ++i) frameSteps_[i]();
   std::lock_guard lock(mutex_);
   for (auto& [name, log] : logs_) log->Flush();
+}
+
+void ServiceHost::AddFrameStep(std::function<void()> step) {
+  if (step) frameSteps_.push_back(std::move(step));
 }
 
 void ServiceHost::Attach(engine::Engine& engine) {

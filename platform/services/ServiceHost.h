@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -87,6 +88,10 @@ class ServiceHost {
   void AdvanceTo(double seconds, std::uint64_t frame);
   // Has the engine call AdvanceTo with its real time after every frame's late updates.
   void Attach(engine::Engine& engine);
+  // A main-thread step run at the end of every AdvanceTo, after the deliveries and before the
+  // dispatcher drain, in the order added (e.g. a service's queue of continuations that must not
+  // share the dispatcher's log-and-carry-on policy). Main thread.
+  void AddFrameStep(std::function<void()> step);
 
   // Makes a service the host owns: T(ServiceHost&, args...). Destroyed after every worker stopped.
   template <class T, class... A>
@@ -128,6 +133,7 @@ class ServiceHost {
   std::vector<ServiceWorker*> workers_;
   mutable std::vector<std::string> problems_;
 
+  std::vector<std::function<void()>> frameSteps_;  // main thread
   std::vector<std::unique_ptr<SimulatedService>> owned_;
   engine::Engine* attached_ = nullptr;
   ServiceHost* previous_ = nullptr;

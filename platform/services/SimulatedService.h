@@ -26,7 +26,8 @@
 // The program makes the host (seed, clock, behaviour file, log folder) and attaches it to the
 // engine; a test makes its own host, scripts outcomes with Script("activate", {...}), steps frames,
 // and reads log().Entries("activated"). Callbacks that touch the game hand their work to
-// ThreadDispatcher::Enqueue, as the real SDK callbacks do.
+// ThreadDispatcher::Enqueue, as the real SDK callbacks do. A callback never waits for the main
+// thread: under the deterministic clock the main thread is waiting for the callback.
 
 #include <deque>
 #include <functional>

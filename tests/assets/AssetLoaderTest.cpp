@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -60,6 +62,9 @@ class AssetLoaderTest : public ::testing::Test {
     r.uvs = {{0, 0}, {1, 0}, {0, 1}};
     r.triangles = {0, 1, 2};
     a.regions.push_back(r);
+    assets::OutlineAsset o;
+    o.points = {{0, 0, 0}, {1, 0, 0}};
+    a.outlines.push_back(o);
     return a;
   }
 };
@@ -207,6 +212,45 @@ TEST_F(AssetLoaderTest, InMemoryContentIsCheckedLikeAFile) {
   AssetLoader::RegisterInMemory("Characters/Index.prefab", outOfRange);
   EXPECT_THAT(LoadFailure("Characters/Index.prefab"), HasSubstr("region 0 triangle index 2 is 3, outside the 3 vertices"));
   EXPECT_FALSE(built);
+}
+
+// The loader refuses what the importer's --check refuses: a file that reads but cannot be played
+// to the end would lock its level (a zero-area region kept the bot painting for 600 s).
+TEST_F(AssetLoaderTest, ContentThatCannotBePlayedToTheEndIsRefused) {
+  const fs::path content = fs::temp_directory_path() / "tp-assets-unplayable";
+  fs::remove_all(content);
+  fs::create_directories(content / "Characters");
+  AssetLoader::SetContentDirectory(content.string());
+  const struct {
+    const char* name;
+    std::function<void(assets::CharacterAsset&)> breakIt;
+    const char* fault;
+  } cases[] = {
+      {"ZeroArea", [](auto& a) { a.regions[0].vertices[2] = {2, 0, 0}; }, "region 0 has no area"},
+      {"NoOutlines", [](auto& a) { a.outlines.clear(); }, "has no outlines to trace"},
+      {"MarkerInside", [](auto& a) {
+         a.picture.width = 3, a.picture.height = 3;
+         a.visibilityMarker = {0, 0, 0};
+       },
+       "visibilityMarker (0, 0) is inside the picture"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    assets::CharacterAsset a = Triangle(c.name);
+    c.breakIt(a);
+    const std::string file = (content / "Characters" / (std::string(c.name) + ".prefab")).string();
+    std::ofstream(file) << assets::WriteCharacterAsset(a);
+    const std::string error = LoadFailure(std::string("Characters/") + c.name + ".prefab");
+    EXPECT_THAT(error, StartsWith(file + ": "));
+    EXPECT_THAT(error, HasSubstr(c.fault));
+  }
+  // A mural has nothing to trace by design.
+  assets::CharacterAsset mural = Triangle("Mural");
+  mural.isMural = true;
+  mural.outlines.clear();
+  std::ofstream(content / "Characters" / "Mural.prefab") << assets::WriteCharacterAsset(mural);
+  EXPECT_EQ(AssetLoader::LoadAssetAsync("Characters/Mural.prefab")->Status, AsyncOperationStatus::Succeeded);
+  fs::remove_all(content);
 }
 
 }  // namespace

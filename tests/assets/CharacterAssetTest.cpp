@@ -87,7 +87,7 @@ TEST(CharacterAssetTest, ReadsTheFixtureWithItsValuesAndDefaults) {
   EXPECT_EQ(plain.strokeColor, engine::Color::Black());
   ASSERT_EQ(cat->regions.size(), 2u);
   EXPECT_EQ(cat->regions[0].triangles, (std::vector<int>{0, 1, 2, 0, 2, 3}));
-  EXPECT_EQ(cat->regions[0].colors, (std::vector<engine::Color>{{1, 0, 0, 1}, {0, 1, 0, 1}}));
+  EXPECT_EQ(cat->regions[0].colors, (std::vector<engine::Color>{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}}));
   EXPECT_EQ(cat->regions[0].threshold, 0.8f);
   EXPECT_EQ(cat->regions[1].threshold, 0.0f);
   EXPECT_EQ(cat->regions[1].baseColor, engine::Color::White());

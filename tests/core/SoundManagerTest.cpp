@@ -1,6 +1,7 @@
 // Music, effects and haptics with their switches.
 
 #include "audio/SoundManager.h"
+#include "engine/Resources.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -23,6 +24,27 @@ TEST_F(SoundTest, CreatesItsThreeSourcesAsNamedChildren) {
   EXPECT_EQ(sound->transform().GetChild(1)->gameObject().name(), "Click");
   EXPECT_EQ(sound->transform().GetChild(2)->gameObject().name(), "LineAndColorComplete");
   EXPECT_FALSE(Source(AudioSources::Click).playOnAwake);
+}
+
+TEST_F(SoundTest, ALostSourceIsMadeAgainAloneAndTheOthersPlayOn) {
+  Constants::SetSfxState(false);
+  Make();
+  sound->PlayBGMusic();
+  engine::AudioSource* music = &Source(AudioSources::BGMusic);
+  engine::AudioSource* complete = &Source(AudioSources::LineAndColorComplete);
+  engine::Destroy(Source(AudioSources::Click).gameObject());
+  Frames(1);
+
+  sound->PlayBtnClick(5);
+  EXPECT_EQ(&Source(AudioSources::BGMusic), music);
+  EXPECT_EQ(&Source(AudioSources::LineAndColorComplete), complete);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_EQ(music->playCount(), 1);
+  engine::AudioSource& click = Source(AudioSources::Click);
+  EXPECT_EQ(click.gameObject().name(), "Click");
+  EXPECT_TRUE(click.isPlaying());
+  EXPECT_TRUE(click.mute);  // the effects switch holds for the new source too
+  EXPECT_EQ(sound->transform().childCount(), 3);
 }
 
 TEST_F(SoundTest, MusicSwitchedOffPlaysMutedAndSwitchingOnResumesWithoutRestart) {

@@ -5,6 +5,7 @@
 #include "DesktopTestSupport.h"
 #include "desktop/ResourcePath.h"
 #include "desktop/UrlOpener.h"
+#include "engine/Application.h"
 
 namespace desktop::testing {
 namespace {
@@ -36,6 +37,16 @@ TEST(ResourcePathTest, FindsTheFirstFolderWithTheNameOrAnExtensionOfIt) {
   EXPECT_EQ(FindResource(dirs, "../" + second.filename().string() + "/moon", ext), std::nullopt);
   std::filesystem::remove_all(first);
   std::filesystem::remove_all(second);
+}
+
+// A run without a window (the headless bot taking screenshots) records the addresses the game
+// opens and starts no program: only a person at a window has a browser to see them.
+TEST_F(OffscreenTest, AnOffScreenRunRecordsAddressesAndOpensNothing) {
+  Open();
+  EXPECT_FALSE(engine.app().openUrlHandler);
+  engine::Application::OpenURL("https://play.example/store/apps/details?id=x");
+  ASSERT_EQ(engine.app().openedUrls.size(), 1u);
+  EXPECT_EQ(engine.app().openedUrls[0], "https://play.example/store/apps/details?id=x");
 }
 
 TEST(UrlOpenerTest, OnlyWebAndMailAddressesAreOpenable) {

@@ -5,7 +5,11 @@
 
 #include <fmt/format.h>
 
+#include <cairo.h>
+
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +19,7 @@
 #include "assets/CharacterAsset.h"
 #include "importer/Importer.h"
 #include "importer/Palette.h"
+#include "importer/PictureRenderer.h"
 #include "importer/TemplateCheck.h"
 #include "importer/Tessellator.h"
 
@@ -238,6 +243,73 @@ TEST(ImporterTest, MuralsHaveSingleColourRegionsAndNoOutlines) {
   EXPECT_EQ(a.regions[1].colors[0], engine::Color::FromRGBA8(255, 255, 0));
 }
 
+// A character's level starts by tracing, so a page with nothing to trace would lock it: refused,
+// naming the file and the way to import it anyway.
+TEST(ImporterTest, APageWithNothingToTraceIsRefusedUnlessItIsAMural) {
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><g id="color">
+    <rect id="r" width="10" height="10" fill="red"/></g></svg>)";
+  const importer::ImportResult character = importer::ImportSvgText(svg, "bare.svg", "bare", {});
+  EXPECT_FALSE(character.asset);
+  EXPECT_NE(character.error.find("bare.svg: has no outlines to trace"), std::string::npos) << character.error;
+  EXPECT_NE(character.error.find("--mural"), std::string::npos) << character.error;
+  ImportOptions mural;
+  mural.mural = true;
+  EXPECT_TRUE(importer::ImportSvgText(svg, "bare.svg", "bare", mural).asset);
+}
+
+// A mural has no outline phase, so its strokes stay in the picture as line art of their own
+// colour and width (a bicycle keeps its frame, not just its wheels).
+TEST(ImporterTest, AMuralKeepsItsStrokesAsLineArt) {
+  ImportOptions mural;
+  mural.mural = true;
+  const assets::CharacterAsset a = Import("strokes.svg", mural);
+  EXPECT_TRUE(a.outlines.empty());
+  ASSERT_EQ(a.lineArt.size(), 7u);  // one per stroked element of the line group
+  EXPECT_EQ(a.lineArt[0].name, "closed");
+  EXPECT_EQ(a.lineArt[0].color, engine::Color::FromRGBA8(0x11, 0x22, 0x33));
+  EXPECT_EQ(a.lineArt[4].color, engine::Color::FromRGBA8(0, 0, 0x80));
+  // The segment from (150, 60) to (190, 60), 2 wide, becomes a band 0.8 by 0.04 world units
+  // (capped at the ends): it covers its middle and nothing a stroke width away.
+  importer::TriangleMesh segment;
+  for (const auto& v : a.lineArt[5].vertices) segment.vertices.push_back({v.x, v.y});
+  segment.triangles = a.lineArt[5].triangles;
+  EXPECT_TRUE(segment.Contains({1.4, -0.2}));
+  EXPECT_TRUE(segment.Contains({1.4, -0.2 + 0.015}));
+  EXPECT_FALSE(segment.Contains({1.4, -0.2 + 0.03}));
+  EXPECT_NEAR(segment.Area(), 0.8 * 0.04, 0.8 * 0.04 * 0.25);
+  EXPECT_TRUE(importer::CheckTemplate(a, "strokes").empty());
+}
+
+// The picture is the drawing the game shows: the colour and line groups, not the grid (a red
+// square in the top-left corner of strokes.svg) or anything else around them.
+TEST(ImporterTest, ThePictureShowsOnlyTheColourAndLineGroups) {
+  const std::string svg = ReadText(kData + "/strokes.svg");
+  std::string png, error;
+  ASSERT_TRUE(importer::RenderPicture(svg, 200, 100, 200, &png, &error)) << error;
+  std::size_t at = 0;
+  const auto read = [](void* closure, unsigned char* data, unsigned int length) {
+    auto* source = static_cast<std::pair<const std::string*, std::size_t*>*>(closure);
+    if (*source->second + length > source->first->size()) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, source->first->data() + *source->second, length);
+    *source->second += length;
+    return CAIRO_STATUS_SUCCESS;
+  };
+  std::pair<const std::string*, std::size_t*> source{&png, &at};
+  cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(read, &source);
+  ASSERT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
+  const auto pixel = [&](int x, int y) {
+    cairo_surface_flush(surface);
+    const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    std::uint32_t argb;
+    std::memcpy(&argb, row + 4 * x, 4);
+    return argb;
+  };
+  EXPECT_EQ(pixel(5, 5), 0xffffffffu) << "the grid's red square is drawn";  // the white page
+  EXPECT_EQ(pixel(100, 95), 0xffffffffu);
+  EXPECT_NE(pixel(50, 20), 0xffffffffu) << "the line group is missing";  // on the closed path's top edge
+  cairo_surface_destroy(surface);
+}
+
 TEST(PaletteTest, OwnColourFirstThenThreeClearlyDifferentOnes) {
   const engine::Color cases[] = {engine::Color::FromRGBA8(255, 0, 0),     engine::Color::FromRGBA8(255, 204, 153),
                                  engine::Color::FromRGBA8(128, 128, 128), engine::Color::White(),
@@ -256,15 +328,36 @@ TEST(PaletteTest, OwnColourFirstThenThreeClearlyDifferentOnes) {
   }
 }
 
-TEST(ImporterTest, SmallRegionsAreReported) {
+// A region narrower than the pen can cover would make its page unwinnable: it is drawn in its
+// own colour as line art instead; one merely fiddly to paint stays a region with a warning.
+TEST(ImporterTest, RegionsTooThinToPaintAreDrawnInTheirOwnColourAndSmallOnesReported) {
   const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><g id="color">
     <rect id="big" width="100" height="100" fill="white"/><rect id="sliver" x="10" y="10" width="80" height="2" fill="red"/>
-    </g></svg>)";
+    <rect id="strip" x="10" y="50" width="80" height="4" fill="blue"/>
+    </g><g id="line" fill="none" stroke="black"><path d="M 0 50 L 100 50"/></g></svg>)";
   const importer::ImportResult result = importer::ImportSvgText(svg, "small.svg", "small", {});
   ASSERT_TRUE(result.asset) << result.error;
-  ASSERT_EQ(result.warnings.size(), 1u);
-  EXPECT_NE(result.warnings[0].find("region 1 ('sliver')"), std::string::npos) << result.warnings[0];
-  EXPECT_NE(result.warnings[0].find("too small to paint"), std::string::npos) << result.warnings[0];
+  const assets::CharacterAsset& a = *result.asset;
+  ASSERT_EQ(a.regions.size(), 2u);
+  EXPECT_EQ(a.regions[1].name, "strip");
+  ASSERT_EQ(a.lineArt.size(), 1u);
+  EXPECT_EQ(a.lineArt[0].name, "sliver");
+  EXPECT_EQ(a.lineArt[0].color, engine::Color::FromRGBA8(255, 0, 0));
+  EXPECT_EQ(result.thinRegionsFilled, 1);
+  ASSERT_EQ(result.warnings.size(), 2u);
+  EXPECT_NE(result.warnings[0].find("small.svg: <rect id=\"sliver\"> (line 2) is too thin to paint (width 0.080"), std::string::npos)
+      << result.warnings[0];
+  EXPECT_NE(result.warnings[0].find("drawn in its own colour instead"), std::string::npos) << result.warnings[0];
+  EXPECT_NE(result.warnings[1].find("region 1 ('strip')"), std::string::npos) << result.warnings[1];
+  EXPECT_NE(result.warnings[1].find("too small to paint comfortably"), std::string::npos) << result.warnings[1];
+  EXPECT_TRUE(importer::CheckTemplate(a, "small").empty());
+
+  // With nothing left to paint the page is refused.
+  const std::string allThin = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><g id="color">
+    <rect id="sliver" x="10" y="10" width="80" height="2" fill="red"/></g>
+    <g id="line" fill="none" stroke="black"><path d="M 0 50 L 100 50"/></g></svg>)";
+  EXPECT_NE(importer::ImportSvgText(allThin, "thin.svg", "thin", {}).error.find("thin.svg: no regions to paint: every filled shape is too thin"),
+            std::string::npos);
 }
 
 struct BrokenCase {
@@ -288,17 +381,19 @@ TEST(ImporterTest, BrokenFilesAreEachReportedAndTheRestStillImport) {
       {"bad-transform.svg", ": <g id=\"color\"> (line 2): transform \"rotate(1 2)\" has rotate() with 2 argument(s)"},
   };
   TempDir out;
-  std::ostringstream log;
+  std::ostringstream summaryLog, errors;
   const importer::ImportSummary summary =
-      importer::ImportPaths({kData + "/broken", kData + "/holes.svg"}, out.path.string(), {}, log);
+      importer::ImportPaths({kData + "/broken", kData + "/holes.svg"}, out.path.string(), {}, summaryLog, errors);
   EXPECT_EQ(summary.imported, 1);
   EXPECT_EQ(summary.failed, static_cast<int>(std::size(cases)));
-  const std::string text = log.str();
+  // Errors (and progress) go to the error stream; the summary alone to the output.
+  const std::string text = errors.str();
   for (const BrokenCase& c : cases) {
     const std::string line = "error: " + kData + "/broken/" + c.file + c.fault;
     EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "\nlog:\n" << text;
   }
-  EXPECT_TRUE(text.ends_with(fmt::format("imported 1, failed {}\n", std::size(cases)))) << text;
+  EXPECT_NE(text.find(fmt::format("[{}/{}] {}/holes.svg\n", std::size(cases) + 1, std::size(cases) + 1, kData)), std::string::npos) << text;
+  EXPECT_EQ(summaryLog.str(), fmt::format("imported 1, failed {}\n", std::size(cases)));
   // Only the good file left anything behind.
   std::vector<std::string> written;
   for (const auto& e : fs::directory_iterator(out.path)) written.push_back(e.path().filename().string());
@@ -323,6 +418,20 @@ TEST(ImporterTest, DataAttributesOutsideTheirRangeAreErrors) {
     const importer::ImportResult result = importer::ImportSvgText(svg, "attr.svg", "attr", {});
     EXPECT_FALSE(result.asset) << c.attributes;
     EXPECT_NE(result.error.find(std::string("attr.svg: <rect id=\"r\"> (line 1): ") + c.fault), std::string::npos) << result.error;
+  }
+}
+
+// Attribute text echoed in an error line has its control bytes escaped and is cut short, so a
+// page can neither forge log lines nor flood them.
+TEST(ImporterTest, ErrorLinesEscapeAndCapTheTextTheyEcho) {
+  const std::string huge(1 << 20, '9');
+  for (const std::string& value : {std::string("0.5&#10;error: forged line"), std::string("x&#0;"), huge + "x"}) {
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><g id="color"><rect id="r" width="5" height="5" data-max-ratio=")" +
+                            value + R"("/></g></svg>)";
+    const importer::ImportResult result = importer::ImportSvgText(svg, "attr.svg", "attr", {});
+    ASSERT_FALSE(result.asset);
+    EXPECT_LT(result.error.size(), 400u);
+    for (const char c : result.error) ASSERT_FALSE(static_cast<unsigned char>(c) < 0x20) << result.error.substr(0, 200);
   }
 }
 

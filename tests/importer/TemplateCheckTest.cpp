@@ -65,7 +65,22 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"bad colour", [](auto& a) { a.regions[0].colors[2].g = 2.0f; }, "region 0 ('square') colour 2 has a channel outside [0, 1]"},
         CheckCase{"too few colours", [](auto& a) { a.regions[0].colors.resize(3); }, "region 0 ('square') offers 3 colours; a choice needs at least 4"},
         CheckCase{"threshold unreachable", [](auto& a) { a.regions[0].threshold = 1.0f; }, "region 0 ('square') threshold 1 can never be reached"},
-        CheckCase{"one-point outline", [](auto& a) { a.outlines[0].points.resize(1); }, "outline 0 has 1 point(s); an outline needs at least two"}));
+        CheckCase{"one-point outline", [](auto& a) { a.outlines[0].points.resize(1); }, "outline 0 has 1 point(s); an outline needs at least two"},
+        CheckCase{"nothing to trace", [](auto& a) { a.outlines.clear(); }, "has no outlines to trace"},
+        CheckCase{"marker inside the picture", [](auto& a) {
+                    a.picture.width = 4.0f, a.picture.height = 4.0f;
+                    a.visibilityMarker = {0.0f, 0.0f, 0.0f};
+                  },
+                  "visibilityMarker (0, 0) is inside the picture (4 x 4)"}));
+
+TEST(TemplateCheckTest, AMuralNeedsNoOutlinesAndAMarkerOnThePicturesEdgePasses) {
+  assets::CharacterAsset a = Sound();
+  a.isMural = true;
+  a.outlines.clear();
+  a.picture.width = 4.0f, a.picture.height = 4.0f;
+  a.visibilityMarker = {0.0f, 2.0f, 0.0f};
+  EXPECT_TRUE(importer::CheckTemplate(a, "Square.prefab").empty());
+}
 
 TEST(TemplateCheckFilesTest, ChecksEveryFileOfAFolderAndCountsTheFailures) {
   const fs::path dir = fs::temp_directory_path() / "tp-importer-check";

@@ -64,12 +64,21 @@ TEST_F(LevelTest, ASecondLoadDestroysTheFirstCharacterBeforeCreatingItsOwn) {
   EXPECT_EQ(CharactersInScene(), 1);
 }
 
-TEST_F(LevelTest, AnIndexPastAShortenedCatalogueStartsAgainFromTheFirstCharacter) {
-  SetInt(PrefKeys::CHARACTER_ID, 25);
-  StartLevel();
-  ASSERT_TRUE(level->currentCharacter);
-  EXPECT_EQ(level->handle->Asset->name, "C0");
-  EXPECT_EQ(level->characterName->text, "Character 0");
+TEST_F(LevelTest, AnIndexOutsideTheCatalogueStartsAgainFromTheFirstCharacterAndStoresIt) {
+  // Past a shortened catalogue, or negative in a damaged store: character 0 plays, and the
+  // stored index says so, so the next step goes on to character 1 instead of 0 again.
+  for (const int stored : {25, -3}) {
+    SCOPED_TRACE(stored);
+    SetInt(PrefKeys::CHARACTER_ID, stored);
+    StartLevel();
+    ASSERT_TRUE(level->currentCharacter);
+    EXPECT_EQ(level->handle->Asset->name, "C0");
+    EXPECT_EQ(level->characterName->text, "Character 0");
+    EXPECT_EQ(GetInt(PrefKeys::CHARACTER_ID, -1), 0);
+    level->LoadNextCharacterFromPenProgressPanel();
+    RunThroughReload();
+    EXPECT_EQ(level->handle->Asset->name, "C1");
+  }
 }
 
 struct MuralCase {

@@ -90,6 +90,12 @@ inline assets::CharacterAsset TestAsset(const std::string& name, int regions = 1
     r.colors = {engine::Color{1.0f, 0.0f, 0.0f, 1.0f}};
     a.regions.push_back(r);
   }
+  // The loader refuses a character with nothing to trace.
+  if (!mural) {
+    assets::OutlineAsset o;
+    o.points = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
+    a.outlines.push_back(o);
+  }
   return a;
 }
 

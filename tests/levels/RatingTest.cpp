@@ -95,6 +95,38 @@ TEST_F(LevelTest, ClosingWithoutAStarMovesOnAndAsksAgainLater) {
   EXPECT_TRUE(engine::Application::info().openedUrls.empty());
 }
 
+// The panel takes one answer per showing, from a star or from "Later", in either order: the
+// second answer neither opens anything nor steps the reloaded level on again.
+TEST_F(LevelTest, AStarAndLaterWithinHalfASecondStepTheLevelOnce) {
+  for (const bool starFirst : {true, false}) {
+    SCOPED_TRACE(starFirst ? "star, then Later" : "Later, then star");
+    SetInt(PrefKeys::SET_LEVEL_NUM, 3);
+    SetInt(PrefKeys::CHARACTER_ID, 2);
+    SetInt(PrefKeys::AlreadyRate, 0);
+    engine::Application::info().openedUrls.clear();
+    ads_test::ClearShows();
+    StartLevel();
+    level->ShowRateUsBeforeNextCharacter();
+    ASSERT_TRUE(level->rateUsPanel->activeSelf());
+    RateUs* panel = rateUs;
+    LevelManager* answered = level;
+    if (starFirst) {
+      panel->OnClick(4);
+      Frames(2);
+      answered->CloseRateUsPanel();
+    } else {
+      answered->CloseRateUsPanel();
+      panel->OnClick(4);
+    }
+    RunThroughReload();
+    Seconds(2.0f);  // well past the star's half second, in the reloaded level
+    EXPECT_EQ(GetInt(PrefKeys::SET_LEVEL_NUM), 4);
+    EXPECT_EQ(GetInt(PrefKeys::CHARACTER_ID), 3);
+    EXPECT_EQ(RequestCount("interstitial"), 1);
+    EXPECT_EQ(engine::Application::info().openedUrls.size(), starFirst ? 1u : 0u);
+  }
+}
+
 TEST_F(LevelTest, TheFeedbackSubjectEscapesEverySpaceAsPercent20) {
   engine::Application::info().version = "1.2";
   engine::Application::info().productName = "Trace Paint";

@@ -97,6 +97,21 @@ TEST_F(CameraTest, WithoutAnAutomaticZoomTheStartFramingIsTheRigsOwnSize) {
   EXPECT_EQ(controller->startOrthoSize, 5.0f);
 }
 
+TEST_F(CameraTest, AMarkerThatNeverLeavesTheViewStopsTheZoomAtItsMinimum) {
+  // At the character's centre the marker stays in view however far the view shrinks.
+  Character& character = MakeCharacter({1.0f, 2.0f, 0.0f});
+  character.gameObject().SetActive(true);
+  level->currentCharacter = &character;
+  Seconds(3.0f);
+  EXPECT_TRUE(character._visibilityCheckers->isZooming);
+  EXPECT_FLOAT_EQ(first->orthographicSize, CameraController::minimumZoom);
+  EXPECT_FLOAT_EQ(second->orthographicSize, CameraController::minimumZoom);
+  EXPECT_FLOAT_EQ(controller->startOrthoSize, CameraController::minimumZoom);
+  EXPECT_GT(CameraController::minimumZoom, 0.0f);
+  Seconds(1.0f);  // and stays there
+  EXPECT_FLOAT_EQ(first->orthographicSize, CameraController::minimumZoom);
+}
+
 TEST_F(CameraTest, SizeTweensZoomEveryCameraFromWhereItIsAndReturnToAGivenSize) {
   Frames(1);
   controller->ChangeOrthoSize(1.0f);

@@ -14,6 +14,8 @@
 #include "engine/Camera.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Renderers.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "presentation/TweenWidgets.h"
 #include "progression/LevelManager.h"
 #include "state/PrefKeys.h"
@@ -472,6 +474,27 @@ TEST_F(OutlineTracingTest, EachPenDownAtTheStartOfAnOutlineTakesANewDotAndAFinis
   Release();
   EXPECT_EQ(animation->instantiatedDot.Get(), nullptr);  // released, but left in the scene
   ExpectNear(dot->transform().position(), paths[0]->sComputer->EvaluatePosition(1.0 - 7.5e-4));
+}
+
+TEST_F(OutlineTracingTest, HoldingThePenDownAtTheStartMakesOneDotNotOnePerFrame) {
+  auto dotTemplate = std::make_shared<engine::Template>();
+  dotTemplate->name = "Dot";
+  dotTemplate->build = [](engine::GameObject&) {};
+  Build({kOpen});
+  animation->dot = dotTemplate;
+  const auto dots = [] {
+    int n = 0;
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+      n += root->name().find("Dot") != std::string::npos ? 1 : 0;
+    return n;
+  };
+  const int before = dots();
+  follower->followSpeed = 0.0f;  // the pen is down but has not left the start yet
+  Press();
+  Frames(10);
+  ASSERT_EQ(follower->GetPercent(), 0.0);
+  EXPECT_EQ(dots(), before + 1);
+  EXPECT_NE(animation->instantiatedDot.Get(), nullptr);
 }
 
 }  // namespace

@@ -128,15 +128,19 @@ TEST_F(SamplerTest, AJumpIsFilledWithEvenlySpacedPointsThatWrapAroundTheRing) {
   EXPECT_NEAR(Hit(7), 1.35f, 1e-4f);  // untouched
 }
 
-TEST_F(SamplerTest, APenThatDoesNotMoveAddsNoPointsAndEachPointBloomsOncePerFrame) {
-  MoveAndSample({0.049f, 0, 0});  // frame A: point 0
+TEST_F(SamplerTest, APenThatDoesNotMoveAddsNoPointsAndARunningPassTakesInThePointsLaidMeanwhile) {
+  MoveAndSample({0.049f, 0, 0});  // frame A: point 0; A's pass stamps it and waits
   MoveAndSample({0.19f, 0, 0});   // frame B: points 1..4, while A's pass is still running
   ASSERT_EQ(sampler->dynamicLength(), 5);
   Frames(10);
   EXPECT_EQ(sampler->dynamicLength(), 5);
   const float perFrame = kStep / CalculatorHit::timerOffset;
   EXPECT_NEAR(Timer(0), 12.0f * perFrame, 1e-4f);  // from frame A on
-  for (int k = 1; k < 5; ++k) EXPECT_NEAR(Timer(k), 10.0f * perFrame, 1e-4f) << k;
+  // A's pass reads the ring's fill as it goes, so it reaches B's points too: 1 and 2 in frame B,
+  // 3 and 4 in frame C (one frame of its batch of two), beside B's own pass. From frame D on
+  // every point is advanced once a frame, so each is one step ahead of a pass that stopped at
+  // the fill it began with.
+  for (int k = 1; k < 5; ++k) EXPECT_NEAR(Timer(k), 11.0f * perFrame, 1e-4f) << k;
 
   Frames(60);  // past the bloom time: the timers stop at their first value of 1 or more
   for (int k = 0; k < 5; ++k) {

@@ -9,6 +9,8 @@ inline constexpr const char* kCrashIntKeys[] = {"crash/int0", "crash/int1", "cra
                                                 "crash/int3"};
 inline constexpr const char* kCrashFloatKey = "crash/float";
 inline constexpr const char* kCrashStringKey = "crash/string";
+// The helper's second argument that puts the store on a file system without WAL.
+inline constexpr const char* kNoWalArgument = "no-wal";
 
 // Exit codes the helper uses when it stops on its own (it normally dies by SIGKILL).
 enum class CrashChildExit : int { Usage = 2, NoFileStore = 3, CommitFailed = 4, PipeClosed = 5 };

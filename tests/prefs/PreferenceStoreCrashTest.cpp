@@ -1,9 +1,12 @@
 // Kills a process in the middle of committing, many times, and checks that the store always
-// reopens intact with every reported commit kept and no commit half-applied.
+// reopens intact and writable with every reported commit kept and no commit half-applied: on a
+// store that already exists and on one being created (kills during its first start), with and
+// without write-ahead logging.
 
 #include "prefs/PreferenceStore.h"
 
 #include "CrashChildProtocol.h"
+#include "NoWalVfs.h"
 #include "PrefsTestSupport.h"
 
 #include <fcntl.h>
@@ -40,7 +43,8 @@ struct RoundResult {
 };
 
 // Runs the helper on `dir` and SIGKILLs it after `delay`, collecting what it reported.
-RoundResult RunAndKill(const fs::path& dir, std::chrono::milliseconds delay, bool afterFirstCommit) {
+RoundResult RunAndKill(const fs::path& dir, std::chrono::milliseconds delay, bool afterFirstCommit,
+                       bool noWal) {
   RoundResult result;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -53,7 +57,12 @@ RoundResult RunAndKill(const fs::path& dir, std::chrono::milliseconds delay, boo
   if (pid == 0) {
     // Only async-signal-safe calls between fork and exec.
     dup2(fds[1], STDOUT_FILENO);
-    execl(helper.c_str(), helper.c_str(), dirArg.c_str(), static_cast<char*>(nullptr));
+    if (noWal) {
+      execl(helper.c_str(), helper.c_str(), dirArg.c_str(), test::kNoWalArgument,
+            static_cast<char*>(nullptr));
+    } else {
+      execl(helper.c_str(), helper.c_str(), dirArg.c_str(), static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
   close(fds[1]);
@@ -105,27 +114,56 @@ RoundResult RunAndKill(const fs::path& dir, std::chrono::milliseconds delay, boo
   return result;
 }
 
-TEST(PreferenceStoreCrash, KilledWriterNeverCorruptsOrLosesCommittedValues) {
-  TempDir dir;
-  const fs::path file = dir.Path() / PreferenceStore::kFileName;
+struct CrashCase {
+  const char* name;
+  bool noWal;      // the store's file system has no write-ahead logging
+  bool freshEach;  // every round starts without a store, so kills land during its creation
+  int rounds;
+  int maxDelayMs;
+};
+
+class PreferenceStoreCrash : public ::testing::TestWithParam<CrashCase> {
+ protected:
+  void SetUp() override {
+    if (GetParam().noWal) test::UseFileSystemWithoutWal();
+  }
+  void TearDown() override { test::UseNormalFileSystem(); }
+};
+
+// The one line a store without WAL may report at every open.
+bool IsNoWalNote(const std::string& line) {
+  return line.find("cannot use write-ahead logging") != std::string::npos;
+}
+
+TEST_P(PreferenceStoreCrash, KilledWriterNeverCorruptsOrLosesCommittedValues) {
+  const CrashCase& c = GetParam();
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE(fmt::format("random seed {}", seed));
   std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> delayMs(0, 150);
+  std::uniform_int_distribution<int> delayMs(0, c.maxDelayMs);
 
+  std::optional<TempDir> dir;
   std::int32_t onDisk = 0;  // counter the store held after the previous round (0: no keys yet)
   int roundsWithCommits = 0;
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < c.rounds; ++round) {
+    if (!dir || c.freshEach) {
+      dir.reset();
+      dir.emplace();
+      onDisk = 0;
+    }
+    const fs::path file = dir->Path() / PreferenceStore::kFileName;
     const int delay = delayMs(rng);
     SCOPED_TRACE(fmt::format("round {}, killed after {} ms", round, delay));
-    const RoundResult run = RunAndKill(dir.Path(), std::chrono::milliseconds(delay), round % 4 == 3);
+    const RoundResult run = RunAndKill(dir->Path(), std::chrono::milliseconds(delay),
+                                       !c.freshEach && round % 4 == 3, c.noWal);
     ASSERT_TRUE(run.killed) << "the helper stopped on its own, status " << run.status;
     if (run.lastReported) ++roundsWithCommits;
 
     ErrorLog log;
     std::int32_t counter = 0;
     {
-      const auto store = PreferenceStore::Open(dir.Path(), log.Sink());
+      const auto store = PreferenceStore::Open(dir->Path(), log.Sink());
+      if (c.noWal) std::erase_if(log.lines, IsNoWalNote);
       ASSERT_THAT(log.lines, ::testing::IsEmpty());
       ASSERT_EQ(store->File(), file);
       // All keys come from one transaction each: all absent or all the same counter.
@@ -134,8 +172,14 @@ TEST(PreferenceStoreCrash, KilledWriterNeverCorruptsOrLosesCommittedValues) {
       EXPECT_EQ(store->GetFloat(test::kCrashFloatKey, -1.0f), static_cast<float>(first));
       EXPECT_EQ(store->GetString(test::kCrashStringKey, "-1"), std::to_string(first));
       counter = first == -1 ? 0 : first;
+      // The store saves again: a killed start must not leave it read-only for good.
+      store->SetInt("crash/afterwards", round);
+      store->Save();
+      ASSERT_FALSE(store->IsDirty());
+      if (c.noWal) std::erase_if(log.lines, IsNoWalNote);
+      ASSERT_THAT(log.lines, ::testing::IsEmpty());
     }
-    ASSERT_THAT(AsideFiles(dir.Path()), ::testing::IsEmpty());
+    ASSERT_THAT(AsideFiles(dir->Path()), ::testing::IsEmpty());
     EXPECT_EQ(RawDb(file).Scalar("PRAGMA integrity_check"), "ok");
 
     // Committed and reported values are kept; at most the one commit after the last report
@@ -146,8 +190,20 @@ TEST(PreferenceStoreCrash, KilledWriterNeverCorruptsOrLosesCommittedValues) {
     if (::testing::Test::HasFailure()) return;
     onDisk = counter;
   }
-  EXPECT_GT(roundsWithCommits, 0) << "no round got as far as a commit";
+  // Kills during creation often come before the first commit; only a continuing store must
+  // get that far.
+  if (!c.freshEach) {
+    EXPECT_GT(roundsWithCommits, 0) << "no round got as far as a commit";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, PreferenceStoreCrash,
+    ::testing::Values(CrashCase{"Continuing", false, false, 40, 150},
+                      CrashCase{"Creating", false, true, 60, 60},
+                      CrashCase{"ContinuingWithoutWal", true, false, 40, 150},
+                      CrashCase{"CreatingWithoutWal", true, true, 40, 60}),
+    [](const ::testing::TestParamInfo<CrashCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace prefs

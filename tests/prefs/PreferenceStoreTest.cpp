@@ -392,6 +392,43 @@ TEST_F(PreferenceStoreTest, StoreLockedByAnotherWriterOpensWithItsValues) {
   locker.Query("ROLLBACK");
 }
 
+// A writer killed mid-commit leaves a hot journal beside the file (the first switch to WAL does
+// this too, and every commit does on a file system without WAL). Opening rolls it back.
+TEST_F(PreferenceStoreTest, HotJournalOfAKilledWriterIsRolledBack) {
+  OpenStore()->SetInt("progress", 12);
+  TempDir staging;
+  const fs::path file = staging.Path() / PreferenceStore::kFileName;
+  fs::copy_file(StoreFile(), file);
+  {
+    RawDb writer(file);
+    writer.Query("PRAGMA journal_mode = DELETE; PRAGMA cache_size = 1;");
+    // Enough rows that the cache spills changed pages into the file before the commit.
+    writer.Query(
+        "BEGIN IMMEDIATE; UPDATE prefs SET value = 13 WHERE key = 'progress';"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+        " INSERT INTO prefs SELECT 'junk' || i, 2, hex(randomblob(200)) FROM n;");
+    ASSERT_TRUE(fs::exists(file.string() + "-journal"));
+    // The file and its journal as a killed process leaves them.
+    fs::remove(StoreFile());
+    fs::copy_file(file, StoreFile());
+    fs::copy_file(file.string() + "-journal", StoreFile().string() + "-journal");
+    writer.Query("ROLLBACK");
+  }
+
+  {
+    const auto store = OpenStore();
+    EXPECT_THAT(log_.lines, ::testing::IsEmpty());
+    EXPECT_EQ(store->File(), StoreFile());
+    EXPECT_EQ(store->GetInt("progress"), 12);
+    EXPECT_FALSE(store->HasKey("junk1"));
+    store->SetInt("progress", 14);
+  }
+  EXPECT_FALSE(fs::exists(StoreFile().string() + "-journal"));
+  EXPECT_THAT(AsideFiles(dir_.Path()), ::testing::IsEmpty());
+  EXPECT_EQ(RawDb(StoreFile()).Scalar("PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(OpenStore()->GetInt("progress"), 14);
+}
+
 TEST_F(PreferenceStoreTest, RowsThatDoNotMatchTheirTypeAreIgnoredWithAnError) {
   OpenStore()->SetInt("good", 3);
   RawDb(StoreFile())

@@ -1,7 +1,9 @@
 // Crash-test helper: opens the store in argv[1] and commits a growing counter to a set of keys
 // until it is killed, reporting each committed counter on stdout (see CrashChildProtocol.h).
+// With "no-wal" as argv[2] it runs on a file system without write-ahead logging.
 
 #include "CrashChildProtocol.h"
+#include "NoWalVfs.h"
 #include "prefs/PreferenceStore.h"
 
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -28,10 +31,12 @@ bool WriteAll(const void* data, std::size_t size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: prefs_crash_child <data-dir>\n");
+  const bool noWal = argc == 3 && std::string_view(argv[2]) == prefs::test::kNoWalArgument;
+  if (argc != 2 && !noWal) {
+    std::fprintf(stderr, "usage: prefs_crash_child <data-dir> [%s]\n", prefs::test::kNoWalArgument);
     return static_cast<int>(CrashChildExit::Usage);
   }
+  if (noWal) prefs::test::UseFileSystemWithoutWal();
   const auto store = prefs::PreferenceStore::Open(argv[1]);
   if (store->File().empty()) return static_cast<int>(CrashChildExit::NoFileStore);
 

@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/Graphic.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -147,6 +151,50 @@ TEST_F(ScreenUtilitiesTest, ASceneDispatcherStandsDownWhileAnotherSceneDispatche
   EXPECT_FALSE(own->enabled());
   EXPECT_FALSE(module->enabled());
   EXPECT_EQ(UiEventDispatcher::current(), &keptDispatcher);
+}
+
+// The dispatchers gate the engine's pointer delivery: a screen whose every dispatcher is off
+// hears no taps, so the guard's choice is what the player feels.
+TEST_F(ScreenUtilitiesTest, TapsReachTheScreenOnlyWhileADispatcherRuns) {
+  auto& canvas = engine::GameObject::Create("Canvas");
+  canvas.AddComponent<engine::RectTransform>();
+  canvas.AddComponent<engine::Canvas>();
+  auto& buttonObject = engine::GameObject::Create("Button", &canvas.transform());
+  buttonObject.AddComponent<engine::RectTransform>().StretchToParent();
+  buttonObject.AddComponent<engine::Image>();
+  int clicks = 0;
+  buttonObject.AddComponent<engine::Button>().onClick.Add([&clicks] { ++clicks; });
+  const auto tap = [&] {
+    const int before = clicks;
+    E().input().PointerDown(0, {100.0f, 100.0f});
+    Frames(1);
+    E().input().PointerUp(0);
+    Frames(1);
+    return clicks > before;
+  };
+  EXPECT_TRUE(tap()) << "a screen that places no dispatcher hears taps as it is";
+
+  // One kept across loads runs; the next scene's guard stands its own dispatcher down.
+  auto& kept = engine::GameObject::Create("KeptEventSystem");
+  kept.AddComponent<UiEventDispatcher>();
+  E().DontDestroyOnLoad(kept);
+  E().BeginBuild();
+  auto& go = engine::GameObject::Create("EventSystem");
+  auto& own = go.AddComponent<UiEventDispatcher>();
+  auto& module = go.AddComponent<InputModule>();
+  auto& guard = go.AddComponent<EventSystemEnabler>();
+  guard.m_EventSystem = &own;
+  guard.m_InputModule = &module;
+  E().EndBuild();
+  ASSERT_FALSE(own.enabled());
+  EXPECT_TRUE(tap()) << "the kept dispatcher delivers";
+
+  // With the kept one gone and the scene's own stood down, nothing delivers.
+  engine::Destroy(kept);
+  Frames(1);
+  EXPECT_FALSE(tap());
+  own.SetEnabled(true);
+  EXPECT_TRUE(tap());
 }
 
 struct Jukebox : Singletons<Jukebox> {

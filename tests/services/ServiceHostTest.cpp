@@ -73,6 +73,19 @@ TEST_F(ServiceFrameTest, CallbacksOfSeveralServicesAreDeliveredInDueOrderThenPos
   EXPECT_THAT(order, ElementsAre("beta 0.1", "alpha 0.1", "alpha 0.2"));
 }
 
+TEST_F(ServiceFrameTest, FrameStepsRunAfterTheDeliveriesAndBeforeTheDrain) {
+  auto& probe = host.Emplace<ProbeService>();
+  probe.Script("x", {{"after", 0.0}});
+  std::vector<std::string> order;  // the worker writes while the main thread waits for it
+  probe.Request("x", [&](bool) {
+    order.push_back("callback");
+    ThreadDispatcher::Enqueue([&] { order.push_back("drain"); });
+  });
+  host.AddFrameStep([&] { order.push_back("step"); });
+  engine.RunFrames(1);
+  EXPECT_THAT(order, ElementsAre("callback", "step", "drain"));
+}
+
 TEST_F(ServiceFrameTest, NothingIsDeliveredBeforeItsTime) {
   auto& probe = host.Emplace<ProbeService>();
   probe.Script("rewarded", {{"after", 2.0}});
@@ -193,6 +206,7 @@ TEST(RandomStreamTest, RepeatsPerSeedAndKeyAndStaysInRange) {
 }
 
 struct BehaviourCase {
+  const char* name;
   const char* json;
   double fill;             // what the probe's "interstitial.fill" reads
   const char* problem;     // a substring of the one reported problem, or "" for none
@@ -218,12 +232,15 @@ TEST_P(BehaviourValues, AValueOfTheWrongKindIsReportedWithItsPathAndTheDefaultUs
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BehaviourValues,
-    ::testing::Values(BehaviourCase{R"({})", 0.8, ""},
-                      BehaviourCase{R"({"probe": {"interstitial": {"fill": 0.25}}})", 0.25, ""},
-                      BehaviourCase{R"({"probe": {"interstitial": {"fill": 1.5}}})", 0.8, "probe.interstitial.fill: expected a number from 0 to 1, found 1.5"},
-                      BehaviourCase{R"({"probe": {"interstitial": {"fill": "most"}}})", 0.8, "found \"most\""},
-                      BehaviourCase{R"({"probe": {"interstitial": 3}})", 0.8, "probe.interstitial: expected an object"},
-                      BehaviourCase{R"({"probe": []})", 0.8, "service behaviour probe: expected an object"}));
+    ::testing::Values(BehaviourCase{"Empty", R"({})", 0.8, ""},
+                      BehaviourCase{"Set", R"({"probe": {"interstitial": {"fill": 0.25}}})", 0.25, ""},
+                      BehaviourCase{"OutOfRange", R"({"probe": {"interstitial": {"fill": 1.5}}})", 0.8,
+                                    "probe.interstitial.fill: expected a number from 0 to 1, found 1.5"},
+                      BehaviourCase{"Text", R"({"probe": {"interstitial": {"fill": "most"}}})", 0.8, "found \"most\""},
+                      BehaviourCase{"SectionNotObject", R"({"probe": {"interstitial": 3}})", 0.8,
+                                    "probe.interstitial: expected an object"},
+                      BehaviourCase{"ServiceNotObject", R"({"probe": []})", 0.8, "service behaviour probe: expected an object"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(BehaviourLatency, TheThreeShapesAndABrokenOne) {
   ServiceHostSettings settings;

@@ -65,8 +65,9 @@ TEST_F(GameSettingsTest, TheRemoteConfigurationSourceIsOffAFileOrAWebAddress) {
 TEST_F(GameSettingsTest, EveryKeyIsReadAndReachesTheBuildersConfiguration) {
   const GameSettings s = Load(Write(R"({"checkAddress": "http://127.0.0.1:8080/ping",
       "storeWebAddress": "https://store.example", "feedbackAddress": "help@studio.example",
-      "privacyPolicyAddress": "https://studio.example/privacy"})"));
+      "privacyPolicyAddress": "https://studio.example/privacy", "serviceBehaviour": "slow services.json"})"));
   EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(s.serviceBehaviour, "slow services.json");
   scenes::GameConfig config;
   scenes::ApplyGameSettings(s, config);
   EXPECT_EQ(config.checkAddress, "http://127.0.0.1:8080/ping");
@@ -115,8 +116,41 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"storeWebAddress\" must be an http or https address", "https://play.google.com"},
         FaultCase{"MailWithQuery", R"({"feedbackAddress": "a@b.example?cc=x@y.example", "storeWebAddress": "https://s.example"})",
                   "\"feedbackAddress\" must be an e-mail address", "https://s.example"},
+        FaultCase{"BehaviourPathWithControl", R"({"serviceBehaviour": "a\nb.json", "storeWebAddress": "https://s.example"})",
+                  "\"serviceBehaviour\" must be a file path", "https://s.example"},
         FaultCase{"UnknownKey", R"({"checkAdress": "https://c.example", "storeWebAddress": "https://s.example"})",
                   "unknown key \"checkAdress\"", "https://s.example"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Outside text in an error line is escaped and capped: it can neither cut the line (a NUL), forge
+// a second one (a newline) nor flood the log (a megabyte).
+TEST_F(GameSettingsTest, ErrorLinesEscapeControlBytesAndCapWhatTheyEcho) {
+  const std::string huge(1 << 20, '7');
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"NulInValue", R"({"storeWebAddress": "https://s.example\u0000/x"})"},
+      {"NewlineInValue", R"({"checkAddress": "https://c.example\nsettings forged: line"})"},
+      {"NewlineInKey", R"({"check\nAddress": "https://c.example"})"},
+      {"EscapeInKey", R"({"\u001b[2Jkey": "https://c.example"})"},
+      {"HugeValue", R"({"storeWebAddress": "ftp://)" + huge + R"("})"},
+      {"HugeKey", R"({")" + huge + R"(": "https://c.example"})"},
+      {"HugeNumber", R"({"checkAddress": 1)" + huge + "}"},
+      {"HugeNotJson", "{\"checkAddress\": \x01" + huge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    errors.clear();
+    const GameSettings s = Load(Write(c.text));
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string& line = errors[0];
+    EXPECT_LT(line.size(), 600u);
+    for (const char ch : line) {
+      ASSERT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) << "raw control byte in: " << line.substr(0, 200);
+    }
+    EXPECT_EQ(s.storeWebAddress, GameSettings{}.storeWebAddress);
+  }
+}
 
 }  // namespace

@@ -54,6 +54,12 @@ inline int Shows(const std::string& kind, const std::string& network = "") {
   return n;
 }
 
+// Forgets the shows so far (the networks' call logs start again).
+inline void ClearShows() {
+  ServiceRecords::Current().ads().max().log().Clear();
+  ServiceRecords::Current().ads().admob().log().Clear();
+}
+
 // The next rewarded video (on whichever network would serve it) is closed before its reward.
 inline void CloseNextRewardedEarly(AdsManager& ads) {
   auto& sims = ServiceRecords::Current().ads();

@@ -73,8 +73,10 @@ class UIManagerTest : public GameTest {
   // One level: `regions` in painting order; a mural starts its own palette flow.
   void Build(const std::vector<RegionSetup>& regions, bool mural = false) {
     // The ad networks start first, so the level's own frames begin with them ready.
-    ads = &ads_test::BuildAdsManager();
-    EXPECT_TRUE(ads_test::WarmUp(E(), *ads)) << "the simulated ad networks did not start";
+    if (!AdsManager::Instance) {  // a second level of the same test keeps the running manager
+      ads = &ads_test::BuildAdsManager();
+      EXPECT_TRUE(ads_test::WarmUp(E(), *ads)) << "the simulated ad networks did not start";
+    }
     records_->Clear();
     E().BeginBuild();
     auto& hubObject = engine::GameObject::Create("Hub");
@@ -236,11 +238,54 @@ TEST_F(UIManagerTest, ASingleColourRegionIsPickedHalfASecondAfterThePaletteOpens
   EXPECT_EQ(pen->PaintSphere->color, kGreen);
 }
 
+// A single colour is the pick: the palette does not open over the region being painted, so the
+// coverage is watched, the region completes with its colour, and the next region offers its own.
+TEST_F(UIManagerTest, ASingleColourRegionIsPaintedWithoutThePaletteAndTheNextOffersItsOwnColours) {
+  for (const bool first : {true, false}) {
+    SCOPED_TRACE(first ? "the first region" : "a later region");
+    std::vector<RegionSetup> regions = {{{kRed}}, {{kGreen, kBlue, kRed}}};
+    if (!first) regions.insert(regions.begin(), RegionSetup{{kBlue, kGreen, kRed}});
+    Build(regions);
+    const std::size_t single = first ? 0 : 1;
+    manager->OpenColorsPallet();
+    Seconds(1.1f);
+    if (!first) {
+      manager->SelectColor(0);
+      Cover(0);
+      Frames(2);
+      manager->CompletePaint();
+      Seconds(1.1f);
+    }
+    EXPECT_FALSE(PaletteOpen());
+    EXPECT_EQ(painter->index, static_cast<int>(single));
+    EXPECT_EQ(manager->selectedColor, kRed);
+
+    Cover(single);
+    Frames(2);
+    ASSERT_TRUE(IsActive(manager->CompleteBtn));
+    manager->CompletePaint();
+    EXPECT_EQ(Region(single).paintable->uniformColor(), paint::PaintableMesh::ToRgba8(kRed));
+    Seconds(1.1f);
+    ASSERT_TRUE(PaletteOpen());
+    EXPECT_EQ(painter->index, static_cast<int>(single) + 1);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(manager->ButtonColor(i), Region(single + 1).colors[static_cast<std::size_t>(i)]) << i;
+    tween::TweenEngine::Main().KillAll();
+    ServiceManager::instance.Reset();
+    records_.reset();  // the services go with the engine they are attached to
+    engine_.reset();
+    engine_ = std::make_unique<engine::Engine>();
+    runtime::ConnectPlatformServices(*engine_);
+    records_.emplace();
+  }
+}
+
 TEST_F(UIManagerTest, TheCompleteButtonAppearsOnlyAboveTheThresholdAndNotWhileThePaletteIsOpen) {
-  Build({{{kRed}, 1.0f}});
+  Build({{{kRed, kGreen, kBlue}, 1.0f}});
   manager->OpenColorsPallet();
-  Seconds(1.1f);  // picked at 0.5 s, the palette panel opens at 1 s
-  ASSERT_EQ(manager->selectedColor, kRed);
+  Seconds(1.1f);  // the panel opens at 1 s
+  manager->SelectColor(0);
+  manager->ColorsPallet->SetActive(true);  // opened again, as it is between regions
   Cover(0);
   Frames(2);
   EXPECT_FALSE(IsActive(manager->CompleteBtn)) << "the palette is open: coverage is not watched";

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "importer/SvgNumbers.h"
+#include "engine/Printable.h"
 
 namespace importer {
 
@@ -20,7 +21,7 @@ double Affine::MeanScale() const { return std::sqrt(std::fabs(a * d - b * c)); }
 
 std::optional<Affine> ParseTransform(std::string_view text, std::string* error) {
   const auto fail = [&](const std::string& what) -> std::optional<Affine> {
-    if (error) *error = fmt::format("transform \"{}\" {}", text, what);
+    if (error) *error = fmt::format("transform \"{}\" {}", engine::Printable(text), what);
     return std::nullopt;
   };
   NumberScanner scan(text);

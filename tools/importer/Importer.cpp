@@ -7,11 +7,18 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
+#include "assets/PlayabilityCheck.h"
+#include "engine/Printable.h"
+#include "importer/AtomicFile.h"
 #include "importer/Palette.h"
 #include "importer/PictureRenderer.h"
+#include "importer/ShapeComplexity.h"
+#include "importer/StrokeMesh.h"
 #include "importer/SvgColor.h"
 #include "importer/SvgDrawing.h"
 #include "importer/SvgNumbers.h"
@@ -30,6 +37,9 @@ constexpr double kFlatnessWorld = 0.002;
 // Below these a region is fiddly to cover with the pen (its largest brush is about 0.24 across).
 constexpr double kComfortableWidth = 0.2;
 constexpr double kComfortableArea = 0.04;
+// Below this width (of the widest square that fits inside) a region cannot be painted to its
+// threshold: the pen, kept inside the region, has no room to move along it.
+constexpr double kPaintableWidth = 0.1;
 // Less than this (in world units squared) is no region at all.
 constexpr double kEmptyArea = 1e-9;
 
@@ -72,7 +82,7 @@ std::vector<engine::Color> ParseColorList(const SvgShape& shape) {
   const auto flush = [&] {
     if (item.empty()) return;
     const auto c = ParseSvgColor(item);
-    if (!c) Fail(fmt::format("{}: data-colors entry \"{}\" is not a colour", shape.label, item));
+    if (!c) Fail(fmt::format("{}: data-colors entry \"{}\" is not a colour", shape.label, engine::Printable(item)));
     colors.push_back(*c);
     item.clear();
   };
@@ -91,13 +101,16 @@ double ParseNumberAttribute(const SvgShape& shape, const char* name, const std::
   scan.SkipSpaces();
   const auto v = scan.Number();
   scan.SkipSpaces();
-  if (!v || !scan.AtEnd()) Fail(fmt::format("{}: {} \"{}\" is not a number", shape.label, name, text));
+  if (!v || !scan.AtEnd()) Fail(fmt::format("{}: {} \"{}\" is not a number", shape.label, name, engine::Printable(text)));
   return *v;
 }
 
 class Builder {
  public:
   Builder(const SvgDrawing& drawing, const ImportOptions& options) : drawing_(drawing), options_(options) {}
+
+  // Regions of the last Build too thin to paint, drawn as line art in their own colour.
+  int ThinRegionsFilled() const { return thinRegionsFilled_; }
 
   assets::CharacterAsset Build(const std::string& name, std::vector<std::string>& warnings) {
     if (!(options_.worldSize > 0.0f) || !std::isfinite(options_.worldSize)) Fail("the world size must be positive");
@@ -115,13 +128,18 @@ class Builder {
       const Affine toWorld = world_ * shape.transform;
       const bool filled = shape.fill.has_value() && shape.canFill;
       if (shape.layer == Layer::Line) {
+        // A mural has no outline phase: its strokes are drawn as they are, like its fills.
         if (shape.stroke && !options_.mural) AddOutlines(shape, toWorld, asset, warnings);
+        if (shape.stroke && options_.mural) AddStrokeArt(shape, toWorld, asset);
         if (filled) AddLineArt(shape, toWorld, asset);
       } else if (filled) {
         AddRegion(shape, toWorld, asset, warnings);
       } else if (shape.stroke) {
         warnings.push_back(fmt::format("{}: a stroke outside the \"line\" group is not traced", shape.label));
       }
+    }
+    if (asset.regions.empty() && thinRegionsFilled_ > 0) {
+      Fail(fmt::format("no regions to paint: every filled shape is too thin to paint (narrower than {} world units)", kPaintableWidth));
     }
     if (asset.regions.empty()) {
       Fail("no regions: the drawing has no filled shapes outside the \"line\" and \"grid\" groups");
@@ -159,8 +177,40 @@ class Builder {
     return lines;
   }
 
-  void AddRegion(const SvgShape& shape, const Affine& toWorld, assets::CharacterAsset& asset, std::vector<std::string>& warnings) const {
-    const TriangleMesh mesh = Tessellate(Closed(CheckRange(Flatten(shape.contours, toWorld, kFlatnessWorld), shape)), shape.fillRule);
+  // The flattened outline of a shape, within the work the importer takes on for one shape and
+  // for the page (a shape past them would take minutes to tessellate).
+  std::vector<Polyline> FlattenWithinBounds(const SvgShape& shape, const Affine& toWorld, bool fill) {
+    std::vector<Polyline> lines = CheckRange(Flatten(shape.contours, toWorld, kFlatnessWorld), shape);
+    std::size_t points = 0;
+    for (const Polyline& line : lines) points += line.points.size();
+    if (points > kMaxShapePoints) {
+      Fail(fmt::format("{}: the shape has {} points once its curves are flattened; the importer takes at most {} (simplify it)",
+                       shape.label, points, kMaxShapePoints));
+    }
+    pagePoints_ += points;
+    if (pagePoints_ > kMaxPagePoints) {
+      Fail(fmt::format("{}: the page has more than {} points once its curves are flattened (simplify it)", shape.label, kMaxPagePoints));
+    }
+    if (!fill) return lines;
+    lines = Closed(std::move(lines));
+    if (CountCrossings(lines, kMaxCrossings) > kMaxCrossings) {
+      Fail(fmt::format("{}: the filled outline crosses itself more than {} times, more than the importer takes (simplify it)",
+                       shape.label, kMaxCrossings));
+    }
+    return lines;
+  }
+
+  TriangleMesh TessellateWithinBounds(const SvgShape& shape, const Affine& toWorld) {
+    TriangleMesh mesh = Tessellate(FlattenWithinBounds(shape, toWorld, true), shape.fillRule);
+    if (mesh.triangles.size() / 3 > kMaxTriangles) {
+      Fail(fmt::format("{}: the shape makes {} triangles; the importer takes at most {} (simplify it)", shape.label,
+                       mesh.triangles.size() / 3, kMaxTriangles));
+    }
+    return mesh;
+  }
+
+  void AddRegion(const SvgShape& shape, const Affine& toWorld, assets::CharacterAsset& asset, std::vector<std::string>& warnings) {
+    const TriangleMesh mesh = TessellateWithinBounds(shape, toWorld);
     const double area = mesh.Area();
     if (mesh.triangles.empty() || !(area > kEmptyArea)) Fail(fmt::format("{}: the region is empty (it encloses no area)", shape.label));
 
@@ -194,9 +244,23 @@ class Builder {
       const double ratio = ParseNumberAttribute(shape, "data-max-ratio", shape.dataMaxRatio);
       // Coverage must pass the threshold strictly, so 1 could never be reached.
       if (!(ratio >= 0.0 && ratio < 1.0)) {
-        Fail(fmt::format("{}: data-max-ratio {} is outside [0, 1) (coverage has to exceed it)", shape.label, shape.dataMaxRatio));
+        Fail(fmt::format("{}: data-max-ratio {} is outside [0, 1) (coverage has to exceed it)", shape.label, engine::Printable(shape.dataMaxRatio)));
       }
       region.threshold = static_cast<float>(ratio);
+    }
+    if (clearance < kPaintableWidth) {
+      // The pen cannot cover it (and its level could never be finished), so it is drawn in its
+      // own colour as part of the line art instead of being painted.
+      assets::LineArtAsset art;
+      art.name = shape.id;
+      art.vertices = region.vertices;
+      art.triangles = region.triangles;
+      art.color = own;
+      asset.lineArt.push_back(std::move(art));
+      ++thinRegionsFilled_;
+      warnings.push_back(fmt::format("{} is too thin to paint (width {:.3f} world units, less than {}): drawn in its own colour instead",
+                                     shape.label, clearance, kPaintableWidth));
+      return;
     }
     const std::string label = region.name.empty() ? fmt::format("region {}", asset.regions.size())
                                                   : fmt::format("region {} ('{}')", asset.regions.size(), region.name);
@@ -207,8 +271,24 @@ class Builder {
     asset.regions.push_back(std::move(region));
   }
 
-  void AddLineArt(const SvgShape& shape, const Affine& toWorld, assets::CharacterAsset& asset) const {
-    const TriangleMesh mesh = Tessellate(Closed(CheckRange(Flatten(shape.contours, toWorld, kFlatnessWorld), shape)), shape.fillRule);
+  // A stroke of a mural's line group, kept as static line art in the stroke's colour and width.
+  void AddStrokeArt(const SvgShape& shape, const Affine& toWorld, assets::CharacterAsset& asset) {
+    const TriangleMesh mesh = StrokeTriangles(FlattenWithinBounds(shape, toWorld, false), shape.strokeWidth * toWorld.MeanScale());
+    if (mesh.triangles.empty()) return;
+    if (mesh.triangles.size() / 3 > kMaxTriangles) {
+      Fail(fmt::format("{}: the stroke makes {} triangles; the importer takes at most {} (simplify it)", shape.label,
+                       mesh.triangles.size() / 3, kMaxTriangles));
+    }
+    assets::LineArtAsset art;
+    art.name = shape.id;
+    for (const Point& p : mesh.vertices) art.vertices.push_back(ToVector(p));
+    art.triangles = mesh.triangles;
+    art.color = *shape.stroke;
+    asset.lineArt.push_back(std::move(art));
+  }
+
+  void AddLineArt(const SvgShape& shape, const Affine& toWorld, assets::CharacterAsset& asset) {
+    const TriangleMesh mesh = TessellateWithinBounds(shape, toWorld);
     // A stroke that SVG also fills (the default fill is black) often encloses nothing; it draws
     // nothing and is not kept.
     if (mesh.triangles.empty() || !(mesh.Area() > kEmptyArea)) return;
@@ -220,7 +300,7 @@ class Builder {
     asset.lineArt.push_back(std::move(art));
   }
 
-  void AddOutlines(const SvgShape& shape, const Affine& toWorld, assets::CharacterAsset& asset, std::vector<std::string>& warnings) const {
+  void AddOutlines(const SvgShape& shape, const Affine& toWorld, assets::CharacterAsset& asset, std::vector<std::string>& warnings) {
     std::optional<engine::Vector2> camera;
     if (!shape.dataCamera.empty()) {
       NumberScanner scan(shape.dataCamera);
@@ -229,7 +309,7 @@ class Builder {
       scan.SkipSeparators();
       const auto y = x ? scan.Number() : std::nullopt;
       scan.SkipSpaces();
-      if (!x || !y || !scan.AtEnd()) Fail(fmt::format("{}: data-camera \"{}\" is not a point \"x y\"", shape.label, shape.dataCamera));
+      if (!x || !y || !scan.AtEnd()) Fail(fmt::format("{}: data-camera \"{}\" is not a point \"x y\"", shape.label, engine::Printable(shape.dataCamera)));
       // Written in the drawing's coordinates like the path itself.
       const Point p = toWorld.Apply({*x, *y});
       camera = engine::Vector2{static_cast<float>(p.x), static_cast<float>(p.y)};
@@ -237,10 +317,10 @@ class Builder {
     float zoom = 0.0f;
     if (!shape.dataZoom.empty()) {
       const double z = ParseNumberAttribute(shape, "data-zoom", shape.dataZoom);
-      if (z < 0.0) Fail(fmt::format("{}: data-zoom {} is negative", shape.label, shape.dataZoom));
+      if (z < 0.0) Fail(fmt::format("{}: data-zoom {} is negative", shape.label, engine::Printable(shape.dataZoom)));
       zoom = static_cast<float>(z);
     }
-    const std::vector<Polyline> lines = CheckRange(Flatten(shape.contours, toWorld, kFlatnessWorld), shape);
+    const std::vector<Polyline> lines = FlattenWithinBounds(shape, toWorld, false);
     int made = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (lines[i].points.size() < 2) {
@@ -264,6 +344,8 @@ class Builder {
   const SvgDrawing& drawing_;
   const ImportOptions& options_;
   double pageWidth_ = 0, pageHeight_ = 0, scale_ = 1;
+  std::size_t pagePoints_ = 0;
+  int thinRegionsFilled_ = 0;
   Affine world_;
 };
 
@@ -293,10 +375,18 @@ ImportResult ImportSvgText(const std::string& text, const std::string& sourceNam
   for (const std::string& w : drawing->warnings) result.warnings.push_back(fmt::format("{}: {}", sourceName, w));
   try {
     std::vector<std::string> warnings;
-    assets::CharacterAsset asset = Builder(*drawing, options).Build(name, warnings);
+    Builder builder(*drawing, options);
+    assets::CharacterAsset asset = builder.Build(name, warnings);
+    result.thinRegionsFilled = builder.ThinRegionsFilled();
     for (const std::string& w : warnings) result.warnings.push_back(fmt::format("{}: {}", sourceName, w));
     if (!assets::ValidateCharacterAsset(asset, sourceName, &error)) {
       result.error = error;
+      return result;
+    }
+    // What the game would refuse to load is not written at all.
+    if (const std::vector<std::string> faults = assets::CheckPlayable(asset, sourceName); !faults.empty()) {
+      result.error = faults.front();
+      if (asset.outlines.empty() && !asset.isMural) result.error += "; import it with --mural to paint it without tracing";
       return result;
     }
     asset.sourceFile = sourceName;
@@ -318,45 +408,85 @@ ImportResult ImportSvgFile(const std::string& path, const std::string& outDir, c
   result = ImportSvgText(text, path, stem, options);
   if (!result.asset) return result;
 
+  const auto fail = [&](const std::string& what) {
+    result.asset.reset();
+    result.error = fmt::format("{}: {}", path, what);
+    return result;
+  };
   std::error_code ec;
   fs::create_directories(outDir, ec);
-  if (ec) {
-    result.asset.reset();
-    result.error = fmt::format("{}: the output folder {} cannot be made ({})", path, outDir, ec.message());
-    return result;
-  }
+  if (ec) return fail(fmt::format("the output folder {} cannot be made ({})", outDir, ec.message()));
   const fs::path prefab = fs::path(outDir) / (stem + ".prefab");
   const fs::path png = fs::path(outDir) / result.asset->picture.image;
-  if (options.renderPicture &&
-      !RenderPicture(text, result.asset->picture.width, result.asset->picture.height, options.pictureSize, png.string(), &error)) {
-    result.asset.reset();
-    result.error = fmt::format("{}: {}", path, error);
-    return result;
-  }
-  // Written to a temporary name and renamed, so a build never sees half a template.
-  const fs::path partial = prefab.string() + ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << assets::WriteCharacterAsset(*result.asset);
-    out.close();
-    if (!out) {
-      fs::remove(partial, ec);
-      result.asset.reset();
-      result.error = fmt::format("{}: {} cannot be written", path, prefab.string());
-      return result;
+  // Each file goes to a new temporary name and is renamed into place, so a build never sees half
+  // a template and a link planted at either name is never followed.
+  if (options.renderPicture) {
+    std::string bytes;
+    if (!RenderPicture(text, result.asset->picture.width, result.asset->picture.height, options.pictureSize, &bytes, &error) ||
+        !WriteFileAtomically(png, bytes, &error)) {
+      return fail(error);
     }
   }
-  fs::rename(partial, prefab, ec);
-  if (ec) {
-    fs::remove(partial, ec);
-    result.asset.reset();
-    result.error = fmt::format("{}: {} cannot be written ({})", path, prefab.string(), ec.message());
-  }
+  if (!WriteFileAtomically(prefab, assets::WriteCharacterAsset(*result.asset), &error)) return fail(error);
   return result;
 }
 
+namespace {
+
+// The catalogue's display name of an imported page: its file name, with _ and - read as spaces.
+std::string DisplayName(const std::string& stem) {
+  std::string name = stem;
+  std::replace_if(name.begin(), name.end(), [](char c) { return c == '_' || c == '-'; }, ' ');
+  return name;
+}
+
+// A name pens.json may use for a picture: one file beside it, nothing that leaves the folder.
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
+         std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+// Copies pens.json and the pictures it names from `from` into `to`; false with `error` set.
+bool CopyShippedPens(const fs::path& from, const fs::path& to, std::string* error) {
+  std::string text;
+  if (!ReadFile((from / "pens.json").string(), text, *error)) {
+    *error = fmt::format("{}: {}", (from / "pens.json").string(), *error);
+    return false;
+  }
+  nlohmann::json pens;
+  try {
+    pens = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    *error = fmt::format("{}: not JSON ({})", (from / "pens.json").string(), engine::Printable(e.what(), 200));
+    return false;
+  }
+  if (!pens.is_array()) {
+    *error = fmt::format("{}: expected a JSON array", (from / "pens.json").string());
+    return false;
+  }
+  for (const nlohmann::json& pen : pens) {
+    for (const char* key : {"picture", "silhouette"}) {
+      const auto it = pen.is_object() ? pen.find(key) : pen.end();
+      if (it == pen.end() || !it->is_string() || !IsPlainFileName(it->get<std::string>())) {
+        *error = fmt::format("{}: a pen's \"{}\" is not the name of a file beside it", (from / "pens.json").string(), key);
+        return false;
+      }
+      std::string bytes;
+      const fs::path picture = from / it->get<std::string>();
+      if (!ReadFile(picture.string(), bytes, *error)) {
+        *error = fmt::format("{}: {}", picture.string(), *error);
+        return false;
+      }
+      if (!WriteFileAtomically(to / picture.filename(), bytes, error)) return false;
+    }
+  }
+  return WriteFileAtomically(to / "pens.json", text, error);
+}
+
+}  // namespace
+
 ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::string& outDir, const ImportOptions& options,
-                          std::ostream& log) {
+                          std::ostream& out, std::ostream& err) {
   ImportSummary summary;
   std::vector<std::string> files;
   for (const std::string& input : inputs) {
@@ -367,7 +497,7 @@ ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::str
         if (entry.path().extension() == ".svg") found.push_back(entry.path().string());
       }
       if (ec) {
-        log << fmt::format("{}: the folder cannot be read ({})\n", input, ec.message());
+        err << fmt::format("error: {}: the folder cannot be read ({})\n", input, ec.message());
         ++summary.failed;
       }
       std::sort(found.begin(), found.end());
@@ -376,17 +506,55 @@ ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::str
       files.push_back(input);
     }
   }
-  for (const std::string& file : files) {
-    const ImportResult result = ImportSvgFile(file, outDir, options);
-    for (const std::string& w : result.warnings) log << "warning: " << w << "\n";
+  const std::string kind = options.mural ? "Murals" : "Characters";
+  const std::string templateDir = options.readyFolder ? (fs::path(outDir) / kind).string() : outDir;
+  int thinRegionsFilled = 0;
+  std::map<std::string, std::string> imported;  // template name -> the file it came from
+  std::vector<std::string> catalogue;           // template names in import order
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string& file = files[i];
+    if (files.size() > 1) err << fmt::format("[{}/{}] {}\n", i + 1, files.size(), file);
+    const std::string stem = fs::path(file).stem().string();
+    if (const auto first = imported.find(stem); first != imported.end()) {
+      err << fmt::format("error: {}: a page named \"{}\" was already imported from {}; both would make {}.prefab, so rename one\n",
+                         file, engine::Printable(stem), first->second, engine::Printable(stem));
+      ++summary.failed;
+      continue;
+    }
+    const ImportResult result = ImportSvgFile(file, templateDir, options);
+    for (const std::string& w : result.warnings) err << "warning: " << w << "\n";
     if (result.asset) {
       ++summary.imported;
+      thinRegionsFilled += result.thinRegionsFilled;
+      imported.emplace(stem, file);
+      catalogue.push_back(stem);
     } else {
-      log << "error: " << result.error << "\n";
+      err << "error: " << result.error << "\n";
       ++summary.failed;
     }
   }
-  log << fmt::format("imported {}, failed {}\n", summary.imported, summary.failed);
+  if (options.readyFolder && !options.mural) {
+    std::string error;
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    for (const std::string& stem : catalogue) {
+      entries.push_back({{"CharacterPath", kind + "/" + stem}, {"name", DisplayName(stem)}});
+    }
+    if (catalogue.empty()) {
+      err << "error: nothing was imported, so no catalogue.json is written\n";
+    } else if (!WriteFileAtomically(fs::path(outDir) / "catalogue.json", entries.dump(2) + "\n", &error) ||
+               !CopyShippedPens(options.pensDir, outDir, &error)) {
+      err << "error: " << error << "\n";
+      ++summary.failed;
+    } else {
+      err << fmt::format("{} is ready to play: tracepaint --content {}\n", outDir, outDir);
+    }
+  }
+  out << fmt::format("imported {}, failed {}", summary.imported, summary.failed);
+  if (thinRegionsFilled > 0) {
+    out << fmt::format("; {} region{} too thin to paint drawn in {} own colour (see the warnings)", thinRegionsFilled,
+                       thinRegionsFilled == 1 ? "" : "s", thinRegionsFilled == 1 ? "its" : "their");
+  }
+  out << "\n";
   return summary;
 }
 

@@ -18,12 +18,18 @@ struct ImportOptions {
   bool mural = false;       // single-colour regions, no outlines traced
   bool renderPicture = true;
   int pictureSize = 1024;   // pixels on the picture's longer side
+  // Folder imports: make the output folder one the game plays (`tracepaint --content DIR`): the
+  // templates under Characters/ (Murals/ for murals), catalogue.json listing the characters in
+  // import order, and the shipped pens (pens.json and its pictures, copied from `pensDir`).
+  bool readyFolder = false;
+  std::string pensDir;
 };
 
 struct ImportResult {
   std::optional<assets::CharacterAsset> asset;  // set on success
   std::string error;                            // on failure: "<file>: <element>: <fault>"
   std::vector<std::string> warnings;            // skipped elements, regions too small to paint
+  int thinRegionsFilled = 0;                    // regions too thin to paint, drawn as line art
 };
 
 // Imports SVG text; `sourceName` names it in messages and `name` becomes the template's name.
@@ -41,9 +47,11 @@ struct ImportSummary {
 };
 
 // Imports every input (SVG files, and the *.svg directly in each folder, in name order) into
-// `outDir`, logging each failure and warning to `log` and ending with the line
-// "imported N, failed M". A failed file does not stop the others.
+// `outDir`. Progress ("[3/41] page.svg"), warnings and errors go to `err`, one line each; the
+// summary line "imported N, failed M" goes to `out`, followed by how many regions were too thin
+// to paint and are drawn in their own colour, when there are any. A failed file does not stop the others; two
+// inputs with the same name (which would share one template) are refused after the first.
 ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::string& outDir, const ImportOptions& options,
-                          std::ostream& log);
+                          std::ostream& out, std::ostream& err);
 
 }  // namespace importer

@@ -11,7 +11,7 @@
 
 namespace importer {
 
-bool RenderPicture(std::string_view svgText, double pageWidth, double pageHeight, int longestSide, const std::string& pngPath,
+bool RenderPicture(std::string_view svgText, double pageWidth, double pageHeight, int longestSide, std::string* png,
                    std::string* error) {
   const auto fail = [&](const std::string& what) {
     if (error) *error = what;
@@ -34,15 +34,28 @@ bool RenderPicture(std::string_view svgText, double pageWidth, double pageHeight
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
   const std::unique_ptr<cairo_t, void (*)(cairo_t*)> cr(cairo_create(surface.get()), cairo_destroy);
   const RsvgRectangle viewport{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
-  const gboolean rendered = rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &gerror);
-  if (!rendered) {
+  const auto renderFailed = [&] {
     const std::string what = fmt::format("the picture cannot be rendered ({})", gerror ? gerror->message : "unknown fault");
     if (gerror) g_error_free(gerror);
     return fail(what);
+  };
+  if (rsvg_handle_has_sub(handle.get(), "#color")) {
+    // Each group in place, with the transforms and styles of what encloses it.
+    for (const char* group : {"#color", "#line"}) {
+      if (!rsvg_handle_has_sub(handle.get(), group)) continue;
+      if (!rsvg_handle_render_layer(handle.get(), cr.get(), group, &viewport, &gerror)) return renderFailed();
+    }
+  } else if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &gerror)) {
+    return renderFailed();
   }
   cairo_surface_flush(surface.get());
-  if (cairo_surface_write_to_png(surface.get(), pngPath.c_str()) != CAIRO_STATUS_SUCCESS) {
-    return fail(fmt::format("the picture cannot be written to {}", pngPath));
+  png->clear();
+  const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  if (cairo_surface_write_to_png_stream(surface.get(), append, png) != CAIRO_STATUS_SUCCESS) {
+    return fail("the picture cannot be encoded as PNG");
   }
   return true;
 }

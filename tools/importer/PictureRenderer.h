@@ -6,10 +6,12 @@
 
 namespace importer {
 
-// Renders the SVG text into a PNG at `pngPath`, `longestSide` pixels on its longer side, keeping
-// the page's aspect ratio (`pageWidth` by `pageHeight`). False with `error` set when librsvg
-// cannot read the SVG or the file cannot be written.
-bool RenderPicture(std::string_view svgText, double pageWidth, double pageHeight, int longestSide, const std::string& pngPath,
+// Renders the drawing of the SVG text into PNG bytes, `longestSide` pixels on its longer side,
+// keeping the page's aspect ratio (`pageWidth` by `pageHeight`). The drawing is what the game
+// shows: the "color" and "line" groups when the page has a "color" group (grids, guides and
+// notes around them are left out), else the whole page. False with `error` set when librsvg
+// cannot read or render the SVG.
+bool RenderPicture(std::string_view svgText, double pageWidth, double pageHeight, int longestSide, std::string* png,
                    std::string* error);
 
 }  // namespace importer

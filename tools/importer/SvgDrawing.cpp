@@ -12,6 +12,7 @@
 
 #include "importer/SvgColor.h"
 #include "importer/SvgNumbers.h"
+#include "engine/Printable.h"
 
 namespace importer {
 
@@ -51,8 +52,8 @@ class Reader {
         v = *n;
       }
       scan.SkipSpaces();
-      if (!scan.AtEnd()) Fail(fmt::format("{}: viewBox \"{}\" has more than four numbers", Label(root), vb.value()));
-      if (box[2] <= 0 || box[3] <= 0) Fail(fmt::format("{}: viewBox \"{}\" has no area", Label(root), vb.value()));
+      if (!scan.AtEnd()) Fail(fmt::format("{}: viewBox \"{}\" has more than four numbers", Label(root), engine::Printable(vb.value())));
+      if (box[2] <= 0 || box[3] <= 0) Fail(fmt::format("{}: viewBox \"{}\" has no area", Label(root), engine::Printable(vb.value())));
       drawing_.viewBox = box;
     } else {
       const auto width = root.attribute("width"), height = root.attribute("height");
@@ -81,7 +82,7 @@ class Reader {
 
   std::string Label(const pugi::xml_node& node) const {
     const auto id = node.attribute("id");
-    return id ? fmt::format("<{} id=\"{}\"> (line {})", node.name(), id.value(), LineOf(node))
+    return id ? fmt::format("<{} id=\"{}\"> (line {})", engine::Printable(node.name()), engine::Printable(id.value()), LineOf(node))
               : fmt::format("<{}> (line {})", node.name(), LineOf(node));
   }
 
@@ -121,11 +122,11 @@ class Reader {
     if (text.starts_with("url(")) {
       const auto close = text.find(')');
       const std::string fallback = close == std::string::npos ? "" : Trimmed(text.substr(close + 1));
-      if (fallback.empty()) Fail(fmt::format("{}: {} \"{}\" is a paint server, which is not supported (give a plain colour)", Label(node), name, value));
+      if (fallback.empty()) Fail(fmt::format("{}: {} \"{}\" is a paint server, which is not supported (give a plain colour)", Label(node), name, engine::Printable(value)));
       text = fallback;
     }
     const auto paint = ParseSvgPaint(text, state.color);
-    if (!paint) Fail(fmt::format("{}: {} \"{}\" is not a colour", Label(node), name, value));
+    if (!paint) Fail(fmt::format("{}: {} \"{}\" is not a colour", Label(node), name, engine::Printable(value)));
     if (paint->isNone) return std::nullopt;
     return paint->color;
   }
@@ -145,7 +146,7 @@ class Reader {
       const std::string t = Trimmed(*v);
       if (t != "inherit") {
         const auto c = ParseSvgColor(t);
-        if (!c) Fail(fmt::format("{}: color \"{}\" is not a colour", Label(node), *v));
+        if (!c) Fail(fmt::format("{}: color \"{}\" is not a colour", Label(node), engine::Printable(*v)));
         state.color = *c;
       }
     }
@@ -155,7 +156,7 @@ class Reader {
       const std::string t = Trimmed(*v);
       if (t == "evenodd") state.fillRule = FillRule::EvenOdd;
       else if (t == "nonzero") state.fillRule = FillRule::NonZero;
-      else if (t != "inherit") Fail(fmt::format("{}: fill-rule \"{}\" is neither nonzero nor evenodd", Label(node), *v));
+      else if (t != "inherit") Fail(fmt::format("{}: fill-rule \"{}\" is neither nonzero nor evenodd", Label(node), engine::Printable(*v)));
     }
     if (const auto v = Property(node, "stroke-width"); v && Trimmed(*v) != "inherit") {
       std::string error;
@@ -223,7 +224,7 @@ class Reader {
     shape.dataCamera = node.attribute("data-camera").value();
     shape.dataZoom = node.attribute("data-zoom").value();
     if (!Geometry(node, name, shape)) {
-      drawing_.warnings.push_back(fmt::format("{}: <{}> is not imported", shape.label, name));
+      drawing_.warnings.push_back(fmt::format("{}: <{}> is not imported", shape.label, engine::Printable(name)));
       return;
     }
     if (state.visible) drawing_.shapes.push_back(std::move(shape));

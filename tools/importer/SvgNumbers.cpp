@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <fmt/format.h>
+#include "engine/Printable.h"
 
 namespace importer {
 
@@ -65,7 +66,7 @@ std::optional<double> NumberScanner::Number() {
   if (ec == std::errc::result_out_of_range || (ec == std::errc() && (!std::isfinite(v) || std::fabs(v) > kSvgNumberLimit))) {
     return fail(fmt::format("has the number {} out of range (limit ±1e6)", spelled));
   }
-  if (ec != std::errc() || end != text_.data() + i) return fail(fmt::format("has the bad number \"{}\"", spelled));
+  if (ec != std::errc() || end != text_.data() + i) return fail(fmt::format("has the bad number \"{}\"", engine::Printable(spelled)));
   pos_ = i;
   return v;
 }
@@ -83,13 +84,13 @@ std::optional<double> ParseLength(std::string_view text, std::string* error) {
   scan.SkipSpaces();
   const auto v = scan.Number();
   if (!v) {
-    if (error) *error = fmt::format("\"{}\" {}", text, scan.Error());
+    if (error) *error = fmt::format("\"{}\" {}", engine::Printable(text), scan.Error());
     return std::nullopt;
   }
   std::string rest(text.substr(scan.Position()));
   while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
   if (!rest.empty() && rest != "px") {
-    if (error) *error = fmt::format("\"{}\" has the unit \"{}\"; only plain numbers and px are read", text, rest);
+    if (error) *error = fmt::format("\"{}\" has the unit \"{}\"; only plain numbers and px are read", engine::Printable(text), engine::Printable(rest));
     return std::nullopt;
   }
   return v;

@@ -22,16 +22,23 @@ int main(int argc, char** argv) {
   app.add_option("--size", options.worldSize, "Side of the square, in world units, the drawing is scaled to fit")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
-  app.add_flag("--mural", options.mural, "Import as murals: single-colour regions, no outlines traced");
+  CLI::Option* mural = app.add_flag("--mural", options.mural, "Import as murals: single-colour regions, no outlines traced");
   app.add_option("--picture-size", options.pictureSize, "Pixels on the longer side of the preview picture")
       ->capture_default_str()
       ->check(CLI::Range(16, 8192));
   app.add_flag("--no-picture", noPicture, "Do not render the preview pictures");
   app.add_flag("--check", check, "Validate template files without writing anything");
+  // A ready folder is a catalogue of characters; murals join a folder through its murals.json.
+  app.add_flag("--ready", options.readyFolder,
+               "Make --out a folder the game plays: templates in Characters/, catalogue.json in import order, the shipped pens")
+      ->excludes(mural);
+  options.pensDir = TP_SHIPPED_CONTENT_DIR;
+  app.add_option("--pens", options.pensDir, "With --ready: the folder whose pens.json and pen pictures are copied")
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
   options.renderPicture = !noPicture;
 
   if (check) return importer::CheckTemplateFiles(inputs, std::cout) == 0 ? 0 : 1;
-  const importer::ImportSummary summary = importer::ImportPaths(inputs, outDir, options, std::cout);
+  const importer::ImportSummary summary = importer::ImportPaths(inputs, outDir, options, std::cout, std::cerr);
   return summary.failed == 0 ? 0 : 1;
 }

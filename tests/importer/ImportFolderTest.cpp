@@ -1,0 +1,150 @@
+// Importing folders of pages: names that would collide, links planted among the outputs, work
+// bounded per shape, and a folder made ready for the game to play.
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+#include "importer/Importer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kData = TP_IMPORTER_DATA;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A page with one region and one stroke to trace.
+std::string Page(const std::string& colour) {
+  return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><g id="color">
+    <rect id="r" x="10" y="10" width="80" height="80" fill="{}"/></g>
+    <g id="line" fill="none" stroke="black"><rect x="10" y="10" width="80" height="80"/></g></svg>)",
+                     colour);
+}
+
+class ImportFolderTest : public ::testing::Test {
+ protected:
+  ImportFolderTest()
+      : root_(fs::temp_directory_path() / ("tp-import-folder-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  ~ImportFolderTest() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  importer::ImportSummary Run(const std::vector<std::string>& inputs, const fs::path& out, importer::ImportOptions options = {}) {
+    options.pictureSize = 32;
+    out_.str("");
+    err_.str("");
+    return importer::ImportPaths(inputs, out.string(), options, out_, err_);
+  }
+
+  fs::path root_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(ImportFolderTest, TwoPagesOfTheSameNameAreNotBothImported) {
+  WriteText(root_ / "a" / "cat.svg", Page("red"));
+  WriteText(root_ / "b" / "cat.svg", Page("blue"));
+  const importer::ImportSummary summary = Run({(root_ / "a").string(), (root_ / "b").string()}, root_ / "out");
+  EXPECT_EQ(summary.imported, 1);
+  EXPECT_EQ(summary.failed, 1);
+  const std::string errors = err_.str();
+  EXPECT_NE(errors.find(fmt::format("error: {}: a page named \"cat\" was already imported from {}", (root_ / "b" / "cat.svg").string(),
+                                    (root_ / "a" / "cat.svg").string())),
+            std::string::npos)
+      << errors;
+  // The first one's template stays.
+  EXPECT_NE(ReadText(root_ / "out" / "cat.prefab").find("#ff0000"), std::string::npos);
+  EXPECT_EQ(out_.str(), "imported 1, failed 1\n");
+}
+
+TEST_F(ImportFolderTest, LinksPlantedAtOutputNamesAreReplacedNeverFollowed) {
+  WriteText(root_ / "pages" / "cat.svg", Page("red"));
+  const fs::path out = root_ / "out";
+  fs::create_directories(out);
+  const fs::path outside = root_ / "outside";
+  WriteText(outside / "victim", "precious");
+  // At the final names and at the temporary name the importer used to write through.
+  for (const char* name : {"cat.prefab", "cat.png", "cat.prefab.partial", "cat.png.partial"}) {
+    fs::create_symlink(outside / "victim", out / name);
+  }
+  const importer::ImportSummary summary = Run({(root_ / "pages").string()}, out);
+  EXPECT_EQ(summary.imported, 1) << err_.str();
+  EXPECT_EQ(ReadText(outside / "victim"), "precious");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out / "cat.prefab")));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out / "cat.png")));
+  // No temporary file is left behind.
+  for (const auto& e : fs::directory_iterator(out)) {
+    EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
+  }
+}
+
+// One filled shape of random points crosses itself everywhere; tessellating it used to take
+// minutes. It is refused at once with the reason, and the other pages still import.
+TEST_F(ImportFolderTest, AShapeThatCrossesItselfEverywhereIsRefusedAndTheRestImport) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> coordinate(0.0, 100.0);
+  std::string points;
+  for (int i = 0; i < 4000; ++i) points += fmt::format("{:.1f},{:.1f} ", coordinate(rng), coordinate(rng));
+  WriteText(root_ / "pages" / "a-scribble.svg",
+            fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><g id="color"><polygon id="knot" points="{}" fill="red"/></g>
+    <g id="line" fill="none" stroke="black"><path d="M 0 0 L 100 100"/></g></svg>)",
+                        points));
+  WriteText(root_ / "pages" / "b-cat.svg", Page("red"));
+  const importer::ImportSummary summary = Run({(root_ / "pages").string()}, root_ / "out");
+  EXPECT_EQ(summary.imported, 1);
+  EXPECT_EQ(summary.failed, 1);
+  EXPECT_NE(err_.str().find("<polygon id=\"knot\"> (line 1): the filled outline crosses itself more than 2000 times"), std::string::npos)
+      << err_.str().substr(0, 2000);
+}
+
+TEST_F(ImportFolderTest, AReadyFolderHasTheCatalogueInImportOrderAndTheShippedPens) {
+  WriteText(root_ / "pages" / "b_fox.svg", Page("orange"));
+  WriteText(root_ / "pages" / "a-cat.svg", Page("red"));
+  WriteText(root_ / "pages" / "c-broken.svg", "not a page");
+  const fs::path pens = root_ / "pens";
+  WriteText(pens / "pens.json",
+            R"([{"id": 0, "picture": "p0.png", "silhouette": "p0_mask.png", "unlock": "free"}, {"id": 1, "picture": "p1.png", "silhouette": "p0_mask.png"}])");
+  for (const char* picture : {"p0.png", "p0_mask.png", "p1.png"}) WriteText(pens / picture, picture);
+  importer::ImportOptions options;
+  options.readyFolder = true;
+  options.pensDir = pens.string();
+  const fs::path out = root_ / "game";
+  const importer::ImportSummary summary = Run({(root_ / "pages").string()}, out, options);
+  EXPECT_EQ(summary.imported, 2);
+  EXPECT_EQ(summary.failed, 1);
+
+  const nlohmann::json catalogue = nlohmann::json::parse(ReadText(out / "catalogue.json"));
+  EXPECT_EQ(catalogue, nlohmann::json::parse(R"([{"CharacterPath": "Characters/a-cat", "name": "a cat"},
+                                                 {"CharacterPath": "Characters/b_fox", "name": "b fox"}])"));
+  EXPECT_TRUE(fs::is_regular_file(out / "Characters" / "a-cat.prefab"));
+  EXPECT_TRUE(fs::is_regular_file(out / "Characters" / "b_fox.png"));
+  EXPECT_EQ(ReadText(out / "pens.json"), ReadText(pens / "pens.json"));
+  for (const char* picture : {"p0.png", "p0_mask.png", "p1.png"}) EXPECT_EQ(ReadText(out / picture), picture);
+  EXPECT_NE(err_.str().find("is ready to play: tracepaint --content " + out.string()), std::string::npos) << err_.str();
+
+  // Pens that name files outside their folder are not copied.
+  WriteText(pens / "pens.json", R"([{"id": 0, "picture": "../secret", "silhouette": "p0_mask.png"}])");
+  EXPECT_EQ(Run({(root_ / "pages" / "a-cat.svg").string()}, out, options).failed, 1);
+  EXPECT_NE(err_.str().find("a pen's \"picture\" is not the name of a file beside it"), std::string::npos) << err_.str();
+}
+
+}  // namespace

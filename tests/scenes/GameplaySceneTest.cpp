@@ -1,0 +1,185 @@
+// The real gameplay scene's wiring: the chosen pen at every level, the pens that level progress
+// earns, the praise word and decorations at the end of a level, the completion screen's reload,
+// and the loading cover taking taps while it hides a scene switch.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "analytics/Analytics.h"
+#include "app/AutoplayBot.h"
+#include "assets/AssetLoader.h"
+#include "core/Character.h"
+#include "core/FadeInAndOutOfLoading.h"
+#include "core/LevelDecorations.h"
+#include "core/UIManager.h"
+#include "engine/Canvas.h"
+#include "engine/Graphic.h"
+#include "engine/RectTransform.h"
+#include "engine/Renderers.h"
+#include "engine/SceneManager.h"
+#include "monetization/AdsManager.h"
+#include "progression/LevelManager.h"
+#include "progression/PenCollection.h"
+#include "scenes/CharacterTemplate.h"
+#include "scenes/DemoContent.h"
+#include "scenes/GameConfig.h"
+#include "scenes/GameplayScene.h"
+#include "scenes/ServiceHub.h"
+#include "state/PrefKeys.h"
+#include "support/AdsSupport.h"
+#include "support/GameTest.h"
+
+namespace {
+
+using prefs::PlayerPrefs;
+
+class GameplaySceneTest : public GameTest {
+ protected:
+  GameplaySceneTest() {
+    LevelManager::currentPenID = 0;
+    assets::AssetLoader::ClearInMemory();
+    scenes::InstallCharacterTemplates();
+    scenes::Config().catalogue = scenes::RegisterDemoCatalogue();
+    E().RegisterScene(scenes::kGameplaySceneName, scenes::BuildGameplayScene);
+  }
+  ~GameplaySceneTest() override {
+    assets::AssetLoader::ClearInMemory();
+    LevelManager::currentPenID = 0;
+  }
+
+  // Builds the hub and the gameplay scene from what is stored, and waits for the character.
+  void StartLevel() {
+    scenes::BuildServiceHub();
+    EXPECT_TRUE(ads_test::WarmUp(E(), *AdsManager::Instance, kStep)) << "the simulated ad networks did not start";
+    engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
+    ASSERT_TRUE(E().RunUntil([&] { return Level() && Level()->currentCharacter; }, 5.0f, kStep));
+  }
+  static LevelManager* Level() { return ServiceManager::CurrentLevelManager(); }
+  static UIManager* Ui() { return ServiceManager::CurrentUIManager(); }
+  static AdsManager& Ads() { return *AdsManager::Instance; }
+
+  static std::vector<int> ActiveSkins() {
+    std::vector<int> active;
+    for (int id = 0; id < 6; ++id) {
+      engine::GameObject* skin = engine::GameObject::Find("PenSkin " + std::to_string(id));
+      if (skin && skin->activeSelf()) active.push_back(id);
+    }
+    return active;
+  }
+
+  // Presses and releases the primary pointer on a UI element, one frame each.
+  void Tap(engine::GameObject& ui) {
+    const auto* rt = ui.GetComponent<engine::RectTransform>();
+    ASSERT_TRUE(rt && rt->canvas());
+    const engine::Vector2 at = rt->CanvasRect().center() * rt->canvas()->scaleFactor();
+    E().input().PointerDown(0, at);
+    Frames(1);
+    E().input().PointerUp(0);
+    Frames(1);
+  }
+};
+
+TEST_F(GameplaySceneTest, TheChosenPenShowsFromTheStartOfEveryLevel) {
+  PlayerPrefs::SetInt(PrefKeys::CurrentPen, 2);
+  PlayerPrefs::SetInt(PrefKeys::Family(PrefKeys::PenIndex_Status, 2), 1);
+  StartLevel();
+  EXPECT_EQ(ActiveSkins(), std::vector<int>{2});
+
+  // The next level is a scene reload: the pen is still the chosen one.
+  Level()->LoadNextCharacterFromPenProgressPanel();
+  const engine::Ref<LevelManager> before(Level());
+  ASSERT_TRUE(E().RunUntil([&] { return !before && Level() && Level()->currentCharacter; }, 5.0f, kStep));
+  EXPECT_EQ(ActiveSkins(), std::vector<int>{2});
+}
+
+TEST_F(GameplaySceneTest, LevelProgressEarnsOnlyThePensMarkedForItInTheirOrder) {
+  StartLevel();
+  PenProgressManager& progress = *Level()->penProgressManager;
+  std::vector<int> ids;
+  for (const Pens& p : progress.pens) ids.push_back(p.penId);
+  // Pen 0 is everyone's from the start; pens 1 and 4 are opened by watching a video.
+  EXPECT_EQ(ids, (std::vector<int>{2, 3, 5}));
+
+  // A full bar offers the first of them for claiming.
+  PlayerPrefs::SetFloat(PrefKeys::PenProgress, 0.8f);
+  Level()->OpenPenProgressPanel();
+  EXPECT_EQ(LevelManager::currentPenID, 2);
+  EXPECT_TRUE(Level()->claimBtnFromPenProgPanel->activeSelf());
+}
+
+TEST_F(GameplaySceneTest, AFinishedLevelShowsAPraiseWordAndFadesInItsDecorations) {
+  StartLevel();
+  AutoplayBot bot(E());
+  ASSERT_TRUE(bot.PlayUntil([&] { return Ui()->CompleteScreen->activeSelf(); }, 400.0f, kStep)) << bot.PhaseName();
+  Frames(1);  // their first frame
+
+  std::vector<AddTextWithParticle*> words;
+  std::vector<OtherObjects*> decorations;
+  for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+    for (auto* w : root->GetComponentsInChildren<AddTextWithParticle>()) words.push_back(w);
+    for (auto* d : root->GetComponentsInChildren<OtherObjects>()) decorations.push_back(d);
+  }
+  ASSERT_EQ(words.size(), 1u);
+  ASSERT_FALSE(decorations.empty());
+  AddTextWithParticle& word = *words.front();
+  ASSERT_TRUE(word.spriteRenderer);
+  const auto& choices = word.appreciativeTextSprite;
+  ASSERT_GE(choices.size(), 2u);
+  EXPECT_NE(std::find(choices.begin(), choices.end(), word.spriteRenderer->sprite), choices.end());
+  for (OtherObjects* d : decorations) {
+    ASSERT_TRUE(d->objectSprite);
+    EXPECT_LT(d->objectSprite->color.a, 0.5f);
+  }
+
+  // The word pulses in and floats up to its place; the decorations settle fully visible.
+  Seconds(0.8f);
+  EXPECT_GT(word.spriteRenderer->color.a, 0.9f);
+  Seconds(3.0f);
+  EXPECT_NEAR(word.transform().position().x, 0.0f, 1e-3f);
+  EXPECT_NEAR(word.transform().position().y, 1.0f, 1e-3f);
+  for (OtherObjects* d : decorations) EXPECT_FLOAT_EQ(d->objectSprite->color.a, 1.0f);
+}
+
+TEST_F(GameplaySceneTest, TheCompletionScreensReloadPlaysTheSameLevelAgainAfterAnInterstitialUnderTheCover) {
+  PlayerPrefs::SetInt(PrefKeys::SET_LEVEL_NUM, 2);
+  PlayerPrefs::SetInt(PrefKeys::CHARACTER_ID, 1);
+  StartLevel();
+  const engine::Ref<LevelManager> before(Level());
+  const std::string character = Level()->characterName->text;
+  engine::Image& cover = *ServiceManager::instance->newLoading->loadingImg;
+  const auto interstitials = [] { return ads_test::Shows("interstitial"); };
+  const auto asked = interstitials();
+
+  Ui()->ReloadScene();
+  ASSERT_TRUE(E().RunUntil([&] { return interstitials() > asked; }, 2.0f, kStep));
+  EXPECT_FLOAT_EQ(cover.color.a, 1.0f);  // asked while the screen is covered
+  EXPECT_TRUE(before);                    // and before the scene goes
+  ASSERT_TRUE(E().RunUntil([&] { return !before && Level() && Level()->currentCharacter; }, 5.0f, kStep));
+  EXPECT_EQ(Level()->characterName->text, character);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, 0), 2);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, -1), 1);
+  EXPECT_EQ(interstitials(), asked + 1);
+}
+
+TEST_F(GameplaySceneTest, TheLoadingCoverTakesTapsWhileItHidesASwitchAndLetsThemThroughAfter) {
+  StartLevel();
+  Frames(10);
+  engine::GameObject& penButton = *engine::GameObject::Find("PenButton");
+  engine::GameObject& penPanel = *Level()->penSelectionPanel;
+  const engine::Ref<LevelManager> before(Level());
+
+  Level()->LoadNextCharacterFromPenProgressPanel();
+  Frames(6);  // the cover is fading in
+  Tap(penButton);
+  EXPECT_FALSE(penPanel.activeSelf());
+
+  // Once the next level is on screen and the cover has gone, the button answers again.
+  ASSERT_TRUE(E().RunUntil([&] { return !before && Level() && Level()->currentCharacter; }, 5.0f, kStep));
+  Seconds(1.0f);
+  engine::GameObject& nextPanel = *Level()->penSelectionPanel;
+  Tap(*engine::GameObject::Find("PenButton"));
+  EXPECT_TRUE(nextPanel.activeSelf());
+}
+
+}  // namespace
