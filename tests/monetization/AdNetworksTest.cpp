@@ -173,6 +173,50 @@ TEST_F(Banners, HidingTwiceBeforeAResumeRemembersNothingVisible) {
   EXPECT_FALSE(ads->BannerStatus());
 }
 
+// An app-open ad shown by itself on load is marked as showing at once: a resume's request before
+// the SDK reports it open does not show it again, and the banner comes back when it closes.
+TEST_F(Banners, AnAppOpenAdShowsOnceAndTheBannerReturnsWhenItCloses) {
+  prefs::PlayerPrefs::SetInt(PrefKeys::FirstLaunch, 1);  // a second launch: the auto-show acts
+  Launch({{"admob", Network({{"app_open", {{"watch_ms", 300}}}})}});
+  Frames(1);
+  ads->ShowBanner();
+  ASSERT_TRUE(RunUntil([&] { return Shows("app_open") == 1; }));
+  ads->Admob->ShowAppOpen();  // before the opened event
+  EXPECT_EQ(Shows("app_open"), 1);
+  EXPECT_TRUE(sdk::AdScreen::FullScreenShowing());
+  EXPECT_FALSE(ads->BannerStatus());
+  Seconds(0.6f);
+  EXPECT_FALSE(sdk::AdScreen::FullScreenShowing());
+  EXPECT_TRUE(ads->BannerStatus());
+  EXPECT_EQ(Shows("app_open"), 1);
+  Seconds(0.5f);
+  EXPECT_EQ(sdk::AdScreen::Visible("admob", "banner") + sdk::AdScreen::Visible("max", "banner"), 1);
+}
+
+// An MREC whose load fails while it is shown hides, stays hidden through the next good refresh,
+// and shows again only when the game asks.
+TEST_F(Banners, AnMrecThatFailsWhileShownWaitsForTheGameToAskAgain) {
+  AdsRemoteSettings remote;
+  remote.MRecRefreshRate = 2;
+  prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, remote.ToJson());
+  Launch();
+  for (const bool fill : {true, false, true}) MaxSim().Script("mrec.load", {{"fill", fill}});
+  Seconds(2.3f);
+  ads->ShowMREC();
+  EXPECT_EQ(sdk::AdScreen::Visible("max", "mrec"), 1);
+  const auto created = MaxLog().Entries("setAdViewExtraParameter");
+  bool refresh = false;
+  for (const auto& e : created) refresh = refresh || (e["kind"] == "mrec" && e["key"] == "ad_refresh_seconds" && e["value"] == "2");
+  EXPECT_TRUE(refresh);
+  Seconds(2.0f);
+  EXPECT_EQ(sdk::AdScreen::Visible("max", "mrec"), 0);
+  EXPECT_FALSE(ads->Applovin->MrecStatus);
+  Seconds(2.0f);
+  EXPECT_EQ(sdk::AdScreen::Visible("max", "mrec"), 0);
+  ads->ShowMREC();
+  EXPECT_EQ(sdk::AdScreen::Visible("max", "mrec"), 1);
+}
+
 using Requests = AdsFixture;
 
 // Every AdMob request carries "npa" from the stored consent, read before MAX starts this run.
