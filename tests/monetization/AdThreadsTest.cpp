@@ -40,6 +40,13 @@ TEST(AdThreads, EveryCallbackKindFromTheNetworksThreadsReachesTheGameOnlyOnTheMa
     sdk::sim::SimAnalyticsServices analytics(host);
     sdk::sim::SimAnalyticsServices::AttachContinuations(e);
     sdk::sim::SimAdServices networks(host);
+    // The views' first loads fail and their next ones fill, so both handlers run whatever the
+    // draws say.
+    for (const bool fill : {false, true}) {
+      networks.max().Script("banner.load", {{"fill", fill}});
+      networks.max().Script("mrec.load", {{"fill", fill}});
+      networks.admob().Script("banner.load", {{"fill", fill}});
+    }
     AdsRemoteSettings remote;
     remote.NextInterstitialDelay = 0;
     remote.BannerRefreshRate = 1;

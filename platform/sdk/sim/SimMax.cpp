@@ -121,53 +121,47 @@ void SimMax::StartAdViewAutoRefresh(MaxAdKind kind, const std::string& unit) {
 }
 
 // One load of a view, then the next after its refresh interval, for as long as the view lives.
+// The interval is read when the load has completed, so extras set after the refresh started
+// apply from the next load on, as they do in the SDK.
 void SimMax::RefreshCycle(Key key, std::uint64_t generation) {
-  double refresh = 10.0;
   {
     std::lock_guard lock(mutex_);
     auto it = views_.find(key);
     if (it == views_.end() || it->second.generation != generation) return;
-    auto e = it->second.extras.find("ad_refresh_seconds");
-    if (e != it->second.extras.end()) {
-      const double v = std::atof(e->second.c_str());
-      if (v >= 1.0) refresh = v;
-    }
   }
   const std::string format = key.first == MaxAdKind::Banner ? "banner" : "mrec";
   const LoadOutcome outcome = DecideLoad(format);
   const nlohmann::ordered_json id = {{"kind", ToString(key.first)}, {"adUnit", key.second}};
-  if (outcome.fill) {
-    Post(outcome.latency, "adViewLoaded", id, [this, key, generation] {
-      bool visible = false;
-      {
-        std::lock_guard lock(mutex_);
-        auto it = views_.find(key);
-        if (it == views_.end() || it->second.generation != generation) return;
-        it->second.loaded = true;
-        visible = it->second.shown;
-        PublishLocked(key, it->second);
+  const char* op = outcome.fill ? "adViewLoaded" : "adViewLoadFailed";
+  nlohmann::ordered_json fields = id;
+  if (!outcome.fill) fields["code"] = outcome.code;
+  Post(outcome.latency, op, fields, [this, key, generation, outcome] {
+    bool visible = false;
+    double refresh = 10.0;
+    {
+      std::lock_guard lock(mutex_);
+      auto it = views_.find(key);
+      if (it == views_.end() || it->second.generation != generation) return;
+      it->second.loaded = outcome.fill;
+      visible = it->second.shown;
+      PublishLocked(key, it->second);
+      if (auto e = it->second.extras.find("ad_refresh_seconds"); e != it->second.extras.end()) {
+        const double v = std::atof(e->second.c_str());
+        if (v >= 1.0) refresh = v;
       }
-      MaxEventArgs args{key.second, InfoFor(key.first, key.second), {}};
-      Fire(MaxEvent::Loaded, key.first, args);
-      if (visible) {
-        RecordNote("adViewRevenuePaid", {{"kind", ToString(key.first)}, {"adUnit", key.second}, {"revenue", args.info.Revenue}});
-        Fire(MaxEvent::RevenuePaid, key.first, args);
-      }
-    });
-  } else {
-    Post(outcome.latency, "adViewLoadFailed", {{"kind", ToString(key.first)}, {"adUnit", key.second}, {"code", outcome.code}},
-         [this, key, generation, outcome] {
-           {
-             std::lock_guard lock(mutex_);
-             auto it = views_.find(key);
-             if (it == views_.end() || it->second.generation != generation) return;
-             it->second.loaded = false;
-             PublishLocked(key, it->second);
-           }
-           Fire(MaxEvent::LoadFailed, key.first, {key.second, {}, {outcome.code, outcome.message}});
-         });
-  }
-  PostStep(outcome.latency + refresh, [this, key, generation] { RefreshCycle(key, generation); });
+    }
+    PostStep(refresh, [this, key, generation] { RefreshCycle(key, generation); });
+    if (!outcome.fill) {
+      Fire(MaxEvent::LoadFailed, key.first, {key.second, {}, {outcome.code, outcome.message}});
+      return;
+    }
+    MaxEventArgs args{key.second, InfoFor(key.first, key.second), {}};
+    Fire(MaxEvent::Loaded, key.first, args);
+    if (visible) {
+      RecordNote("adViewRevenuePaid", {{"kind", ToString(key.first)}, {"adUnit", key.second}, {"revenue", args.info.Revenue}});
+      Fire(MaxEvent::RevenuePaid, key.first, args);
+    }
+  });
 }
 
 void SimMax::PublishLocked(const Key& key, const View& view) {
