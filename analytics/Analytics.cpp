@@ -9,6 +9,7 @@
 #include "analytics/FirebaseInitializer.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "monetization/ThreadDispatcher.h"
 #include "tween/TweenEngine.h"
 
 namespace {
@@ -28,6 +29,8 @@ void Design(const std::string& eventId) {
 }  // namespace
 
 void Analytics::Initialize() {
+  // From now on a failing dispatcher action is reported to AppMetrica while "UseLogs" is off.
+  ThreadDispatcher::SetErrorReport(AnalyticsManager::ReportError);
   FirebaseAnalyticsManager::Initialize();
   tween::TweenEngine::Main().DelayedCall(
       2.0f,
@@ -85,6 +88,7 @@ void Analytics::Reset() {
   FirebaseAnalyticsX::Reset();
   FirebaseInitializer::hasInitialized.store(false);
   AnalyticsManager::PlacementName = std::string("none");
+  ThreadDispatcher::SetErrorReport(nullptr);
 }
 
 void Analytics::OnEnable() {

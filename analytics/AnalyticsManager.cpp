@@ -1,33 +1,18 @@
 #include "analytics/AnalyticsManager.h"
 
-#include <algorithm>
-#include <cctype>
+#include <cxxabi.h>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
 #include <fmt/format.h>
 
+#include "analytics/AppMetricaRevenue.h"
 #include "analytics/JsonParams.h"
 #include "sdk/Adjust.h"
 
 std::optional<std::string> AnalyticsManager::PlacementName = std::string("none");
 
 namespace {
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
-void SendAppMetricaRevenue(double amount, AdFormat format, const std::string& network, const std::string& unit) {
-  auto appmetrica = sdk::AppMetrica::Get();
-  if (!appmetrica) return;
-  sdk::AppMetricaAdRevenue revenue;
-  revenue.amount = amount;
-  revenue.currency = "USD";
-  revenue.adType = AnalyticsManager::AppMetricaAdTypeOf(format);
-  revenue.adNetwork = network;
-  revenue.adUnitId = unit;
-  revenue.adPlacementName = AnalyticsManager::PlacementOf(format);
-  appmetrica->ReportAdRevenue(revenue);
-}
 
 void SendAdjustRevenue(const char* source, double amount, const std::string& network, const std::string& unit) {
   auto adjust = sdk::Adjust::Get();
@@ -64,7 +49,7 @@ std::optional<std::string> AnalyticsManager::PlacementOf(AdFormat format) {
     case AdFormat::Interstitial:
     case AdFormat::Rewarded:
       if (!PlacementName) return std::nullopt;
-      return Lower(*PlacementName);
+      return LowerCase(*PlacementName);
     case AdFormat::CollapsibleBanner: return std::string("collapsible");
     default: return std::nullopt;
   }
@@ -74,14 +59,15 @@ void AnalyticsManager::ReportRevenue_Admob(const sdk::AdValue* admobAd, const Ad
   if (!admobAd) return;
   const double amount = AdmobAmount(admobAd->Value);
   SendAdjustRevenue("admob_sdk", amount, "Admob_Native", fmt::format("{}_{}", ToString(data.Format), data.AdUnit));
-  SendAppMetricaRevenue(amount, data.Format, "Admob_Native", data.AdUnit);
+  SendAppMetricaRevenue(amount, AppMetricaAdTypeOf(data.Format), "Admob_Native", data.AdUnit, PlacementOf(data.Format));
 }
 
 void AnalyticsManager::ReportRevenue_Applovin(const sdk::MaxAdInfo* maxAd, AdFormat format) {
   if (!maxAd) return;
   SendAdjustRevenue("applovin_max_sdk", maxAd->Revenue, maxAd->NetworkName,
                     fmt::format("{}_{}", ToString(format), maxAd->AdUnitIdentifier));
-  SendAppMetricaRevenue(maxAd->Revenue, format, maxAd->NetworkName, maxAd->AdUnitIdentifier);
+  SendAppMetricaRevenue(maxAd->Revenue, AppMetricaAdTypeOf(format), maxAd->NetworkName, maxAd->AdUnitIdentifier,
+                        PlacementOf(format));
 }
 
 std::string AnalyticsManager::GetJsonFromParams(const std::vector<std::string>& data) { return BuildNestedJson(data); }
@@ -94,4 +80,21 @@ void AnalyticsManager::ReportCustomEvent(AnalyticsType type, const std::vector<s
 void AnalyticsManager::ReportAdsRemoteConfig(const std::string& adsJson) {
   if (auto appmetrica = sdk::AppMetrica::Get())
     appmetrica->ReportEvent(ToString(AnalyticsType::Monetization), "{\"RemoteSettings\":" + adsJson + "}");
+}
+
+void AnalyticsManager::ReportError(const std::string& text, std::exception_ptr exception) {
+  auto appmetrica = sdk::AppMetrica::Get();
+  if (!appmetrica) return;
+  std::string type = "unknown exception";
+  std::string message = "unknown exception";
+  try {
+    if (exception) std::rethrow_exception(exception);
+  } catch (const std::exception& e) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
+    type = status == 0 && name ? name.get() : typeid(e).name();
+    message = e.what();
+  } catch (...) {
+  }
+  appmetrica->ReportError(text, type, message);
 }

@@ -5,6 +5,7 @@
 // dispatcher, and every custom event is sent from main-thread code. Failures of the SDK calls
 // are not caught here; the dispatcher logs a failing queued report and carries on.
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ class AnalyticsManager {
   // "Monetization" with {"RemoteSettings":<adsJson as received>}.
   static void ReportAdsRemoteConfig(const std::string& adsJson);
   static std::string GetJsonFromParams(const std::vector<std::string>& data);
+  // An error report to AppMetrica: `text` beside the exception's type and message (the
+  // dispatcher's failures, "Dispatcher", while "UseLogs" is off).
+  static void ReportError(const std::string& text, std::exception_ptr exception);
 
   // The placement of the latest interstitial or rewarded show request; "none" until the first.
   // Absent leaves the AppMetrica placement unset.

@@ -1,30 +1,17 @@
 #include "analytics/AppmetricaAnalytics.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "analytics/AnalyticsManager.h"
+#include "analytics/AppMetricaRevenue.h"
 #include "analytics/JsonParams.h"
 
 namespace {
 
+// Only interstitial and rewarded impressions carry a placement, and only a given one.
 void Send(double amount, AppmetricaAnalytics::AdFormat format, const std::string& network, const std::string& unit,
           const std::string& placement) {
-  auto appmetrica = sdk::AppMetrica::Get();
-  if (!appmetrica) return;
-  sdk::AppMetricaAdRevenue revenue;
-  revenue.amount = amount;
-  revenue.currency = "USD";
-  revenue.adType = AppmetricaAnalytics::AppMetricaAdTypeOf(format);
-  revenue.adNetwork = network;
-  revenue.adUnitId = unit;
   const bool placed = format == AppmetricaAnalytics::AdFormat::Interstitial || format == AppmetricaAnalytics::AdFormat::Rewarded;
-  if (placed && !placement.empty()) {
-    std::string lower = placement;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    revenue.adPlacementName = lower;
-  }
-  appmetrica->ReportAdRevenue(revenue);
+  SendAppMetricaRevenue(amount, AppmetricaAnalytics::AppMetricaAdTypeOf(format), network, unit,
+                        placed && !placement.empty() ? std::optional<std::string>(LowerCase(placement)) : std::nullopt);
 }
 
 }  // namespace

@@ -240,6 +240,7 @@ int main(int argc, char** argv) {
   sdk::RemoteConfigClient::Options remoteOptions;
   remoteOptions.installationId = sdk::LoadOrCreateInstallationId(
       dataDir, [](const std::string& err) { std::fprintf(stderr, "tracepaint: %s\n", err.c_str()); });
+  remoteOptions.host = &serviceHost;  // a file's latency runs on service time: headless runs repeat
   remoteOptions.record = [&serviceHost](bool isCallback, std::string_view op, const nlohmann::ordered_json& fields) {
     serviceHost.Record("firebase", isCallback ? services::RecordKind::Callback : services::RecordKind::Call, op, fields);
   };

@@ -39,15 +39,6 @@ FetchAnswer Throttled(std::chrono::seconds throttle, std::string message) {
   return a;
 }
 
-// Waits until `until` in short steps; false when the client shut down meanwhile.
-bool SleepUntil(Clock::time_point until, const FetchRequest& request) {
-  while (Clock::now() < until) {
-    if (request.stopping && request.stopping()) return false;
-    std::this_thread::sleep_for(std::min<Clock::duration>(5ms, until - Clock::now()));
-  }
-  return true;
-}
-
 class OffBackend final : public RemoteConfigBackend {
  public:
   FetchAnswer Fetch(const FetchRequest&) override { return Error("remote configuration is off"); }
@@ -59,10 +50,9 @@ class FileBackend final : public RemoteConfigBackend {
  public:
   explicit FileBackend(std::string path) : path_(std::move(path)) {}
   std::string Name() const override { return "file:" + path_; }
+  bool AnswersAtOnce() const override { return true; }
 
   FetchAnswer Fetch(const FetchRequest& request) override {
-    const auto start = Clock::now();
-    const auto deadline = start + request.timeout;
     std::ifstream in(path_, std::ios::binary);
     if (!in) return Error("remote configuration " + path_ + ": cannot be read");
     std::ostringstream text;
@@ -71,21 +61,24 @@ class FileBackend final : public RemoteConfigBackend {
     const auto doc = ParseRemoteConfigDocument(text.str(), path_, &why);
     if (!doc) return Error(why);
     const RemoteConfigBehaviour& b = doc->behaviour;
-    const auto answerAt = start + std::chrono::milliseconds(b.latencyMs);
-    if (b.outcome == RemoteConfigBehaviour::Outcome::Hang || answerAt >= deadline) {
-      if (!SleepUntil(deadline, request)) return Error("the client shut down");
-      return Error("timed out after " + std::to_string(request.timeout.count()) + " ms");
-    }
-    if (!SleepUntil(answerAt, request)) return Error("the client shut down");
-    switch (b.outcome) {
-      case RemoteConfigBehaviour::Outcome::Error: return Error("the document asks for an error");
-      case RemoteConfigBehaviour::Outcome::Throttled:
-        return Throttled(std::chrono::seconds(b.throttleSeconds), "the document asks for throttling");
-      default: break;
-    }
+    const std::chrono::milliseconds latency(b.latencyMs);
     FetchAnswer a;
-    a.outcome = FetchAnswer::Outcome::Success;
-    a.parameters = ParametersFor(*doc, request.installationId);
+    if (b.outcome == RemoteConfigBehaviour::Outcome::Hang || latency >= request.timeout) {
+      a = Error("timed out after " + std::to_string(request.timeout.count()) + " ms");
+      a.after = request.timeout;
+      return a;
+    }
+    switch (b.outcome) {
+      case RemoteConfigBehaviour::Outcome::Error: a = Error("the document asks for an error"); break;
+      case RemoteConfigBehaviour::Outcome::Throttled:
+        a = Throttled(std::chrono::seconds(b.throttleSeconds), "the document asks for throttling");
+        break;
+      default:
+        a.outcome = FetchAnswer::Outcome::Success;
+        a.parameters = ParametersFor(*doc, request.installationId);
+        break;
+    }
+    a.after = latency;
     return a;
   }
 

@@ -52,10 +52,12 @@ void RemoteConfig::Install(RemoteConfig* instance) { installed = instance; }
 RemoteConfigClient::RemoteConfigClient(std::unique_ptr<RemoteConfigBackend> backend, Options options)
     : backend_(std::move(backend)), options_(std::move(options)) {
   if (!backend_) backend_ = MakeOffBackend();
+  if (options_.host) timer_ = std::make_unique<services::ServiceWorker>(*options_.host, "remoteconfig");
 }
 
 RemoteConfigClient::~RemoteConfigClient() {
   stopping_ = true;
+  if (timer_) timer_->Stop();  // answers still on their way are dropped
   for (Worker& w : workers_)
     if (w.thread.joinable()) w.thread.join();
 }
@@ -110,7 +112,7 @@ Task<Done> RemoteConfigClient::FetchAsync(std::chrono::seconds cacheExpiration) 
   request.stopping = [this] { return stopping_.load(); };
   ++backendFetches_;
   if (backend_->AnswersAtOnce()) {
-    Finish(backend_->Fetch(request), done);
+    Deliver(backend_->Fetch(request), done);
     return done.task();
   }
   JoinFinishedWorkers();
@@ -188,6 +190,29 @@ ConfigValue RemoteConfigClient::GetValue(const std::string& key) const {
   if (auto it = active_.find(key); it != active_.end()) return {it->second, ValueSource::RemoteValue};
   if (auto it = defaults_.find(key); it != defaults_.end()) return {it->second, ValueSource::DefaultValue};
   return {"", ValueSource::StaticValue};
+}
+
+void RemoteConfigClient::Deliver(FetchAnswer answer, TaskCompletionSource<Done> done) {
+  if (answer.after.count() <= 0) {
+    Finish(answer, done);
+    return;
+  }
+  if (timer_) {
+    const double due = options_.host->Now() + std::chrono::duration<double>(answer.after).count();
+    timer_->Post(due, [this, answer, done] { Finish(answer, done); });
+    return;
+  }
+  JoinFinishedWorkers();
+  auto finished = std::make_shared<std::atomic<bool>>(false);
+  std::thread worker([this, answer, done, finished]() mutable {
+    services::SetThreadName("remoteconfig");
+    const auto until = std::chrono::steady_clock::now() + answer.after;
+    while (std::chrono::steady_clock::now() < until && !stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (stopping_) answer = FetchAnswer{FetchAnswer::Outcome::Error, {}, {}, "the client shut down", {}};
+    Finish(answer, done);
+    *finished = true;
+  });
+  workers_.push_back({std::move(worker), std::move(finished)});
 }
 
 void RemoteConfigClient::JoinFinishedWorkers() {

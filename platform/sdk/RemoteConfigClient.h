@@ -21,6 +21,8 @@
 
 #include "sdk/RemoteConfig.h"
 #include "sdk/RemoteConfigBackend.h"
+#include "services/ServiceHost.h"
+#include "services/ServiceWorker.h"
 
 namespace sdk {
 
@@ -35,6 +37,10 @@ class RemoteConfigClient final : public RemoteConfig {
     CallRecorder record;
     // The wall clock of fetch and throttle times; tests may fix it.
     std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
+    // The service host whose clock times the answers a source makes at once (a file's latency),
+    // so a deterministic run delivers them at the same frame every time. Without one they wait
+    // on a thread of their own, in real time.
+    services::ServiceHost* host = nullptr;
   };
 
   RemoteConfigClient(std::unique_ptr<RemoteConfigBackend> backend, Options options);
@@ -56,6 +62,8 @@ class RemoteConfigClient final : public RemoteConfig {
   void Finish(const FetchAnswer& answer, TaskCompletionSource<Done> done);
   void Record(bool isCallback, std::string_view op, nlohmann::ordered_json fields) const;
   void JoinFinishedWorkers();
+  // Delivers an answer made at once, `answer.after` from now.
+  void Deliver(FetchAnswer answer, TaskCompletionSource<Done> done);
 
   std::unique_ptr<RemoteConfigBackend> backend_;
   Options options_;
@@ -72,6 +80,7 @@ class RemoteConfigClient final : public RemoteConfig {
     std::shared_ptr<std::atomic<bool>> finished;
   };
   std::vector<Worker> workers_;  // main thread only
+  std::unique_ptr<services::ServiceWorker> timer_;  // on the host's clock, when there is a host
   std::atomic<bool> stopping_{false};
   std::atomic<int> backendFetches_{0};
 };

@@ -16,6 +16,7 @@
 #include "analytics/FirebaseAnalyticsX.h"
 #include "analytics/FirebaseInitializer.h"
 #include "engine/Log.h"
+#include "monetization/ThreadDispatcher.h"
 
 namespace analytics_test {
 namespace {
@@ -201,6 +202,45 @@ TEST_F(GameEventTest, AThrowingCallbackDoesNotStopTheOthersAndNoneRunsTwice) {
   EXPECT_EQ(ready, 2);
   EXPECT_EQ(R().firebase().Count("setLogLevel"), 2u);
   EXPECT_EQ(ran.size(), 2u);
+}
+
+}  // namespace
+}  // namespace analytics_test
+
+namespace analytics_test {
+namespace {
+
+TEST_F(GameEventTest, ADispatcherFailureReachesAppMetricaOnceReportingHasStarted) {
+  Restart(true);
+  ThreadDispatcher::Initialize();
+  ThreadDispatcher::Enqueue([] { throw std::out_of_range("slot 9"); });
+  Frames(1);
+  EXPECT_EQ(Bodies(R().appmetrica(), "reportError"),
+            (std::vector<ordered_json>{
+                {{"message", "Dispatcher"}, {"exceptionType", "std::out_of_range"}, {"exceptionMessage", "slot 9"}}}));
+  ThreadDispatcher::SetErrorReport(nullptr);
+}
+
+}  // namespace
+}  // namespace analytics_test
+
+namespace analytics_test {
+namespace {
+
+TEST_F(GameEventTest, EnablingTheComponentActivatesItsAndroidObjectsAndSkipsGoneOnes) {
+  auto& first = engine::GameObject::Create("First");
+  auto& second = engine::GameObject::Create("Second");
+  auto& gone = engine::GameObject::Create("Gone");
+  for (auto* o : {&first, &second, &gone}) o->SetActive(false);
+  auto& holder = engine::GameObject::Create("Analytics");
+  holder.SetActive(false);
+  auto& analytics = holder.AddComponent<Analytics>();
+  analytics.androidObj = {&first, &gone, &second};
+  engine::Destroy(gone);
+  Frames(1);
+  holder.SetActive(true);
+  EXPECT_TRUE(first.activeSelf());
+  EXPECT_TRUE(second.activeSelf());
 }
 
 }  // namespace

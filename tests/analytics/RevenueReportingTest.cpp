@@ -98,6 +98,39 @@ TEST_F(RevenueTest, EachNetworkAndFormatReachesAdjustAndAppMetricaAsTheTablesSay
   }
 }
 
+TEST_F(RevenueTest, TheOlderTwinReportsToAppMetricaOnlyWithThePlacementItIsGiven) {
+  using Twin = AppmetricaAnalytics;
+  struct Case {
+    Twin::AdFormat format;
+    const char* placement;
+    ordered_json expected;
+  };
+  const std::vector<Case> cases = {
+      {Twin::AdFormat::Interstitial, "Level_End", Metrica(kAmount1234567, "interstitial", "Admob_Native", "U", "level_end")},
+      {Twin::AdFormat::Rewarded, "", Metrica(kAmount1234567, "rewarded", "Admob_Native", "U", std::nullopt)},
+      {Twin::AdFormat::Banner, "Top", Metrica(kAmount1234567, "banner", "Admob_Native", "U", std::nullopt)},
+      {Twin::AdFormat::MREC, "x", Metrica(kAmount1234567, "MREC", "Admob_Native", "U", std::nullopt)},
+      {Twin::AdFormat::AppOpen, "x", Metrica(kAmount1234567, "other", "Admob_Native", "U", std::nullopt)},
+      {static_cast<Twin::AdFormat>(6), "x", Metrica(kAmount1234567, "other", "Admob_Native", "U", std::nullopt)},
+  };
+  sdk::AdValue value;
+  value.Value = 1234567;
+  for (const auto& c : cases) {
+    R().Clear();
+    Twin::ReportRevenue_Admob(&value, c.format, "U", c.placement);
+    EXPECT_EQ(Bodies(R().appmetrica(), "reportAdRevenue"), std::vector<ordered_json>{c.expected}) << static_cast<int>(c.format);
+    EXPECT_TRUE(R().adjust().Entries().empty());
+  }
+  sdk::MaxAdInfo info;
+  info.AdUnitIdentifier = "M";
+  info.NetworkName = "AppLovin";
+  info.Revenue = 0.25;
+  R().Clear();
+  Twin::ReportRevenue_Applovin(&info, Twin::AdFormat::Rewarded, "Skip");
+  EXPECT_EQ(Bodies(R().appmetrica(), "reportAdRevenue"),
+            std::vector<ordered_json>{Metrica(0.25, "rewarded", "AppLovin", "M", "skip")});
+}
+
 TEST_F(RevenueTest, AnAmountIsWrittenWithItsSinglePrecisionDigitsAndAbsentValuesSendNothing) {
   EXPECT_EQ(AnalyticsManager::AdmobAmount(1234567), kAmount1234567);
   EXPECT_EQ(AnalyticsManager::AdmobAmount(16777217), AnalyticsManager::AdmobAmount(16777216));  // past 2^24 micros

@@ -106,7 +106,9 @@ TEST_F(AnalyticsTest, RevenueFromEightSdkThreadsIsReportedOnceOnEachServiceOnThe
       ++seen[amount];
       auto it = firebase.find(amount);
       ASSERT_NE(it, firebase.end()) << amount;
-      EXPECT_GE(e["frame"].get<std::uint64_t>(), it->second["frame"].get<std::uint64_t>());  // a drain after
+      if (it->second["thread"] != "main") {  // held ones reach Firebase only at the set-up
+        EXPECT_GE(e["frame"].get<std::uint64_t>(), it->second["frame"].get<std::uint64_t>());  // a drain after
+      }
     }
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(total));
     for (const auto& [amount, n] : seen) EXPECT_EQ(n, 1) << amount;

@@ -17,6 +17,7 @@
 #include "RemoteConfigTestSupport.h"
 #include "sdk/InstallationId.h"
 #include "sdk/RemoteConfigDocument.h"
+#include "services/ServiceHost.h"
 
 namespace {
 
@@ -289,6 +290,22 @@ TEST_F(FileBackendTest, ReadsTheDocumentAgainOnEveryFetchAndFollowsItsBehaviour)
   Write(R"({"behaviour":{"outcome":"throttled","throttle_seconds":30}})");
   EXPECT_TRUE(Fetch().IsFaulted());
   EXPECT_EQ(client_->Info().lastFetchFailureReason, sdk::FetchFailureReason::Throttled);
+}
+
+TEST_F(FileBackendTest, OnAServiceHostTheAnswerArrivesAtItsLatencyInServiceTime) {
+  services::ServiceHost host;  // deterministic: service time moves only when told
+  sdk::RemoteConfigClient::Options o;
+  o.host = &host;
+  sdk::RemoteConfigClient client(sdk::MakeFileBackend(file_.string()), o);
+  Write(R"({"parameters":{"Variant":"1"},"behaviour":{"latency_ms":500}})");
+  const auto t = client.FetchAsync(0s);
+  host.AdvanceTo(0.49, 1);
+  std::this_thread::sleep_for(20ms);  // however long the wall clock runs
+  EXPECT_FALSE(t.IsCompleted());
+  host.AdvanceTo(0.5, 2);
+  EXPECT_TRUE(t.IsCompleted());  // delivered before AdvanceTo returns
+  EXPECT_FALSE(t.IsFaulted());
+  sdk::Continuations::Clear();
 }
 
 TEST_F(FileBackendTest, AMissingOrBrokenDocumentIsAnErrorNamingTheFile) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "analytics/Analytics.h"
 #include "app/AutoplayBot.h"
 #include "assets/AssetLoader.h"
 #include "core/Character.h"
