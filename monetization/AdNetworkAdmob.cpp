@@ -76,36 +76,26 @@ bool AdNetworkAdmob::HasRewarded(bool doRequest) {
   return false;
 }
 
-void AdNetworkAdmob::RequestInterstitial() {
-  interAdUnitId = UnitFor(sdk::AdMobFormat::Interstitial);
-  auto sdk = sdk::AdMob::Get();
-  if (interAdUnitId.empty() || !sdk) return;
-  // A destroyed ad is forgotten at once: nothing may ask it whether it can show.
-  if (interstitialAd) interstitialAd->Destroy();
-  interstitialAd.reset();
-  shared_->interImp.Publish(interAdUnitId, AdFormat::Interstitial);
-  engine::Ref<AdNetworkAdmob> self(this);
-  sdk->Load(sdk::AdMobFormat::Interstitial, interAdUnitId, NewRequest(), [self](auto ad, auto error) {
-    if (error || !ad) return;
-    ThreadDispatcher::Enqueue([self, ad] {
-      if (AdNetworkAdmob* a = self.Get()) a->OnFullScreenLoaded(sdk::AdMobFormat::Interstitial, ad);
-      else ad->Destroy();
-    });
-  });
-}
+void AdNetworkAdmob::RequestInterstitial() { RequestFullScreen(sdk::AdMobFormat::Interstitial); }
+void AdNetworkAdmob::RequestRewardedAd() { RequestFullScreen(sdk::AdMobFormat::Rewarded); }
 
-void AdNetworkAdmob::RequestRewardedAd() {
-  rewardAdUnitId = UnitFor(sdk::AdMobFormat::Rewarded);
+// An interstitial or rewarded request: the unit is remembered, the previous ad destroyed.
+void AdNetworkAdmob::RequestFullScreen(sdk::AdMobFormat format) {
+  const bool rewarded = format == sdk::AdMobFormat::Rewarded;
+  std::string& unit = rewarded ? rewardAdUnitId : interAdUnitId;
+  auto& held = rewarded ? rewardedAd : interstitialAd;
+  unit = UnitFor(format);
   auto sdk = sdk::AdMob::Get();
-  if (rewardAdUnitId.empty() || !sdk) return;
-  if (rewardedAd) rewardedAd->Destroy();
-  rewardedAd.reset();
-  shared_->rewardedImp.Publish(rewardAdUnitId, AdFormat::Rewarded);
+  if (unit.empty() || !sdk) return;
+  // A destroyed ad is forgotten at once: nothing may ask it whether it can show.
+  if (held) held->Destroy();
+  held.reset();
+  (rewarded ? shared_->rewardedImp : shared_->interImp).Publish(unit, rewarded ? AdFormat::Rewarded : AdFormat::Interstitial);
   engine::Ref<AdNetworkAdmob> self(this);
-  sdk->Load(sdk::AdMobFormat::Rewarded, rewardAdUnitId, NewRequest(), [self](auto ad, auto error) {
+  sdk->Load(format, unit, NewRequest(), [self, format](auto ad, auto error) {
     if (error || !ad) return;
-    ThreadDispatcher::Enqueue([self, ad] {
-      if (AdNetworkAdmob* a = self.Get()) a->OnFullScreenLoaded(sdk::AdMobFormat::Rewarded, ad);
+    ThreadDispatcher::Enqueue([self, format, ad] {
+      if (AdNetworkAdmob* a = self.Get()) a->OnFullScreenLoaded(format, ad);
       else ad->Destroy();
     });
   });

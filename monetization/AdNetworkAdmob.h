@@ -64,6 +64,7 @@ class AdNetworkAdmob : public AdNetworkBase {
   };
 
   void RequestInterstitial();
+  void RequestFullScreen(sdk::AdMobFormat format);
   void RequestBanner();
   void HideBannerWithDelay();
   void DestroyAppOpen();
