@@ -206,7 +206,7 @@ TEST_F(Banners, AnMrecThatFailsWhileShownWaitsForTheGameToAskAgain) {
   EXPECT_EQ(sdk::AdScreen::Visible("max", "mrec"), 1);
   const auto created = MaxLog().Entries("setAdViewExtraParameter");
   bool refresh = false;
-  for (const auto& e : created) refresh = refresh || (e["kind"] == "mrec" && e["key"] == "ad_refresh_seconds" && e["value"] == "2");
+  for (const auto& e : created) refresh = refresh || (e["format"] == "mrec" && e["key"] == "ad_refresh_seconds" && e["value"] == "2");
   EXPECT_TRUE(refresh);
   Seconds(2.0f);
   EXPECT_EQ(sdk::AdScreen::Visible("max", "mrec"), 0);
@@ -245,7 +245,7 @@ TEST_F(Requests, MaxRetriesAFailedInterstitialLoadOnce) {
   const auto loads = MaxLog().Entries("loadAd");
   std::vector<double> times;
   for (const auto& l : loads)
-    if (l["kind"] == "interstitial") times.push_back(l["time"]);
+    if (l["format"] == "interstitial") times.push_back(l["time"]);
   ASSERT_EQ(times.size(), 2u);
   EXPECT_NEAR(times[1] - times[0], 2.0 + 0.02, 0.02);  // the load's latency, then 2 s
 
@@ -255,13 +255,13 @@ TEST_F(Requests, MaxRetriesAFailedInterstitialLoadOnce) {
   ASSERT_TRUE(RunUntil([&] { return ads->Applovin->HasInterstitial(false); }));
   ads->ShowInterstitial("interstitial", false);
   Seconds(20.0f);
-  EXPECT_EQ(Count(MaxLog(), "loadAd", "kind", "interstitial"), 3);  // first, after the show, one retry
+  EXPECT_EQ(Count(MaxLog(), "loadAd", "format", "interstitial"), 3);  // first, after the show, one retry
 }
 
 TEST_F(Requests, WithAdMobServingAppOpenMaxLoadsNoneAndIsAskedForATabletOnce) {
   Launch();
   Seconds(3.0f);
-  EXPECT_EQ(Count(MaxLog(), "loadAd", "kind", "app_open"), 0);
+  EXPECT_EQ(Count(MaxLog(), "loadAd", "format", "app_open"), 0);
   EXPECT_EQ(MaxSim().Subscriptions(sdk::MaxEvent::Loaded, sdk::MaxAdKind::AppOpen), 0);
   EXPECT_EQ(ads->GetBannerHeight(), 100);
   EXPECT_FALSE(ads->isTablet());

@@ -93,6 +93,12 @@ TEST(AdThreads, EveryCallbackKindFromTheNetworksThreadsReachesTheGameOnlyOnTheMa
                            "adViewLoaded", "adViewLoadFailed", "adViewClicked", "consentFlowCompleted"})
       EXPECT_GT(networks.max().log().Count(op), 0u) << "max " << op;
     for (const auto& line : networks.max().log().Entries("hidden")) EXPECT_NE(line["thread"], "main");
+    // The records keep the log's own envelope: no field of a network's overwrites it.
+    for (auto* log : {&networks.admob().log(), &networks.max().log()})
+      for (const auto& line : log->Entries()) {
+        const std::string kind = line["kind"];
+        EXPECT_TRUE(kind == "call" || kind == "callback" || kind == "note") << line.dump();
+      }
   }
   AdsManager::Instance.Reset();
   prefs::PlayerPrefs::Bind(nullptr);

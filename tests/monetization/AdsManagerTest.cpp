@@ -83,8 +83,8 @@ TEST_F(Startup, TheRemoteFlagsAssignTheFormatsToTheNetworks) {
     EXPECT_EQ(Count(AdMobLog(), "load", "format", "rewarded") > 0, sdkFlag);
     EXPECT_EQ(Count(AdMobLog(), "load", "format", "app_open") > 0, appOpen);
     EXPECT_EQ(Count(AdMobLog(), "createBannerView") > 0, sdkFlag || collapsible);
-    EXPECT_EQ(Count(MaxLog(), "loadAd", "kind", "app_open") > 0, !appOpen);
-    EXPECT_GT(Count(MaxLog(), "loadAd", "kind", "interstitial"), 0);  // MAX serves every run
+    EXPECT_EQ(Count(MaxLog(), "loadAd", "format", "app_open") > 0, !appOpen);
+    EXPECT_GT(Count(MaxLog(), "loadAd", "format", "interstitial"), 0);  // MAX serves every run
     EXPECT_EQ(ads->UseAdmobAppopen, appOpen);
   }
 }

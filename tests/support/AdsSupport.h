@@ -48,7 +48,7 @@ inline int Shows(const std::string& kind, const std::string& network = "") {
   auto& sims = ServiceRecords::Current().ads();
   int n = 0;
   if (network.empty() || network == "max")
-    for (const auto& e : sims.max().log().Entries("showAd")) n += e["kind"] == kind ? 1 : 0;
+    for (const auto& e : sims.max().log().Entries("showAd")) n += e["format"] == kind ? 1 : 0;
   if (network.empty() || network == "admob")
     for (const auto& e : sims.admob().log().Entries("show")) n += e["format"] == kind ? 1 : 0;
   return n;

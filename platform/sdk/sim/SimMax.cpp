@@ -99,7 +99,7 @@ void SimMax::ShowConsentFlowForExistingUser(std::function<void(std::optional<Cmp
 }
 
 void SimMax::CreateAdView(MaxAdKind kind, const std::string& unit, MaxPosition position) {
-  RecordCall("createAdView", {{"kind", ToString(kind)}, {"adUnit", unit}, {"position", ToString(position)}});
+  RecordCall("createAdView", {{"format", ToString(kind)}, {"adUnit", unit}, {"position", ToString(position)}});
   std::lock_guard lock(mutex_);
   View view;
   view.position = position;
@@ -108,7 +108,7 @@ void SimMax::CreateAdView(MaxAdKind kind, const std::string& unit, MaxPosition p
 }
 
 void SimMax::StartAdViewAutoRefresh(MaxAdKind kind, const std::string& unit) {
-  RecordCall("startAdViewAutoRefresh", {{"kind", ToString(kind)}, {"adUnit", unit}});
+  RecordCall("startAdViewAutoRefresh", {{"format", ToString(kind)}, {"adUnit", unit}});
   std::uint64_t generation = 0;
   {
     std::lock_guard lock(mutex_);
@@ -131,7 +131,7 @@ void SimMax::RefreshCycle(Key key, std::uint64_t generation) {
   }
   const std::string format = key.first == MaxAdKind::Banner ? "banner" : "mrec";
   const LoadOutcome outcome = DecideLoad(format);
-  const nlohmann::ordered_json id = {{"kind", ToString(key.first)}, {"adUnit", key.second}};
+  const nlohmann::ordered_json id = {{"format", ToString(key.first)}, {"adUnit", key.second}};
   const char* op = outcome.fill ? "adViewLoaded" : "adViewLoadFailed";
   nlohmann::ordered_json fields = id;
   if (!outcome.fill) fields["code"] = outcome.code;
@@ -158,7 +158,7 @@ void SimMax::RefreshCycle(Key key, std::uint64_t generation) {
     MaxEventArgs args{key.second, InfoFor(key.first, key.second), {}};
     Fire(MaxEvent::Loaded, key.first, args);
     if (visible) {
-      RecordNote("adViewRevenuePaid", {{"kind", ToString(key.first)}, {"adUnit", key.second}, {"revenue", args.info.Revenue}});
+      RecordNote("adViewRevenuePaid", {{"format", ToString(key.first)}, {"adUnit", key.second}, {"revenue", args.info.Revenue}});
       Fire(MaxEvent::RevenuePaid, key.first, args);
     }
   });
@@ -173,7 +173,7 @@ void SimMax::PublishLocked(const Key& key, const View& view) {
 }
 
 void SimMax::SetAdViewExtraParameter(MaxAdKind kind, const std::string& unit, const std::string& key, const std::string& value) {
-  RecordCall("setAdViewExtraParameter", {{"kind", ToString(kind)}, {"adUnit", unit}, {"key", key}, {"value", value}});
+  RecordCall("setAdViewExtraParameter", {{"format", ToString(kind)}, {"adUnit", unit}, {"key", key}, {"value", value}});
   std::lock_guard lock(mutex_);
   if (auto it = views_.find({kind, unit}); it != views_.end()) it->second.extras[key] = value;
 }
@@ -183,7 +183,7 @@ void SimMax::SetBannerBackgroundColor(const std::string& unit, MaxColor c) {
 }
 
 void SimMax::ShowAdView(MaxAdKind kind, const std::string& unit) {
-  RecordCall("showAdView", {{"kind", ToString(kind)}, {"adUnit", unit}});
+  RecordCall("showAdView", {{"format", ToString(kind)}, {"adUnit", unit}});
   std::lock_guard lock(mutex_);
   if (auto it = views_.find({kind, unit}); it != views_.end()) {
     it->second.shown = true;
@@ -192,7 +192,7 @@ void SimMax::ShowAdView(MaxAdKind kind, const std::string& unit) {
 }
 
 void SimMax::HideAdView(MaxAdKind kind, const std::string& unit) {
-  RecordCall("hideAdView", {{"kind", ToString(kind)}, {"adUnit", unit}});
+  RecordCall("hideAdView", {{"format", ToString(kind)}, {"adUnit", unit}});
   std::lock_guard lock(mutex_);
   if (auto it = views_.find({kind, unit}); it != views_.end()) {
     it->second.shown = false;
@@ -201,14 +201,14 @@ void SimMax::HideAdView(MaxAdKind kind, const std::string& unit) {
 }
 
 void SimMax::DestroyAdView(MaxAdKind kind, const std::string& unit) {
-  RecordCall("destroyAdView", {{"kind", ToString(kind)}, {"adUnit", unit}});
+  RecordCall("destroyAdView", {{"format", ToString(kind)}, {"adUnit", unit}});
   std::lock_guard lock(mutex_);
   views_.erase({kind, unit});
   AdScreen::Remove(ScreenKey(kind, unit));
 }
 
 void SimMax::UpdateAdViewPosition(MaxAdKind kind, const std::string& unit, MaxPosition position) {
-  RecordCall("updateAdViewPosition", {{"kind", ToString(kind)}, {"adUnit", unit}, {"position", ToString(position)}});
+  RecordCall("updateAdViewPosition", {{"format", ToString(kind)}, {"adUnit", unit}, {"position", ToString(position)}});
   std::lock_guard lock(mutex_);
   if (auto it = views_.find({kind, unit}); it != views_.end()) {
     it->second.position = position;
@@ -217,7 +217,7 @@ void SimMax::UpdateAdViewPosition(MaxAdKind kind, const std::string& unit, MaxPo
 }
 
 void SimMax::LoadAd(MaxAdKind kind, const std::string& unit) {
-  const nlohmann::ordered_json id = {{"kind", ToString(kind)}, {"adUnit", unit}};
+  const nlohmann::ordered_json id = {{"format", ToString(kind)}, {"adUnit", unit}};
   {
     std::lock_guard lock(mutex_);
     FullScreen& slot = fullScreen_[{kind, unit}];
@@ -251,12 +251,12 @@ bool SimMax::IsAdReady(MaxAdKind kind, const std::string& unit) {
     auto it = fullScreen_.find({kind, unit});
     ready = it != fullScreen_.end() && it->second.ready && Now() < it->second.expiresAt;
   }
-  RecordCall("isAdReady", {{"kind", ToString(kind)}, {"adUnit", unit}, {"ready", ready}});
+  RecordCall("isAdReady", {{"format", ToString(kind)}, {"adUnit", unit}, {"ready", ready}});
   return ready;
 }
 
 void SimMax::ShowAd(MaxAdKind kind, const std::string& unit) {
-  const nlohmann::ordered_json id = {{"kind", ToString(kind)}, {"adUnit", unit}};
+  const nlohmann::ordered_json id = {{"format", ToString(kind)}, {"adUnit", unit}};
   RecordCall("showAd", id);
   bool ready = false;
   {
@@ -277,7 +277,7 @@ void SimMax::ShowAd(MaxAdKind kind, const std::string& unit) {
   const std::string key = ScreenKey(kind, unit);
   AdScreen::Put(key, {"max", format, unit, 0, false, true});
   Post(0.0, "displayed", id, [this, kind, unit, info] { Fire(MaxEvent::Displayed, kind, {unit, info, {}}); });
-  Post(0.0, "revenuePaid", {{"kind", format}, {"adUnit", unit}, {"revenue", info.Revenue}, {"network", info.NetworkName}},
+  Post(0.0, "revenuePaid", {{"format", format}, {"adUnit", unit}, {"revenue", info.Revenue}, {"network", info.NetworkName}},
        [this, kind, unit, info] { Fire(MaxEvent::RevenuePaid, kind, {unit, info, {}}); });
   if (outcome.click)
     Post(outcome.watch / 2.0, "clicked", id, [this, kind, unit, info] { Fire(MaxEvent::Clicked, kind, {unit, info, {}}); });
@@ -352,7 +352,7 @@ void SimMax::ClickAdViews() {
       if (v.shown && v.loaded) visible.push_back(k);
   }
   for (const auto& k : visible)
-    Post(0.0, "adViewClicked", {{"kind", ToString(k.first)}, {"adUnit", k.second}},
+    Post(0.0, "adViewClicked", {{"format", ToString(k.first)}, {"adUnit", k.second}},
          [this, k] { Fire(MaxEvent::Clicked, k.first, {k.second, InfoFor(k.first, k.second), {}}); });
 }
 
