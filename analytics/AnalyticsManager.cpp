@@ -82,7 +82,7 @@ void AnalyticsManager::ReportAdsRemoteConfig(const std::string& adsJson) {
     appmetrica->ReportEvent(ToString(AnalyticsType::Monetization), "{\"RemoteSettings\":" + adsJson + "}");
 }
 
-void AnalyticsManager::ReportError(const std::string& text, std::exception_ptr exception) {
+void AnalyticsManager::ReportError(const std::string& text, const std::exception_ptr& exception) {
   auto appmetrica = sdk::AppMetrica::Get();
   if (!appmetrica) return;
   std::string type = "unknown exception";

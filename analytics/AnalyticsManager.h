@@ -30,7 +30,7 @@ class AnalyticsManager {
   static std::string GetJsonFromParams(const std::vector<std::string>& data);
   // An error report to AppMetrica: `text` beside the exception's type and message (the
   // dispatcher's failures, "Dispatcher", while "UseLogs" is off).
-  static void ReportError(const std::string& text, std::exception_ptr exception);
+  static void ReportError(const std::string& text, const std::exception_ptr& exception);
 
   // The placement of the latest interstitial or rewarded show request; "none" until the first.
   // Absent leaves the AppMetrica placement unset.

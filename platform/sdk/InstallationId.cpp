@@ -45,11 +45,11 @@ std::string LoadOrCreateInstallationId(const std::filesystem::path& dataDir,
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    const std::string id = Trimmed(text.str());
+    std::string id = Trimmed(text.str());
     if (in && IsInstallationId(id)) return id;
     report(file.string() + ": does not hold an installation id; making a new one");
   }
-  const std::string id = NewId();
+  std::string id = NewId();
   std::filesystem::create_directories(dataDir, ec);
   const std::filesystem::path tmp = file.string() + ".tmp";
   {

@@ -62,7 +62,7 @@ RemoteConfigClient::~RemoteConfigClient() {
     if (w.thread.joinable()) w.thread.join();
 }
 
-void RemoteConfigClient::Record(bool isCallback, std::string_view op, ordered_json fields) const {
+void RemoteConfigClient::Record(bool isCallback, std::string_view op, const ordered_json& fields) const {
   if (options_.record) options_.record(isCallback, op, fields);
 }
 
@@ -155,7 +155,7 @@ void RemoteConfigClient::Finish(const FetchAnswer& answer, TaskCompletionSource<
   }
   if (ok) record["parameters"] = answer.parameters;
   if (!answer.message.empty()) record["message"] = answer.message;
-  Record(true, "remoteConfig.fetched", std::move(record));
+  Record(true, "remoteConfig.fetched", record);
   // The information is updated before the task ends, so a continuation reads this fetch's.
   if (ok) {
     done.SetResult({});
@@ -192,7 +192,7 @@ ConfigValue RemoteConfigClient::GetValue(const std::string& key) const {
   return {"", ValueSource::StaticValue};
 }
 
-void RemoteConfigClient::Deliver(FetchAnswer answer, TaskCompletionSource<Done> done) {
+void RemoteConfigClient::Deliver(FetchAnswer answer, const TaskCompletionSource<Done>& done) {
   if (answer.after.count() <= 0) {
     Finish(answer, done);
     return;

@@ -60,10 +60,10 @@ class RemoteConfigClient final : public RemoteConfig {
 
  private:
   void Finish(const FetchAnswer& answer, TaskCompletionSource<Done> done);
-  void Record(bool isCallback, std::string_view op, nlohmann::ordered_json fields) const;
+  void Record(bool isCallback, std::string_view op, const nlohmann::ordered_json& fields) const;
   void JoinFinishedWorkers();
   // Delivers an answer made at once, `answer.after` from now.
-  void Deliver(FetchAnswer answer, TaskCompletionSource<Done> done);
+  void Deliver(FetchAnswer answer, const TaskCompletionSource<Done>& done);
 
   std::unique_ptr<RemoteConfigBackend> backend_;
   Options options_;
