@@ -38,9 +38,12 @@ std::string AdNetworkAdmob::UnitFor(sdk::AdMobFormat format) const {
   const AdsManager* m = Manager();
   if (!m) return {};
   switch (format) {
-    case sdk::AdMobFormat::Interstitial: return m->TestAds ? Text(AdConstants::GetAdmobTestID(AdFormat::Interstitial)) : m->InterstitialID;
-    case sdk::AdMobFormat::Rewarded: return m->TestAds ? Text(AdConstants::GetAdmobTestID(AdFormat::Rewarded)) : m->RewardedID;
-    case sdk::AdMobFormat::AppOpen: return m->TestAds ? Text(AdConstants::GetAdmobTestID(AdFormat::AppOpen)) : m->AppOpenID;
+    case sdk::AdMobFormat::Interstitial:
+      return m->TestAds ? Text(AdConstants::GetAdmobTestID(AdFormat::Interstitial)) : m->InterstitialID;
+    case sdk::AdMobFormat::Rewarded:
+      return m->TestAds ? Text(AdConstants::GetAdmobTestID(AdFormat::Rewarded)) : m->RewardedID;
+    case sdk::AdMobFormat::AppOpen:
+      return m->TestAds ? Text(AdConstants::GetAdmobTestID(AdFormat::AppOpen)) : m->AppOpenID;
   }
   return {};
 }
@@ -90,13 +93,16 @@ void AdNetworkAdmob::RequestFullScreen(sdk::AdMobFormat format) {
   // A destroyed ad is forgotten at once: nothing may ask it whether it can show.
   if (held) held->Destroy();
   held.reset();
-  (rewarded ? shared_->rewardedImp : shared_->interImp).Publish(unit, rewarded ? AdFormat::Rewarded : AdFormat::Interstitial);
+  (rewarded ? shared_->rewardedImp : shared_->interImp)
+      .Publish(unit, rewarded ? AdFormat::Rewarded : AdFormat::Interstitial);
   engine::Ref<AdNetworkAdmob> self(this);
   sdk->Load(format, unit, NewRequest(), [self, format](auto ad, auto error) {
     if (error || !ad) return;
     ThreadDispatcher::Enqueue([self, format, ad] {
-      if (AdNetworkAdmob* a = self.Get()) a->OnFullScreenLoaded(format, ad);
-      else ad->Destroy();
+      if (AdNetworkAdmob* a = self.Get())
+        a->OnFullScreenLoaded(format, ad);
+      else
+        ad->Destroy();
     });
   });
 }
@@ -114,8 +120,10 @@ void AdNetworkAdmob::OnFullScreenLoaded(sdk::AdMobFormat format, std::shared_ptr
     ThreadDispatcher::Enqueue([self, rewarded] {
       AdNetworkAdmob* a = self.Get();
       if (!a) return;
-      if (rewarded) a->RequestRewardedAd();
-      else a->RequestInterstitial();
+      if (rewarded)
+        a->RequestRewardedAd();
+      else
+        a->RequestInterstitial();
     });
   };
   ad->SetEvents(std::move(events));
@@ -135,8 +143,10 @@ void AdNetworkAdmob::ShowRewardedAd(RewardGrant grant) {
 void AdNetworkAdmob::ShowBanner() {
   BannerStatus = true;
   if (!isInitialized) return;
-  if (bannerView) bannerView->Show();
-  else RequestBanner();
+  if (bannerView)
+    bannerView->Show();
+  else
+    RequestBanner();
 }
 
 void AdNetworkAdmob::HideBanner() {
@@ -161,7 +171,8 @@ void AdNetworkAdmob::RequestBanner() {
   const bool collapsible = m->UseAdmobCollapsible;
   shared_->loadingCollapsible = collapsible;
   const std::string unit =
-      m->TestAds ? Text(AdConstants::GetAdmobTestID(collapsible ? AdFormat::CollapsibleBanner : AdFormat::Banner)) : m->BannerID;
+      m->TestAds ? Text(AdConstants::GetAdmobTestID(collapsible ? AdFormat::CollapsibleBanner : AdFormat::Banner))
+                 : m->BannerID;
   if (unit.empty()) return;
   const sdk::AdMobSize size{m->BannerSize == BannerWidth::Half ? 320 : sdk->FullWidth()};
   if (bannerView) bannerView->Destroy();
@@ -187,9 +198,10 @@ void AdNetworkAdmob::RequestBanner() {
     if (shared->loadingCollapsible.exchange(false)) {
       if (auto imp = shared->bannerImp.Current()) shared->bannerImp.Publish(imp->AdUnit, AdFormat::Banner);
       ThreadDispatcher::Enqueue([self] {
-        if (AdNetworkAdmob* a = self.Get()) a->StartRoutine(a->After(3.0f, [self] {
-          if (AdNetworkAdmob* b = self.Get()) b->HideBannerWithDelay();
-        }));
+        if (AdNetworkAdmob* a = self.Get())
+          a->StartRoutine(a->After(3.0f, [self] {
+            if (AdNetworkAdmob* b = self.Get()) b->HideBannerWithDelay();
+          }));
       });
     }
   };
@@ -253,8 +265,10 @@ void AdNetworkAdmob::RequestAppOpenAd() {
   engine::Ref<AdNetworkAdmob> self(this);
   sdk->Load(sdk::AdMobFormat::AppOpen, unit, NewRequest(), [self](auto ad, auto error) {
     ThreadDispatcher::Enqueue([self, ad, error] {
-      if (AdNetworkAdmob* a = self.Get()) a->AppOpenResponse(ad, error);
-      else if (ad) ad->Destroy();
+      if (AdNetworkAdmob* a = self.Get())
+        a->AppOpenResponse(ad, error);
+      else if (ad)
+        ad->Destroy();
     });
   });
 }

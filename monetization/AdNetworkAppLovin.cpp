@@ -135,11 +135,13 @@ void AdNetworkAppLovin::InitializeBannerAds() {
   Subscribe(MaxEvent::Loaded, MaxAdKind::Banner, Main([](AdNetworkAppLovin& a) {
               a.bannerLoaded = true;
               if (AdsManager* mm = Manager(); mm && mm->OnMaxBannerLoaded()) mm->OnMaxBannerLoaded()();
-            }), &bannerTokens_);
+            }),
+            &bannerTokens_);
   Subscribe(MaxEvent::LoadFailed, MaxAdKind::Banner, Main([](AdNetworkAppLovin& a) {
               a.bannerLoaded = false;
               if (AdsManager* mm = Manager(); mm && mm->OnMaxBannerFailed()) mm->OnMaxBannerFailed()();
-            }), &bannerTokens_);
+            }),
+            &bannerTokens_);
   Subscribe(MaxEvent::RevenuePaid, MaxAdKind::Banner, Revenue(AdFormat::Banner), &bannerTokens_);
   Subscribe(MaxEvent::Clicked, MaxAdKind::Banner, Clicked(), &bannerTokens_);
   bannerCreated = true;
@@ -155,13 +157,17 @@ void AdNetworkAppLovin::InitializeMrecAds() {
                                std::to_string(AdsManager::RemoteSettings().MRecRefreshRate));
   Subscribe(MaxEvent::Loaded, MaxAdKind::MRec, Main([](AdNetworkAppLovin& a) {
               a.mrecLoaded = true;
-              if (a.MrecStatus) a.ShowMrec();
-              else a.HideMrecView();
-            }), &mrecTokens_);
+              if (a.MrecStatus)
+                a.ShowMrec();
+              else
+                a.HideMrecView();
+            }),
+            &mrecTokens_);
   Subscribe(MaxEvent::LoadFailed, MaxAdKind::MRec, Main([](AdNetworkAppLovin& a) {
               a.HideMrec();
               a.mrecLoaded = false;
-            }), &mrecTokens_);
+            }),
+            &mrecTokens_);
   Subscribe(MaxEvent::RevenuePaid, MaxAdKind::MRec, Revenue(AdFormat::MRec), &mrecTokens_);
   Subscribe(MaxEvent::Clicked, MaxAdKind::MRec, Clicked(), &mrecTokens_);
   mrecCreated = true;
@@ -243,8 +249,10 @@ void AdNetworkAppLovin::UpdateMrecPosition(sdk::MaxPosition position) {
 
 void AdNetworkAppLovin::InitializeInterstitialAds() {
   if (InterstitialID.empty()) return;
-  Subscribe(MaxEvent::Hidden, MaxAdKind::Interstitial, Main([](AdNetworkAppLovin& a) { a.Load(MaxAdKind::Interstitial); }));
-  Subscribe(MaxEvent::LoadFailed, MaxAdKind::Interstitial, RetryOnFail(&Shared::reqInterstitialOnFail, MaxAdKind::Interstitial));
+  Subscribe(MaxEvent::Hidden, MaxAdKind::Interstitial,
+            Main([](AdNetworkAppLovin& a) { a.Load(MaxAdKind::Interstitial); }));
+  Subscribe(MaxEvent::LoadFailed, MaxAdKind::Interstitial,
+            RetryOnFail(&Shared::reqInterstitialOnFail, MaxAdKind::Interstitial));
   Subscribe(MaxEvent::RevenuePaid, MaxAdKind::Interstitial, Revenue(AdFormat::Interstitial));
   Load(MaxAdKind::Interstitial);
 }
@@ -257,7 +265,8 @@ void AdNetworkAppLovin::InitializeRewardedAds() {
             }));
   Subscribe(MaxEvent::LoadFailed, MaxAdKind::Rewarded, RetryOnFail(&Shared::reqRewardedOnFail, MaxAdKind::Rewarded));
   Subscribe(MaxEvent::RevenuePaid, MaxAdKind::Rewarded, Revenue(AdFormat::Rewarded));
-  Subscribe(MaxEvent::ReceivedReward, MaxAdKind::Rewarded, Main([](AdNetworkAppLovin& a) { a.RewardStep(true, false); }));
+  Subscribe(MaxEvent::ReceivedReward, MaxAdKind::Rewarded,
+            Main([](AdNetworkAppLovin& a) { a.RewardStep(true, false); }));
   // A video that fails to display still grants its reward; no hidden event follows it.
   Subscribe(MaxEvent::DisplayFailed, MaxAdKind::Rewarded, Main([](AdNetworkAppLovin& a) { a.RewardStep(true, true); }));
   StartRoutine(LoadLater(5.0f, MaxAdKind::Rewarded));
@@ -310,19 +319,21 @@ void AdNetworkAppLovin::InitializeAppOpenAd() {
   auto max = sdk::AppLovinMax::Get();
   if (AppopenID.empty() || !max) return;
   AdsManager* m = Manager();
-  std::function<bool()> collapsing = m && m->Admob ? m->Admob->CollapsibleProbe() : std::function<bool()>([] { return false; });
+  std::function<bool()> collapsing =
+      m && m->Admob ? m->Admob->CollapsibleProbe() : std::function<bool()>([] { return false; });
   engine::Ref<AdNetworkAppLovin> self(this);
   std::weak_ptr<sdk::AppLovinMax> weakMax = max;
   // Runs on the SDK thread: the auto-show happens at most once; its handler removes itself.
-  shared_->appOpenLoadedToken = max->Subscribe(
-      MaxEvent::Loaded, MaxAdKind::AppOpen, [self, shared = shared_, collapsing, weakMax](const sdk::MaxEventArgs&) {
-        if (!shared->showAppOpenOnLoad.exchange(false)) return;
-        if (auto sdkMax = weakMax.lock()) sdkMax->Unsubscribe(shared->appOpenLoadedToken.load());
-        if (collapsing()) return;
-        ThreadDispatcher::Enqueue([self] {
-          if (AdNetworkAppLovin* a = self.Get()) a->ShowAppOpen();
-        });
-      });
+  shared_->appOpenLoadedToken = max->Subscribe(MaxEvent::Loaded, MaxAdKind::AppOpen,
+                                               [self, shared = shared_, collapsing, weakMax](const sdk::MaxEventArgs&) {
+                                                 if (!shared->showAppOpenOnLoad.exchange(false)) return;
+                                                 if (auto sdkMax = weakMax.lock())
+                                                   sdkMax->Unsubscribe(shared->appOpenLoadedToken.load());
+                                                 if (collapsing()) return;
+                                                 ThreadDispatcher::Enqueue([self] {
+                                                   if (AdNetworkAppLovin* a = self.Get()) a->ShowAppOpen();
+                                                 });
+                                               });
   Subscribe(MaxEvent::Hidden, MaxAdKind::AppOpen, Main([](AdNetworkAppLovin& a) {
               a.Load(MaxAdKind::AppOpen);
               a.shared_->m_IsShowingAppOpenAd = false;

@@ -7,12 +7,10 @@
 #include <atomic>
 
 struct AdTimers {
-  std::atomic<double> gameClock{0.0};   // the game clock of the latest frame
+  std::atomic<double> gameClock{0.0};  // the game clock of the latest frame
   std::atomic<float> appOpenTimer{0.0f};
   std::atomic<int> nextAppOpenDelay{5};
 
   // AppOpenTimer := game clock + NextAppOpenDelay; any thread.
-  void ExtendAppOpen() {
-    appOpenTimer.store(static_cast<float>(gameClock.load() + nextAppOpenDelay.load()));
-  }
+  void ExtendAppOpen() { appOpenTimer.store(static_cast<float>(gameClock.load() + nextAppOpenDelay.load())); }
 };

@@ -139,8 +139,10 @@ void AdsManager::InitializeAdmob() {
   UseAdmobCollapsible = remote.UseAdmobCollapsible;
   UseAdmobAppopen = remote.UseAdmobAppopen;
   UseAdmobSDK = remote.UseAdmobSDK;
-  if (UseAdmobAppopen) MaxAppopen.clear();
-  else AppOpenID.clear();
+  if (UseAdmobAppopen)
+    MaxAppopen.clear();
+  else
+    AppOpenID.clear();
   if (!UseAdmobSDK) {
     InterstitialID.clear();
     RewardedID.clear();
@@ -197,9 +199,7 @@ void AdsManager::ExtendInterstitialTime() {
 }
 void AdsManager::ResetInterstitialTime() { InterstitialTimer = 0.0f; }
 void AdsManager::ExtendRewardedTime() { RewardedTimer = RealClock() + 1.5f; }
-void AdsManager::ExtendAppOpenTime() {
-  timers_->appOpenTimer = GameClock() + static_cast<float>(NextAppOpenDelay);
-}
+void AdsManager::ExtendAppOpenTime() { timers_->appOpenTimer = GameClock() + static_cast<float>(NextAppOpenDelay); }
 void AdsManager::ExtendOtherAdFormatsTime() {
   ExtendAppOpenTime();
   ExtendInterstitialTime();

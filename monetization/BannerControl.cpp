@@ -34,8 +34,10 @@ void AdsManager::OnMaxBannerLoadedHandover() {
   if (admob) admob->HideBanner();
   AdNetworkAppLovin* max = Applovin.Get();
   if (!max) return;
-  if (bannerStatus_) max->ShowBanner();
-  else max->HideBanner();
+  if (bannerStatus_)
+    max->ShowBanner();
+  else
+    max->HideBanner();
 }
 
 void AdsManager::OnMaxBannerFailedHandover() {
@@ -43,8 +45,10 @@ void AdsManager::OnMaxBannerFailedHandover() {
   if (admob && admob->IsLoadingCollapsible()) return;
   if (AdNetworkAppLovin* max = Applovin.Get()) max->HideBanner();
   if (!admob) return;
-  if (bannerStatus_) admob->ShowBanner();
-  else admob->HideBanner();
+  if (bannerStatus_)
+    admob->ShowBanner();
+  else
+    admob->HideBanner();
 }
 
 void AdsManager::HideBanner() {

@@ -10,9 +10,13 @@ const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 }  // namespace
 
 bool ConsentManager::isPersonalized() { return prefs::PlayerPrefs::GetInt(PrefKeys::Consent_isPersonalized, 0) == 1; }
-void ConsentManager::SetIsPersonalized(bool value) { prefs::PlayerPrefs::SetInt(PrefKeys::Consent_isPersonalized, value ? 1 : 0); }
+void ConsentManager::SetIsPersonalized(bool value) {
+  prefs::PlayerPrefs::SetInt(PrefKeys::Consent_isPersonalized, value ? 1 : 0);
+}
 bool ConsentManager::isEurArea() { return prefs::PlayerPrefs::GetInt(PrefKeys::Consent_isEurArea, 0) == 1; }
-void ConsentManager::SetIsEurArea(bool value) { prefs::PlayerPrefs::SetInt(PrefKeys::Consent_isEurArea, value ? 1 : 0); }
+void ConsentManager::SetIsEurArea(bool value) {
+  prefs::PlayerPrefs::SetInt(PrefKeys::Consent_isEurArea, value ? 1 : 0);
+}
 
 void ConsentManager::GatherConsent() {
   auto max = sdk::AppLovinMax::Get();
@@ -21,8 +25,10 @@ void ConsentManager::GatherConsent() {
                       prefs::PlayerPrefs::HasKey(PrefKeys::Consent_isEurArea);
   if (geography != sdk::ConsentGeography::Unknown || !stored) {
     SetIsEurArea(geography == sdk::ConsentGeography::Gdpr);
-    if (isEurArea()) CheckPurpose();
-    else SetIsPersonalized(true);
+    if (isEurArea())
+      CheckPurpose();
+    else
+      SetIsPersonalized(true);
   }
   DebugAds::Log(DebugTag::Consent, std::string("isPersonalized = ") + TrueFalse(isPersonalized()) +
                                        ", isEurArea = " + TrueFalse(isEurArea()));

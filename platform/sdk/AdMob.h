@@ -18,7 +18,15 @@
 namespace sdk {
 
 // AdMob's banner positions, with the SDK's values.
-enum class AdMobPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class AdMobPosition {
+  Top = 0,
+  Bottom = 1,
+  TopLeft = 2,
+  TopRight = 3,
+  BottomLeft = 4,
+  BottomRight = 5,
+  Center = 6
+};
 const char* ToString(AdMobPosition position);
 
 enum class AdMobFormat { Interstitial, Rewarded, AppOpen };

@@ -12,7 +12,7 @@ struct AdOnScreen {
   std::string network;  // "admob" or "max"
   std::string kind;     // "banner", "mrec", "interstitial", "rewarded", "app_open"
   std::string adUnit;
-  int position = 0;     // the network's own position value (views only)
+  int position = 0;  // the network's own position value (views only)
   bool collapsible = false;
   bool fullScreen = false;
 };

@@ -35,28 +35,38 @@ void AppLovinMax::Install(std::shared_ptr<AppLovinMax> service) { MaxSlot().Inst
 
 const char* ToString(AdMobPosition p) {
   switch (p) {
-    case AdMobPosition::Top: return "Top";
-    case AdMobPosition::Bottom: return "Bottom";
-    case AdMobPosition::TopLeft: return "TopLeft";
-    case AdMobPosition::TopRight: return "TopRight";
-    case AdMobPosition::BottomLeft: return "BottomLeft";
-    case AdMobPosition::BottomRight: return "BottomRight";
-    case AdMobPosition::Center: return "Center";
+    case AdMobPosition::Top:
+      return "Top";
+    case AdMobPosition::Bottom:
+      return "Bottom";
+    case AdMobPosition::TopLeft:
+      return "TopLeft";
+    case AdMobPosition::TopRight:
+      return "TopRight";
+    case AdMobPosition::BottomLeft:
+      return "BottomLeft";
+    case AdMobPosition::BottomRight:
+      return "BottomRight";
+    case AdMobPosition::Center:
+      return "Center";
   }
   return "Center";
 }
 
 const char* ToString(AdMobFormat f) {
   switch (f) {
-    case AdMobFormat::Interstitial: return "interstitial";
-    case AdMobFormat::Rewarded: return "rewarded";
-    case AdMobFormat::AppOpen: return "app_open";
+    case AdMobFormat::Interstitial:
+      return "interstitial";
+    case AdMobFormat::Rewarded:
+      return "rewarded";
+    case AdMobFormat::AppOpen:
+      return "app_open";
   }
   return "?";
 }
 
 const char* ToString(MaxPosition p) {
-  static const char* names[] = {"TopLeft", "TopCenter", "TopRight", "Centered", "CenterLeft",
+  static const char* names[] = {"TopLeft",     "TopCenter",  "TopRight",     "Centered",   "CenterLeft",
                                 "CenterRight", "BottomLeft", "BottomCenter", "BottomRight"};
   const int i = static_cast<int>(p);
   return i >= 0 && i < 9 ? names[i] : "Unknown";
@@ -64,34 +74,50 @@ const char* ToString(MaxPosition p) {
 
 const char* ToString(MaxAdKind k) {
   switch (k) {
-    case MaxAdKind::Banner: return "banner";
-    case MaxAdKind::MRec: return "mrec";
-    case MaxAdKind::Interstitial: return "interstitial";
-    case MaxAdKind::Rewarded: return "rewarded";
-    case MaxAdKind::AppOpen: return "app_open";
+    case MaxAdKind::Banner:
+      return "banner";
+    case MaxAdKind::MRec:
+      return "mrec";
+    case MaxAdKind::Interstitial:
+      return "interstitial";
+    case MaxAdKind::Rewarded:
+      return "rewarded";
+    case MaxAdKind::AppOpen:
+      return "app_open";
   }
   return "?";
 }
 
 const char* ToString(MaxEvent e) {
   switch (e) {
-    case MaxEvent::Loaded: return "loaded";
-    case MaxEvent::LoadFailed: return "loadFailed";
-    case MaxEvent::RevenuePaid: return "revenuePaid";
-    case MaxEvent::Clicked: return "clicked";
-    case MaxEvent::Displayed: return "displayed";
-    case MaxEvent::DisplayFailed: return "displayFailed";
-    case MaxEvent::Hidden: return "hidden";
-    case MaxEvent::ReceivedReward: return "receivedReward";
+    case MaxEvent::Loaded:
+      return "loaded";
+    case MaxEvent::LoadFailed:
+      return "loadFailed";
+    case MaxEvent::RevenuePaid:
+      return "revenuePaid";
+    case MaxEvent::Clicked:
+      return "clicked";
+    case MaxEvent::Displayed:
+      return "displayed";
+    case MaxEvent::DisplayFailed:
+      return "displayFailed";
+    case MaxEvent::Hidden:
+      return "hidden";
+    case MaxEvent::ReceivedReward:
+      return "receivedReward";
   }
   return "?";
 }
 
 const char* ToString(ConsentGeography g) {
   switch (g) {
-    case ConsentGeography::Unknown: return "Unknown";
-    case ConsentGeography::Gdpr: return "Gdpr";
-    case ConsentGeography::Other: return "Other";
+    case ConsentGeography::Unknown:
+      return "Unknown";
+    case ConsentGeography::Gdpr:
+      return "Gdpr";
+    case ConsentGeography::Other:
+      return "Other";
   }
   return "Unknown";
 }

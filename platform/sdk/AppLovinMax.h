@@ -8,8 +8,8 @@
 // arrives off the main thread as well.
 
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +19,15 @@ namespace sdk {
 
 // MAX's banner and ad-view positions, with the SDK's values.
 enum class MaxPosition {
-  TopLeft = 0, TopCenter = 1, TopRight = 2, Centered = 3, CenterLeft = 4, CenterRight = 5,
-  BottomLeft = 6, BottomCenter = 7, BottomRight = 8
+  TopLeft = 0,
+  TopCenter = 1,
+  TopRight = 2,
+  Centered = 3,
+  CenterLeft = 4,
+  CenterRight = 5,
+  BottomLeft = 6,
+  BottomCenter = 7,
+  BottomRight = 8
 };
 const char* ToString(MaxPosition position);
 

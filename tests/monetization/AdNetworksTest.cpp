@@ -16,7 +16,8 @@ namespace {
 
 nlohmann::json Network(nlohmann::json formats) {
   nlohmann::json n = {{"initialize_ms", 10}};
-  for (const char* f : {"interstitial", "rewarded", "app_open", "banner", "mrec"}) n[f] = {{"latency_ms", 20}, {"watch_ms", 0}};
+  for (const char* f : {"interstitial", "rewarded", "app_open", "banner", "mrec"})
+    n[f] = {{"latency_ms", 20}, {"watch_ms", 0}};
   for (auto& [k, v] : formats.items()) n[k].update(v);
   return n;
 }
@@ -26,22 +27,20 @@ using Rewards = AdsFixture;
 TEST_F(Rewards, EachShowGrantsItsRewardAtMostOnceOnTheMainThread) {
   struct Case {
     const char* name;
-    bool maxFills;               // else MAX has nothing and AdMob serves
-    nlohmann::json show;         // the scripted show
+    bool maxFills;        // else MAX has nothing and AdMob serves
+    nlohmann::json show;  // the scripted show
     int rewards;
   };
   const Case cases[] = {
-      {"MAX reward", true, nlohmann::json::object(), 1},
-      {"MAX display failure", true, {{"fail", true}}, 1},
-      {"MAX closed early", true, {{"reward", false}}, 0},
-      {"AdMob reward", false, nlohmann::json::object(), 1},
-      {"AdMob closed early", false, {{"reward", false}}, 0},
-      {"AdMob show failure", false, {{"fail", true}}, 0},
+      {"MAX reward", true, nlohmann::json::object(), 1},     {"MAX display failure", true, {{"fail", true}}, 1},
+      {"MAX closed early", true, {{"reward", false}}, 0},    {"AdMob reward", false, nlohmann::json::object(), 1},
+      {"AdMob closed early", false, {{"reward", false}}, 0}, {"AdMob show failure", false, {{"fail", true}}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Launch({{"max", Network({{"rewarded", {{"fill", c.maxFills ? 1.0 : 0.0}}}})}});
-    ASSERT_TRUE(RunUntil([&] { return ads->HasRewarded() && (!c.maxFills || ads->Applovin->HasRewarded(false)); }, 10.0f));
+    ASSERT_TRUE(
+        RunUntil([&] { return ads->HasRewarded() && (!c.maxFills || ads->Applovin->HasRewarded(false)); }, 10.0f));
     (c.maxFills ? static_cast<services::SimulatedService&>(MaxSim()) : AdMobSim()).Script("rewarded.show", c.show);
     int rewards = 0;
     bool onMain = true;
@@ -60,7 +59,8 @@ TEST_F(Rewards, EachShowGrantsItsRewardAtMostOnceOnTheMainThread) {
 
 // A reward still due from video A is A's, even when B is asked for before it arrives.
 TEST_F(Rewards, ALaterRequestCannotTakeOverAPendingReward) {
-  Launch({{"max", Network({{"rewarded", {{"watch_ms", 2000}}}})}, {"admob", Network({{"rewarded", {{"watch_ms", 2000}}}})}});
+  Launch({{"max", Network({{"rewarded", {{"watch_ms", 2000}}}})},
+          {"admob", Network({{"rewarded", {{"watch_ms", 2000}}}})}});
   ASSERT_TRUE(RunUntil([&] { return ads->Applovin->HasRewarded(false) && ads->Admob->HasRewarded(false); }, 10.0f));
   std::vector<std::string> granted;
   ASSERT_TRUE(ads->ShowRewarded([&] { granted.push_back("A"); }, "rewarded"));
@@ -133,7 +133,7 @@ TEST_F(Banners, TheCollapsibleBannerHandsOverToMaxAfterItsFirstRefresh) {
   const auto created = AdMobLog().Entries("bannerLoad");
   ASSERT_EQ(created.size(), 1u);
   EXPECT_EQ(created[0]["extras"]["collapsible"], "bottom");  // BottomCenter is AdMob's Bottom
-  EXPECT_EQ(created[0]["extras"]["npa"], "0");  // MAX's start stored personalised consent (region "Other")
+  EXPECT_EQ(created[0]["extras"]["npa"], "0");               // MAX's start stored personalised consent (region "Other")
   EXPECT_TRUE(ads->IsLoadingCollapsible());
   EXPECT_EQ(sdk::AdScreen::Visible("admob", "banner"), 1);
   EXPECT_EQ(sdk::AdScreen::Visible("max", "banner"), 0);
@@ -146,12 +146,12 @@ TEST_F(Banners, TheCollapsibleBannerHandsOverToMaxAfterItsFirstRefresh) {
 }
 
 TEST_F(Banners, APositionMapsToAdMobsAndAnUnchangedOneMovesNothing) {
-  const sdk::AdMobPosition expected[] = {sdk::AdMobPosition::TopLeft,    sdk::AdMobPosition::Top,
-                                         sdk::AdMobPosition::TopRight,   sdk::AdMobPosition::Center,
-                                         sdk::AdMobPosition::Center,     sdk::AdMobPosition::Center,
-                                         sdk::AdMobPosition::BottomLeft, sdk::AdMobPosition::Bottom,
-                                         sdk::AdMobPosition::BottomRight};
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(AdsManager::ToAdmobPosition(static_cast<sdk::MaxPosition>(i)), expected[i]) << i;
+  const sdk::AdMobPosition expected[] = {
+      sdk::AdMobPosition::TopLeft,    sdk::AdMobPosition::Top,    sdk::AdMobPosition::TopRight,
+      sdk::AdMobPosition::Center,     sdk::AdMobPosition::Center, sdk::AdMobPosition::Center,
+      sdk::AdMobPosition::BottomLeft, sdk::AdMobPosition::Bottom, sdk::AdMobPosition::BottomRight};
+  for (int i = 0; i < 9; ++i)
+    EXPECT_EQ(AdsManager::ToAdmobPosition(static_cast<sdk::MaxPosition>(i)), expected[i]) << i;
   EXPECT_EQ(AdsManager::ToAdmobPosition(static_cast<sdk::MaxPosition>(42)), sdk::AdMobPosition::Center);
   Launch();
   Seconds(2.5f);
@@ -206,7 +206,8 @@ TEST_F(Banners, AnMrecThatFailsWhileShownWaitsForTheGameToAskAgain) {
   EXPECT_EQ(sdk::AdScreen::Visible("max", "mrec"), 1);
   const auto created = MaxLog().Entries("setAdViewExtraParameter");
   bool refresh = false;
-  for (const auto& e : created) refresh = refresh || (e["format"] == "mrec" && e["key"] == "ad_refresh_seconds" && e["value"] == "2");
+  for (const auto& e : created)
+    refresh = refresh || (e["format"] == "mrec" && e["key"] == "ad_refresh_seconds" && e["value"] == "2");
   EXPECT_TRUE(refresh);
   Seconds(2.0f);
   EXPECT_EQ(sdk::AdScreen::Visible("max", "mrec"), 0);

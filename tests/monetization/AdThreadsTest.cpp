@@ -18,8 +18,9 @@ namespace {
 nlohmann::json Busy(double fill) {
   nlohmann::json n = {{"initialize_ms", 5}, {"consent", {{"flow_ms", 5}}}};
   for (const char* f : {"interstitial", "rewarded", "app_open", "banner", "mrec"})
-    n[f] = {{"fill", fill}, {"latency_ms", {{"min", 1}, {"max", 8}}}, {"watch_ms", 4}, {"click", 0.5}, {"show_fail", 0.2},
-            {"refresh_s", 1}};
+    n[f] = {{"fill", fill},     {"latency_ms", {{"min", 1}, {"max", 8}}},
+            {"watch_ms", 4},    {"click", 0.5},
+            {"show_fail", 0.2}, {"refresh_s", 1}};
   return n;
 }
 
@@ -65,10 +66,12 @@ TEST(AdThreads, EveryCallbackKindFromTheNetworksThreadsReachesTheGameOnlyOnTheMa
       if (frame == 420) ads.ShowMREC();
       if (frame % 40 == 0) ads.ShowInterstitial("interstitial", frame % 80 == 0);
       if (frame % 200 == 10) {
-        ads.ShowRewarded([&] {
-          ++rewards;
-          offMain = offMain || !engine::MainThread::IsCurrent();
-        }, "rewarded");
+        ads.ShowRewarded(
+            [&] {
+              ++rewards;
+              offMain = offMain || !engine::MainThread::IsCurrent();
+            },
+            "rewarded");
       }
       if (frame % 150 == 0) ads.ShowAppOpen();
       if (frame % 10 == 5) {
@@ -89,8 +92,9 @@ TEST(AdThreads, EveryCallbackKindFromTheNetworksThreadsReachesTheGameOnlyOnTheMa
     // The callbacks crossed threads: each kind was delivered at least once.
     for (const char* op : {"initialized", "loaded", "loadFailed", "opened", "paid", "closed", "bannerLoaded"})
       EXPECT_GT(networks.admob().log().Count(op), 0u) << "admob " << op;
-    for (const char* op : {"sdkInitialized", "loaded", "loadFailed", "displayed", "revenuePaid", "hidden", "receivedReward",
-                           "adViewLoaded", "adViewLoadFailed", "adViewClicked", "consentFlowCompleted"})
+    for (const char* op :
+         {"sdkInitialized", "loaded", "loadFailed", "displayed", "revenuePaid", "hidden", "receivedReward",
+          "adViewLoaded", "adViewLoadFailed", "adViewClicked", "consentFlowCompleted"})
       EXPECT_GT(networks.max().log().Count(op), 0u) << "max " << op;
     for (const auto& line : networks.max().log().Entries("hidden")) EXPECT_NE(line["thread"], "main");
     // The records keep the log's own envelope: no field of a network's overwrites it.

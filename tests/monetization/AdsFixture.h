@@ -70,7 +70,9 @@ class AdsFixture : public ::testing::Test {
   engine::Engine& E() { return *engine_; }
   void Frames(int n) { engine_->RunFrames(n, kStep); }
   void Seconds(float s) { engine_->RunSeconds(s, kStep); }
-  bool RunUntil(const std::function<bool()>& done, float maxSeconds = 10.0f) { return engine_->RunUntil(done, maxSeconds, kStep); }
+  bool RunUntil(const std::function<bool()>& done, float maxSeconds = 10.0f) {
+    return engine_->RunUntil(done, maxSeconds, kStep);
+  }
 
   ServiceRecords& R() { return *records_; }
   sdk::sim::SimAdMob& AdMobSim() { return records_->ads().admob(); }
@@ -79,7 +81,8 @@ class AdsFixture : public ::testing::Test {
   services::CallLog& MaxLog() { return MaxSim().log(); }
 
   // Entries of one operation in a log whose field `key` equals `value`.
-  static int Count(services::CallLog& log, const std::string& op, const std::string& key = "", const std::string& value = "") {
+  static int Count(services::CallLog& log, const std::string& op, const std::string& key = "",
+                   const std::string& value = "") {
     int n = 0;
     for (const auto& e : log.Entries(op)) n += key.empty() || (e.contains(key) && e[key] == value) ? 1 : 0;
     return n;

@@ -98,7 +98,8 @@ TEST_F(Pacing, ARewardedVideoHoldsInterstitialsAndAppOpenAdsOnTheGameClock) {
     float dt;
     bool interstitial, appOpen;
   };
-  for (const Case c : {Case{4.99f, false, false}, Case{5.01f, false, true}, Case{9.99f, false, true}, Case{10.01f, true, true}}) {
+  for (const Case c :
+       {Case{4.99f, false, false}, Case{5.01f, false, true}, Case{9.99f, false, true}, Case{10.01f, true, true}}) {
     SCOPED_TRACE(c.dt);
     prefs::PlayerPrefs::DeleteAll();  // first launches: no app-open ad shows by itself
     Launch();

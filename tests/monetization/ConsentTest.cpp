@@ -24,7 +24,7 @@ TEST_F(Consent, GeographyAndPurposesDecideTheFlagsAndWhatTheSdksAreTold) {
   struct Case {
     const char* name;
     const char* geography;
-    const char* purposes;  // purposes 1 to 11
+    const char* purposes;               // purposes 1 to 11
     int storedEea, storedPersonalized;  // -1: not stored
     bool eea, personalized;
     const char* acquired;  // "" when no purpose is read
@@ -87,7 +87,9 @@ TEST_F(Consent, ThePrivacyButtonShowsInTheGdprRegionAndOpensOneFlowAtATime) {
   Seconds(1.0f);  // accepted all
   EXPECT_FALSE(settings.isLoading);
   EXPECT_TRUE(ConsentManager::isPersonalized());
-  EXPECT_EQ(R().adjust().Entries("trackThirdPartySharing").back()["granularOptions"]["google_dma"]["ad_personalization"], "1");
+  EXPECT_EQ(
+      R().adjust().Entries("trackThirdPartySharing").back()["granularOptions"]["google_dma"]["ad_personalization"],
+      "1");
   // The next AdMob request is personalised.
   ads->ShowInterstitial("interstitial", true);
   Seconds(0.5f);

@@ -19,7 +19,8 @@ inline AdsManager& BuildAdsManager(const std::string& name = "Ads", int intersti
   engine::GameObject& object = engine::GameObject::Create(name);
   auto& ads = object.AddComponent<AdsManager>();
   ads.Admob = &engine::GameObject::Create("AdNetworkAdmob", &object.transform()).AddComponent<AdNetworkAdmob>();
-  ads.Applovin = &engine::GameObject::Create("AdNetworkAppLovin", &object.transform()).AddComponent<AdNetworkAppLovin>();
+  ads.Applovin =
+      &engine::GameObject::Create("AdNetworkAppLovin", &object.transform()).AddComponent<AdNetworkAppLovin>();
   ads.BannerID = "admob-banner";
   ads.InterstitialID = "admob-interstitial";
   ads.RewardedID = "admob-rewarded";
@@ -63,8 +64,10 @@ inline void ClearShows() {
 // The next rewarded video (on whichever network would serve it) is closed before its reward.
 inline void CloseNextRewardedEarly(AdsManager& ads) {
   auto& sims = ServiceRecords::Current().ads();
-  if (ads.Applovin && ads.Applovin->HasRewarded(false)) sims.max().Script("rewarded.show", {{"reward", false}});
-  else sims.admob().Script("rewarded.show", {{"reward", false}});
+  if (ads.Applovin && ads.Applovin->HasRewarded(false))
+    sims.max().Script("rewarded.show", {{"reward", false}});
+  else
+    sims.admob().Script("rewarded.show", {{"reward", false}});
 }
 
 }  // namespace ads_test

@@ -124,11 +124,15 @@ class SimAdMob::BannerView : public AdMobBannerView, public std::enable_shared_f
 
 SimAdMob::~SimAdMob() { Stop(); }
 
-void SimAdMob::SetRequestConfiguration(bool tag) { RecordCall("setRequestConfiguration", {{"tagForUnderAgeOfConsent", tag}}); }
+void SimAdMob::SetRequestConfiguration(bool tag) {
+  RecordCall("setRequestConfiguration", {{"tagForUnderAgeOfConsent", tag}});
+}
 void SimAdMob::SetiOSAppPauseOnBackground(bool pause) { RecordCall("setiOSAppPauseOnBackground", {{"pause", pause}}); }
 // Recorded only: the simulation always raises its events on its worker thread, which is what the
 // adapter asks for; the log shows whether it asked.
-void SimAdMob::SetRaiseAdEventsOnMainThread(bool on) { RecordCall("setRaiseAdEventsOnMainThread", {{"onMainThread", on}}); }
+void SimAdMob::SetRaiseAdEventsOnMainThread(bool on) {
+  RecordCall("setRaiseAdEventsOnMainThread", {{"onMainThread", on}});
+}
 
 void SimAdMob::Initialize(std::function<void()> onComplete) {
   RecordCall("initialize");
@@ -146,7 +150,8 @@ void SimAdMob::Load(AdMobFormat format, const std::string& adUnit, const AdMobRe
   const double expiry = ExpirySeconds(name);
   std::weak_ptr<SimAdMob> self = weak_from_this();
   if (!outcome.fill) {
-    Post(outcome.latency, "loadFailed", {{"format", name}, {"adUnit", adUnit}, {"code", outcome.code}, {"message", outcome.message}},
+    Post(outcome.latency, "loadFailed",
+         {{"format", name}, {"adUnit", adUnit}, {"code", outcome.code}, {"message", outcome.message}},
          [completion = std::move(completion), outcome] {
            if (completion) completion(nullptr, AdMobError{outcome.code, outcome.message});
          });
@@ -199,9 +204,11 @@ void SimAdMob::ShowAd(const std::shared_ptr<FullScreenAd>& ad, std::function<voi
   });
 }
 
-std::shared_ptr<AdMobBannerView> SimAdMob::CreateBannerView(const std::string& adUnit, AdMobSize size, AdMobPosition position) {
+std::shared_ptr<AdMobBannerView> SimAdMob::CreateBannerView(const std::string& adUnit, AdMobSize size,
+                                                            AdMobPosition position) {
   const std::uint64_t id = NextId();
-  RecordCall("createBannerView", {{"adUnit", adUnit}, {"width", size.width}, {"position", ToString(position)}, {"view", id}});
+  RecordCall("createBannerView",
+             {{"adUnit", adUnit}, {"width", size.width}, {"position", ToString(position)}, {"view", id}});
   auto view = std::make_shared<BannerView>(weak_from_this(), adUnit, size, position, id);
   std::lock_guard lock(mutex_);
   views_.push_back(view);
@@ -210,31 +217,34 @@ std::shared_ptr<AdMobBannerView> SimAdMob::CreateBannerView(const std::string& a
 
 void SimAdMob::LoadBanner(const std::shared_ptr<BannerView>& view, const AdMobRequest& request, bool refresh) {
   if (view->destroyed()) return;
-  RecordCall(refresh ? "bannerRefresh" : "bannerLoad", {{"view", view->id()}, {"adUnit", view->unit()}, {"extras", ExtrasOf(request)}});
+  RecordCall(refresh ? "bannerRefresh" : "bannerLoad",
+             {{"view", view->id()}, {"adUnit", view->unit()}, {"extras", ExtrasOf(request)}});
   const LoadOutcome outcome = DecideLoad("banner");
   // Only the first load of a view asked to be collapsible fills collapsible; its refreshes do not.
-  const bool collapsible = !refresh && request.extras.count("collapsible") && Format("banner").Flag("collapsible", true);
+  const bool collapsible =
+      !refresh && request.extras.count("collapsible") && Format("banner").Flag("collapsible", true);
   const double refreshSeconds = Format("banner").Number("refresh_s", 60.0, 1.0, 3600.0);
   const auto micros = static_cast<std::int64_t>(Format("banner").Number("revenue_micros", 1000.0, 0.0, 1e12));
   std::weak_ptr<BannerView> weak = view;
   std::weak_ptr<SimAdMob> self = weak_from_this();
   const nlohmann::ordered_json id = {{"view", view->id()}};
   if (outcome.fill) {
-    Post(outcome.latency, "bannerLoaded", {{"view", view->id()}, {"collapsible", collapsible}}, [weak, collapsible, micros, self] {
-      auto v = weak.lock();
-      if (!v || v->destroyed()) return;
-      v->Loaded(collapsible);
-      const AdMobBannerEvents events = v->Events();
-      if (events.loaded) events.loaded();
-      if (v->onScreen() && events.paid)
-        if (auto sim = self.lock()) {
-          sim->Note("bannerPaid", {{"view", v->id()}, {"valueMicros", micros}});
-          events.paid(AdValue{micros, "USD", AdValue::PrecisionType::Estimated});
-        }
-    });
+    Post(outcome.latency, "bannerLoaded", {{"view", view->id()}, {"collapsible", collapsible}},
+         [weak, collapsible, micros, self] {
+           auto v = weak.lock();
+           if (!v || v->destroyed()) return;
+           v->Loaded(collapsible);
+           const AdMobBannerEvents events = v->Events();
+           if (events.loaded) events.loaded();
+           if (v->onScreen() && events.paid)
+             if (auto sim = self.lock()) {
+               sim->Note("bannerPaid", {{"view", v->id()}, {"valueMicros", micros}});
+               events.paid(AdValue{micros, "USD", AdValue::PrecisionType::Estimated});
+             }
+         });
   } else {
-    Post(outcome.latency, "bannerLoadFailed", {{"view", view->id()}, {"code", outcome.code}, {"message", outcome.message}},
-         [weak, outcome] {
+    Post(outcome.latency, "bannerLoadFailed",
+         {{"view", view->id()}, {"code", outcome.code}, {"message", outcome.message}}, [weak, outcome] {
            auto v = weak.lock();
            if (!v || v->destroyed()) return;
            if (auto f = v->Events().loadFailed) f(AdMobError{outcome.code, outcome.message});

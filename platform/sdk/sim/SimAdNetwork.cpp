@@ -45,12 +45,14 @@ ShowOutcome SimAdNetwork::DecideShow(const std::string& format) {
   const auto scripted = TakeScripted(format + ".show");
   const services::BehaviourSection sec = Format(format);
   ShowOutcome out;
-  out.fail = scripted && scripted->contains("fail") ? ScriptedOr(scripted, "fail", false)
-                                                    : Chance(format + ".show_fail", sec.Number("show_fail", 0.0, 0.0, 1.0));
+  out.fail = scripted && scripted->contains("fail")
+                 ? ScriptedOr(scripted, "fail", false)
+                 : Chance(format + ".show_fail", sec.Number("show_fail", 0.0, 0.0, 1.0));
   const double watchMs = sec.Number("watch_ms", DefaultWatchSeconds(format) * 1000.0, 0.0, 600000.0);
   out.watch = ScriptedOr(scripted, "watch_ms", watchMs) / 1000.0;
-  out.reward = scripted && scripted->contains("reward") ? ScriptedOr(scripted, "reward", true)
-                                                        : Chance(format + ".reward", sec.Number("reward", 1.0, 0.0, 1.0));
+  out.reward = scripted && scripted->contains("reward")
+                   ? ScriptedOr(scripted, "reward", true)
+                   : Chance(format + ".reward", sec.Number("reward", 1.0, 0.0, 1.0));
   out.click = scripted && scripted->contains("click") ? ScriptedOr(scripted, "click", false)
                                                       : Chance(format + ".click", sec.Number("click", 0.0, 0.0, 1.0));
   return out;

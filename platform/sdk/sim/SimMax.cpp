@@ -7,15 +7,22 @@
 namespace sdk::sim {
 
 namespace {
-std::string ScreenKey(MaxAdKind kind, const std::string& unit) { return std::string("max/") + ToString(kind) + "/" + unit; }
+std::string ScreenKey(MaxAdKind kind, const std::string& unit) {
+  return std::string("max/") + ToString(kind) + "/" + unit;
+}
 
 const char* MaxFormatText(MaxAdKind kind) {
   switch (kind) {
-    case MaxAdKind::Banner: return "BANNER";
-    case MaxAdKind::MRec: return "MREC";
-    case MaxAdKind::Interstitial: return "INTER";
-    case MaxAdKind::Rewarded: return "REWARDED";
-    case MaxAdKind::AppOpen: return "APPOPEN";
+    case MaxAdKind::Banner:
+      return "BANNER";
+    case MaxAdKind::MRec:
+      return "MREC";
+    case MaxAdKind::Interstitial:
+      return "INTER";
+    case MaxAdKind::Rewarded:
+      return "REWARDED";
+    case MaxAdKind::AppOpen:
+      return "APPOPEN";
   }
   return "?";
 }
@@ -54,8 +61,9 @@ void SimMax::InitializeSdk() {
 
 ConsentGeography SimMax::ConsentFlowUserGeography() {
   const std::string g = behaviour().Section("consent").Text("geography", "Other");
-  const ConsentGeography geography = g == "Gdpr" ? ConsentGeography::Gdpr : g == "Unknown" ? ConsentGeography::Unknown
-                                                                                           : ConsentGeography::Other;
+  const ConsentGeography geography = g == "Gdpr"      ? ConsentGeography::Gdpr
+                                     : g == "Unknown" ? ConsentGeography::Unknown
+                                                      : ConsentGeography::Other;
   RecordCall("consentFlowUserGeography", {{"geography", ToString(geography)}});
   return geography;
 }
@@ -64,10 +72,12 @@ PurposeConsent SimMax::GetPurposeConsent(int purpose) {
   char c = '?';
   {
     std::lock_guard lock(mutex_);
-    if (purpose >= 1 && static_cast<std::size_t>(purpose) <= purposes_.size()) c = purposes_[static_cast<std::size_t>(purpose - 1)];
+    if (purpose >= 1 && static_cast<std::size_t>(purpose) <= purposes_.size())
+      c = purposes_[static_cast<std::size_t>(purpose - 1)];
   }
   const PurposeConsent status = c == '1' ? PurposeConsent(true) : c == '0' ? PurposeConsent(false) : std::nullopt;
-  RecordCall("getPurposeConsent", {{"purpose", purpose}, {"status", status ? (*status ? "granted" : "denied") : "unknown"}});
+  RecordCall("getPurposeConsent",
+             {{"purpose", purpose}, {"status", status ? (*status ? "granted" : "denied") : "unknown"}});
   return status;
 }
 
@@ -85,17 +95,18 @@ void SimMax::ShowConsentFlowForExistingUser(std::function<void(std::optional<Cmp
     cmp = scripted->value("cmp_message", cmp);
   }
   const double latency = sec.Number("flow_ms", 500.0, 0.0, 600000.0) / 1000.0;
-  Post(latency, "consentFlowCompleted", {{"result", result}}, [this, result, message, cmp, completion = std::move(completion)] {
-    if (result == "error") {
-      if (completion) completion(CmpError{message, cmp});
-      return;
-    }
-    {
-      std::lock_guard lock(mutex_);
-      purposes_ = std::string(11, result == "accept_all" ? '1' : '0');
-    }
-    if (completion) completion(std::nullopt);
-  });
+  Post(latency, "consentFlowCompleted", {{"result", result}},
+       [this, result, message, cmp, completion = std::move(completion)] {
+         if (result == "error") {
+           if (completion) completion(CmpError{message, cmp});
+           return;
+         }
+         {
+           std::lock_guard lock(mutex_);
+           purposes_ = std::string(11, result == "accept_all" ? '1' : '0');
+         }
+         if (completion) completion(std::nullopt);
+       });
 }
 
 void SimMax::CreateAdView(MaxAdKind kind, const std::string& unit, MaxPosition position) {
@@ -158,7 +169,8 @@ void SimMax::RefreshCycle(Key key, std::uint64_t generation) {
     MaxEventArgs args{key.second, InfoFor(key.first, key.second), {}};
     Fire(MaxEvent::Loaded, key.first, args);
     if (visible) {
-      RecordNote("adViewRevenuePaid", {{"format", ToString(key.first)}, {"adUnit", key.second}, {"revenue", args.info.Revenue}});
+      RecordNote("adViewRevenuePaid",
+                 {{"format", ToString(key.first)}, {"adUnit", key.second}, {"revenue", args.info.Revenue}});
       Fire(MaxEvent::RevenuePaid, key.first, args);
     }
   });
@@ -172,7 +184,8 @@ void SimMax::PublishLocked(const Key& key, const View& view) {
     AdScreen::Remove(ScreenKey(key.first, key.second));
 }
 
-void SimMax::SetAdViewExtraParameter(MaxAdKind kind, const std::string& unit, const std::string& key, const std::string& value) {
+void SimMax::SetAdViewExtraParameter(MaxAdKind kind, const std::string& unit, const std::string& key,
+                                     const std::string& value) {
   RecordCall("setAdViewExtraParameter", {{"format", ToString(kind)}, {"adUnit", unit}, {"key", key}, {"value", value}});
   std::lock_guard lock(mutex_);
   if (auto it = views_.find({kind, unit}); it != views_.end()) it->second.extras[key] = value;
@@ -239,8 +252,10 @@ void SimMax::LoadAd(MaxAdKind kind, const std::string& unit) {
       slot.ready = outcome.fill;
       slot.expiresAt = Now() + expiry;
     }
-    if (outcome.fill) Fire(MaxEvent::Loaded, kind, {unit, InfoFor(kind, unit), {}});
-    else Fire(MaxEvent::LoadFailed, kind, {unit, {}, {outcome.code, outcome.message}});
+    if (outcome.fill)
+      Fire(MaxEvent::Loaded, kind, {unit, InfoFor(kind, unit), {}});
+    else
+      Fire(MaxEvent::LoadFailed, kind, {unit, {}, {outcome.code, outcome.message}});
   });
 }
 
@@ -277,13 +292,20 @@ void SimMax::ShowAd(MaxAdKind kind, const std::string& unit) {
   const std::string key = ScreenKey(kind, unit);
   AdScreen::Put(key, {"max", format, unit, 0, false, true});
   Post(0.0, "displayed", id, [this, kind, unit, info] { Fire(MaxEvent::Displayed, kind, {unit, info, {}}); });
-  Post(0.0, "revenuePaid", {{"format", format}, {"adUnit", unit}, {"revenue", info.Revenue}, {"network", info.NetworkName}},
-       [this, kind, unit, info] { Fire(MaxEvent::RevenuePaid, kind, {unit, info, {}}); });
+  Post(0.0, "revenuePaid",
+       {{"format", format}, {"adUnit", unit}, {"revenue", info.Revenue}, {"network", info.NetworkName}},
+       [this, kind, unit, info] {
+         Fire(MaxEvent::RevenuePaid, kind, {unit, info, {}});
+       });
   if (outcome.click)
-    Post(outcome.watch / 2.0, "clicked", id, [this, kind, unit, info] { Fire(MaxEvent::Clicked, kind, {unit, info, {}}); });
+    Post(outcome.watch / 2.0, "clicked", id, [this, kind, unit, info] {
+      Fire(MaxEvent::Clicked, kind, {unit, info, {}});
+    });
   const bool rewarded = kind == MaxAdKind::Rewarded;
   if (rewarded && outcome.reward)
-    Post(outcome.watch, "receivedReward", id, [this, kind, unit, info] { Fire(MaxEvent::ReceivedReward, kind, {unit, info, {}}); });
+    Post(outcome.watch, "receivedReward", id, [this, kind, unit, info] {
+      Fire(MaxEvent::ReceivedReward, kind, {unit, info, {}});
+    });
   Post(rewarded && !outcome.reward ? outcome.watch / 2.0 : outcome.watch, "hidden", id, [this, kind, unit, info, key] {
     AdScreen::Remove(key);
     Fire(MaxEvent::Hidden, kind, {unit, info, {}});
@@ -352,8 +374,9 @@ void SimMax::ClickAdViews() {
       if (v.shown && v.loaded) visible.push_back(k);
   }
   for (const auto& k : visible)
-    Post(0.0, "adViewClicked", {{"format", ToString(k.first)}, {"adUnit", k.second}},
-         [this, k] { Fire(MaxEvent::Clicked, k.first, {k.second, InfoFor(k.first, k.second), {}}); });
+    Post(0.0, "adViewClicked", {{"format", ToString(k.first)}, {"adUnit", k.second}}, [this, k] {
+      Fire(MaxEvent::Clicked, k.first, {k.second, InfoFor(k.first, k.second), {}});
+    });
 }
 
 }  // namespace sdk::sim
