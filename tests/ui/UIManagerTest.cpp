@@ -317,6 +317,8 @@ TEST_F(UIManagerTest, CompletingTheLastRegionOfLevel7ReportsItAndShowsTheComplet
   EXPECT_TRUE(manager->CompleteCamera->gameObject().activeSelf());
   EXPECT_EQ(CountEvents("Level_Completed_07"), 1);
   EXPECT_EQ(ads_test::Shows("interstitial"), 0);  // the next step asks for the advertisement, not the completion
+  Seconds(1.0f);
+  EXPECT_FALSE(IsActive(manager->CompleteBtn)) << "the finished level's complete button stays away from the screens after it";
 }
 
 TEST_F(UIManagerTest, ADoublePressCompletesOneRegionAndTheNextPressWaitsForTheButtonToReappear) {
