@@ -17,8 +17,6 @@ struct AdImpressionData {
   const AdFormat Format;
 };
 
-namespace analytics {
-
 // The current impression data of one format: replaced whole on the main thread, read from any.
 class AdImpressionSlot {
  public:
@@ -36,5 +34,3 @@ class AdImpressionSlot {
   mutable std::mutex mutex_;
   std::shared_ptr<const AdImpressionData> current_;
 };
-
-}  // namespace analytics

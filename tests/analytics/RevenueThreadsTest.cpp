@@ -23,8 +23,6 @@
 namespace analytics_test {
 namespace {
 
-using analytics::AdImpressionSlot;
-
 constexpr int kThreads = 8;
 constexpr int kBeforeSetUp = 10;  // per thread: held until Firebase is set up (within the bound)
 constexpr int kAfterSetUp = 150;
