@@ -53,6 +53,7 @@
 #include "runtime/PlatformServices.h"
 #include "sdk/InstallationId.h"
 #include "sdk/RemoteConfigClient.h"
+#include "sdk/sim/SimAdServices.h"
 #include "sdk/sim/SimAnalyticsServices.h"
 #include "scenes/CharacterTemplate.h"
 #include "scenes/GameConfig.h"
@@ -284,6 +285,8 @@ int main(int argc, char** argv) {
   // The analytics services, simulated on the host: what each receives goes to <data dir>/services.
   sdk::sim::SimAnalyticsServices analyticsServices(serviceHost);
   sdk::sim::SimAnalyticsServices::AttachContinuations(e);
+  // The ad networks, simulated on the host: their call logs go beside the analytics ones.
+  sdk::sim::SimAdServices adServices(serviceHost);
   // Remote configuration: the client fetches from the chosen source off the main thread and is
   // known there by an installation id kept beside the store, so --reset keeps the A/B variant.
   std::string remoteChoice = opt.remoteConfig.empty() ? settings.remoteConfig : opt.remoteConfig;
