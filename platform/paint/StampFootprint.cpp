@@ -18,6 +18,13 @@ constexpr double kFloorShift = 4.0, kCeilShift = 8192.0;
 
 }  // namespace
 
+// One cache for every region: only one is painted at a time, and equal keys give equal bounds.
+thread_local RowBoundsCache StampFootprint::recent_;
+
+RowBoundsKey StampFootprint::KeyOf(const Ellipse& e, double s2, int first, int last) const {
+  return {e.p0x, e.p0y, e.slope, e.invH00, e.h00, e.detH, s2, first, last, texW_};
+}
+
 bool StampFootprint::Build(const RegionPlane& plane, engine::Vector3 centre, float radius, float innerRadius,
                            const CoverageMask& mask) {
   // The texels within the radius are those with |o - c + p·u + q·v|² <= r², an ellipse in local
@@ -93,8 +100,13 @@ bool StampFootprint::Build(const RegionPlane& plane, engine::Vector3 centre, flo
     if (hasInner_ && e.innerFirst <= e.innerLast) {
       e.inner = bounds_.size();
       bounds_.resize(e.inner + 2 * static_cast<std::size_t>(e.innerLast - e.innerFirst + 1));
-      RowBounds(e, s2Inner_, e.innerFirst, e.innerLast, bounds_.data() + e.inner);
+      const RowBoundsKey innerKey = KeyOf(e, s2Inner_, e.innerFirst, e.innerLast);
+      if (const std::int32_t* known = recent_.Find(innerKey))
+        std::copy(known, known + 2 * static_cast<std::size_t>(e.innerLast - e.innerFirst + 1), bounds_.data() + e.inner);
+      else
+        RowBounds(e, s2Inner_, e.innerFirst, e.innerLast, bounds_.data() + e.inner);
     }
+    recent_.Store(KeyOf(e, s2_, e.rowFirst, e.rowLast), bounds_.data() + e.outer);
     rowFirst_ = std::min(rowFirst_, e.rowFirst);
     rowLast_ = std::max(rowLast_, e.rowLast);
   }
