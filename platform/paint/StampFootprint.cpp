@@ -107,10 +107,21 @@ bool StampFootprint::Build(const RegionPlane& plane, engine::Vector3 centre, flo
         RowBounds(e, s2Inner_, e.innerFirst, e.innerLast, bounds_.data() + e.inner);
     }
     recent_.Store(KeyOf(e, s2_, e.rowFirst, e.rowLast), bounds_.data() + e.outer);
-    rowFirst_ = std::min(rowFirst_, e.rowFirst);
-    rowLast_ = std::max(rowLast_, e.rowLast);
+    if (!RingIsEmpty(e)) {
+      rowFirst_ = std::min(rowFirst_, e.rowFirst);
+      rowLast_ = std::max(rowLast_, e.rowLast);
+    }
   }
   return rowFirst_ <= rowLast_;
+}
+
+bool StampFootprint::RingIsEmpty(const Ellipse& e) const {
+  // Late in a bloom the radius grows by a small fraction of a texel a frame, and often no row's
+  // first or last texel moves: nothing is left to paint, so the rows need not be walked.
+  if (!hasInner_ || e.innerFirst != e.rowFirst || e.innerLast != e.rowLast) return false;
+  const std::size_t n = 2 * static_cast<std::size_t>(e.rowLast - e.rowFirst + 1);
+  return std::equal(bounds_.begin() + static_cast<std::ptrdiff_t>(e.outer), bounds_.begin() + static_cast<std::ptrdiff_t>(e.outer + n),
+                    bounds_.begin() + static_cast<std::ptrdiff_t>(e.inner));
 }
 
 void StampFootprint::RowBounds(const Ellipse& e, double s2, int first, int last, std::int32_t* out) const {

@@ -57,6 +57,8 @@ class StampFootprint {
   // the row holds none.
   bool RowSpans(const Ellipse& e, int y, int& xa, int& leftEnd, int& rightStart, int& xb) const;
 
+  // True when the inner disc covers every row of `e`'s span to the same texels.
+  bool RingIsEmpty(const Ellipse& e) const;
   RowBoundsKey KeyOf(const Ellipse& e, double s2, int first, int last) const;
 
   // Outer bounds of recent footprints, which the next stamp at a centre skips.
