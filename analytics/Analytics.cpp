@@ -2,66 +2,96 @@
 
 #include <fmt/format.h>
 
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-
+#include "analytics/AnalyticsManager.h"
+#include "analytics/AppmetricaAnalytics.h"
+#include "analytics/FirebaseAnalyticsManager.h"
+#include "analytics/FirebaseAnalyticsX.h"
+#include "analytics/FirebaseInitializer.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
+#include "monetization/ThreadDispatcher.h"
+#include "tween/TweenEngine.h"
 
 namespace {
 
-struct State {
-  std::string directory;
-  std::vector<std::string> recorded;
-};
-State& S() {
-  static State s;
-  return s;
+void GameData(int levelNo, const char* step) {
+  AppmetricaAnalytics::ReportCustomEvent(AnalyticsType::GameData, {fmt::format("Level_{}", levelNo), step});
 }
 
-void Record(nlohmann::json line) {
-  std::string text = line.dump();
-  auto& s = S();
-  if (!s.directory.empty()) {
-    std::ofstream out(std::filesystem::path(s.directory) / "events.jsonl", std::ios::app);
-    if (out) out << text << '\n';
-  }
-  if (s.recorded.size() >= 100000) s.recorded.clear();
-  s.recorded.push_back(std::move(text));
+void Progression(sdk::GAProgressionStatus status, int levelNo) {
+  if (auto ga = sdk::GameAnalytics::Get()) ga->NewProgressionEvent(status, fmt::format("Level_{}", levelNo));
 }
 
-// One level step: AppMetrica's "GameData" event first, then GameAnalytics.
-void LevelStep(int levelNo, const char* step, const std::string& gameAnalyticsKind, const std::string& gameAnalyticsName) {
-  nlohmann::json value;
-  value[fmt::format("Level_{}", levelNo)] = step;
-  Record({{"service", "AppMetrica"}, {"event", "GameData"}, {"value", value.dump()}});
-  Record({{"service", "GameAnalytics"}, {"event", gameAnalyticsKind}, {"value", gameAnalyticsName}});
+void Design(const std::string& eventId) {
+  if (auto ga = sdk::GameAnalytics::Get()) ga->NewDesignEvent(eventId);
 }
 
 }  // namespace
 
+void Analytics::Initialize() {
+  // From now on a failing dispatcher action is reported to AppMetrica while "UseLogs" is off.
+  ThreadDispatcher::SetErrorReport(AnalyticsManager::ReportError);
+  FirebaseAnalyticsManager::Initialize();
+  tween::TweenEngine::Main().DelayedCall(
+      2.0f,
+      [] {
+        AppmetricaAnalytics::ReportCustomEvent(
+            AnalyticsType::Extras, {"DeviceInfo", "ProcessorCount", std::to_string(engine::SystemInfo::processorCount())});
+      },
+      true);
+  if (auto ga = sdk::GameAnalytics::Get()) ga->Initialize();
+}
+
 void Analytics::LogEvent(const std::string& eventName, const Parameters& parameter) {
-  nlohmann::json params = nlohmann::json::object();
-  for (const auto& [k, v] : parameter) params[k] = v;
-  Record({{"service", "Firebase"}, {"event", eventName}, {"parameters", params}});
+  FirebaseAnalyticsManager::LogEvent(eventName, parameter);
 }
 
-void Analytics::LogAppMatricStart(int n) {
-  engine::Log::Info(fmt::format("$Level_Start_{}", n));
-  LevelStep(n, "Start", "progression:Start", fmt::format("Level_{}", n));
+void Analytics::AdEvent(sdk::GAAdAction adAction, sdk::GAAdType adType, const std::string& adNetwork,
+                        const std::string& adID) {
+  LogEvent(fmt::format("{}_{}_{}", adNetwork, sdk::ToString(adType), sdk::ToString(adAction)), {});
+  if (auto ga = sdk::GameAnalytics::Get()) ga->NewAdEvent(adAction, adType, adNetwork, adID);
 }
-void Analytics::LogAppMatricComplete(int n) {
-  LevelStep(n, "Complete", "progression:Complete", fmt::format("Level_{}", n));
-}
-void Analytics::LogAppMatricOutlineComplete(int n) {
-  LevelStep(n, "Outline_Complete", "design", fmt::format("Level_{}_Outline_Completed", n));
-}
-void Analytics::LogAppMatricColorSelection(int n) {
-  LevelStep(n, "Color_Selected", "design", fmt::format("Level_{}_Color_Selected", n));
-}
-void Analytics::LogAppMatricSkip(int n) { LevelStep(n, "Skip", "design", fmt::format("Level_{}_Skip", n)); }
-void Analytics::LogAppMatricNext(int n) { LevelStep(n, "Next", "design", fmt::format("Level_{}_Next", n)); }
 
-void Analytics::SetOutputDirectory(const std::string& directory) { S().directory = directory; }
-const std::vector<std::string>& Analytics::Recorded() { return S().recorded; }
-void Analytics::Clear() { S().recorded.clear(); }
+void Analytics::LogAppMatricStart(int levelNo) {
+  engine::Log::Info(fmt::format("$Level_Start_{}", levelNo));
+  GameData(levelNo, "Start");
+  Progression(sdk::GAProgressionStatus::Start, levelNo);
+}
+
+void Analytics::LogAppMatricComplete(int levelNo) {
+  GameData(levelNo, "Complete");
+  Progression(sdk::GAProgressionStatus::Complete, levelNo);
+}
+
+void Analytics::LogAppMatricOutlineComplete(int levelNo) {
+  GameData(levelNo, "Outline_Complete");
+  Design(fmt::format("Level_{}_Outline_Completed", levelNo));
+}
+
+void Analytics::LogAppMatricColorSelection(int levelNo) {
+  GameData(levelNo, "Color_Selected");
+  Design(fmt::format("Level_{}_Color_Selected", levelNo));
+}
+
+void Analytics::LogAppMatricSkip(int levelNo) {
+  GameData(levelNo, "Skip");
+  Design(fmt::format("Level_{}_Skip", levelNo));
+}
+
+void Analytics::LogAppMatricNext(int levelNo) {
+  GameData(levelNo, "Next");
+  Design(fmt::format("Level_{}_Next", levelNo));
+}
+
+void Analytics::Reset() {
+  FirebaseAnalyticsManager::Reset();
+  FirebaseAnalyticsX::Reset();
+  FirebaseInitializer::hasInitialized.store(false);
+  AnalyticsManager::PlacementName = std::string("none");
+  ThreadDispatcher::SetErrorReport(nullptr);
+}
+
+void Analytics::OnEnable() {
+  for (auto& object : androidObj)
+    if (object) object->SetActive(true);
+}

@@ -81,6 +81,11 @@ bool AutoplayBot::Tap(const char* objectName) {
   return go && TapObject(*go);
 }
 
+void AutoplayBot::LetGo() {
+  Release();
+  releaseNext_ = false;
+}
+
 bool AutoplayBot::PlayUntil(const std::function<bool()>& until, float maxSeconds, float step) {
   return engine_.RunUntil(
       [&] {
@@ -112,15 +117,18 @@ void AutoplayBot::BeforeFrame() {
   }
 
   // Screens between levels come first: they cover everything else.
+  // Each screen between levels is a milestone once it has settled (its tweens run about 1 s).
   if (Showing(level->rateUsPanel)) {
     phase_ = Phase::Screens;
     Release();
+    if (leaveScreens || ScreenSettled("rating")) return;
     if (Tap("Star 4")) waitFrames_ = 120;  // five stars
     return;
   }
   if (Showing(level->penProgressPanel)) {
     phase_ = Phase::Screens;
     Release();
+    if (leaveScreens || ScreenSettled("penprogress")) return;
     if (Showing(level->nextBtnFromPenProgPanel) && TapObject(*level->nextBtnFromPenProgPanel)) waitFrames_ = 120;
     return;
   }
@@ -130,10 +138,10 @@ void AutoplayBot::BeforeFrame() {
     if (!completionSeen_) {
       completionSeen_ = true;
       ++levelsCompleted_;
-      if (onMilestone) onMilestone("level");
       waitFrames_ = 90;  // the screen's entrance
       return;
     }
+    if (leaveScreens || ScreenSettled("level")) return;
     if (Tap("NextButton")) waitFrames_ = 90;
     return;
   }
@@ -142,6 +150,7 @@ void AutoplayBot::BeforeFrame() {
   if (Showing(level->muralSelectionPanel)) {
     phase_ = Phase::Screens;
     Release();
+    if (leaveScreens || ScreenSettled("gallery")) return;
     if (muralRequest_ >= 0) {
       if (Tap(("MuralEntry " + std::to_string(muralRequest_)).c_str())) {
         muralRequest_ = -1;
@@ -163,6 +172,7 @@ void AutoplayBot::BeforeFrame() {
       waitFrames_ = 60;
       return;
     }
+    if (leaveScreens) return;
     if (TapObject(uiManager->NextBtnMuralArt->gameObject())) waitFrames_ = 120;
     return;
   }
@@ -176,6 +186,8 @@ void AutoplayBot::BeforeFrame() {
   DrawOutline* outlines = character->outlines.Get();
   if (character != lastCharacter_) {
     lastCharacter_ = character;
+    pendingScreen_.clear();
+    settledScreen_.clear();
     outlineIndex_ = 0;
     regionIndex_ = -2;
   }
@@ -218,6 +230,18 @@ void AutoplayBot::BeforeFrame() {
     return;
   }
   Release();
+}
+
+bool AutoplayBot::ScreenSettled(const std::string& screen) {
+  if (settledScreen_ == screen) return false;
+  if (pendingScreen_ != screen) {
+    pendingScreen_ = screen;
+    waitFrames_ = 150;
+    return true;
+  }
+  settledScreen_ = screen;
+  if (onMilestone) onMilestone(screen);
+  return true;
 }
 
 void AutoplayBot::Trace() {

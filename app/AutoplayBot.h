@@ -24,6 +24,8 @@ class AutoplayBot {
 
   // Decides this frame's input.
   void BeforeFrame();
+  // Lifts the bot's finger, so a person's press at the window is the only one.
+  void LetGo();
   // Plays fixed-step frames until the condition holds or maxSeconds pass; returns the condition.
   bool PlayUntil(const std::function<bool()>& until, float maxSeconds, float step = 1.0f / 120.0f);
   // Opens mural `number` through the gallery (gallery button, then its entry) at the next chance
@@ -32,10 +34,15 @@ class AutoplayBot {
   void RequestMural(int number) { muralRequest_ = number; }
   bool HasMuralRequest() const { return muralRequest_ >= 0; }
 
+  // Colours only: traces and paints, but leaves the screens between levels, the gallery and a
+  // finished mural's buttons to the person at the window.
+  bool leaveScreens = false;
   // Outline percents at which the finger is lifted once (each value once, in order), to play a
   // hesitant player.
   std::vector<double> liftAt;
-  // Called when an outline or a region is completed, and when the completion screen shows.
+  // Called when an outline or a region is completed, and when the completion screen ("level"),
+  // the pen progress panel ("penprogress"), the rating prompt ("rating") or the gallery
+  // ("gallery") has settled on screen.
   std::function<void(const std::string& what)> onMilestone;
 
   Phase phase() const { return phase_; }
@@ -54,6 +61,9 @@ class AutoplayBot {
   // Taps a UI element (pointer down this frame, up the next); false when it is not showing.
   bool Tap(const char* objectName);
   bool TapObject(engine::GameObject& go);
+  // For a screen between levels: true while the bot waits for it to settle (the first call
+  // starts the wait, the next reports the milestone); false once it has been reported.
+  bool ScreenSettled(const std::string& screen);
   void Trace();
   void Pick();
   void Paint();
@@ -77,6 +87,8 @@ class AutoplayBot {
   int levelsCompleted_ = 0;
   bool completionSeen_ = false;
   bool muralSeen_ = false;
+  std::string pendingScreen_;
+  std::string settledScreen_;
   int muralRequest_ = -1;
   int muralsCompleted_ = 0;
   // The region as a grid of points one brush width apart (world positions), their neighbours,

@@ -2,7 +2,8 @@
 // with the mouse; headless (no display, or --headless) it runs under its autoplay bot, plays the
 // requested levels (and murals) through the input layer, prints one JSON line per level and a
 // summary, and writes screenshots at each outline and region completion and at the completion
-// screen. It exits non-zero when a level does not complete.
+// screen. A level that does not complete within its limit is marked and skipped; the run then
+// goes on and exits non-zero at the end.
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -19,7 +20,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "analytics/Analytics.h"
 #include "android/Android.h"
 #include "android/ProfileCatalog.h"
 #include "app/AutoplayBot.h"
@@ -29,7 +29,9 @@
 #include "core/PenControl.h"
 #include "core/ServiceManager.h"
 #include "core/UIManager.h"
+#include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/Graphic.h"
 #include "engine/RectTransform.h"
 #include "desktop/DesktopBackend.h"
 #include "desktop/FramePacer.h"
@@ -37,6 +39,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "monetization/AdConstants.h"
 #include "net/CurlWebClient.h"
@@ -45,8 +48,12 @@
 #include "prefs/PreferenceStore.h"
 #include "state/Constants.h"
 #include "progression/LevelManager.h"
+#include "progression/PenCollection.h"
 #include "state/PrefKeys.h"
 #include "runtime/PlatformServices.h"
+#include "sdk/InstallationId.h"
+#include "sdk/RemoteConfigClient.h"
+#include "sdk/sim/SimAnalyticsServices.h"
 #include "scenes/CharacterTemplate.h"
 #include "scenes/GameConfig.h"
 #include "scenes/GameplayScene.h"
@@ -82,18 +89,23 @@ struct Options {
   std::string report;
   std::string network = "lan";
   std::string serviceBehaviour;
+  std::string remoteConfig;
   unsigned seed = 1;
   float fixedStep = 1.0f / 120.0f;
   float exitAfter = 0.0f;
+  float levelLimit = 600.0f;  // simulated seconds a level may take before it counts as stuck
   int levels = 1;
   int frames = 0;
   bool reset = false;
   bool headless = false;
   bool window = false;
   bool autoplay = false;
+  bool autoplayColouring = false;
   bool murals = false;
   bool trace = false;
-  bool noNetworkCheck = false;
+  // The connectivity watch in the window: "auto" probes the check address once and watches only
+  // when it answers, "on" always watches, "off" never does.
+  std::string networkCheck = "auto";
 };
 
 volatile std::sig_atomic_t g_stop = 0;
@@ -133,7 +145,50 @@ nlohmann::ordered_json LevelReport() {
     r["painting"] = lm.PenController && lm.PenController->CurrentDrawing() == ch.paintAreas.Get();
     r["region"] = ch.paintAreas->index;
   }
+  // Which screen is up, the buttons a person can press (window pixels, origin top-left: x, y,
+  // width, height) and the pen panel's percentage, so a driving script presses what it sees.
+  auto showing = [](const engine::GameObject* go) { return go && go->activeInHierarchy(); };
+  std::string screen = engine::SceneManager::GetActiveScene().name() == kMuralSceneName ? "mural" : "play";
+  if (ui && showing(ui->CompleteScreen.Get())) screen = "complete";
+  if (showing(lm.muralSelectionPanel.Get())) screen = "gallery";
+  if (showing(lm.penProgressPanel.Get())) screen = "penprogress";
+  if (showing(lm.rateUsPanel.Get())) screen = "rating";
+  r["screen"] = screen;
+  if (lm.penProgressManager && lm.penProgressManager->progressText)
+    r["progressText"] = lm.penProgressManager->progressText->text;
+  nlohmann::ordered_json buttons = nlohmann::ordered_json::object();
+  const float height = static_cast<float>(engine::Screen::height());
+  for (engine::Scene* scene : engine::Engine::Current().loadedScenes())
+    for (engine::GameObject* root : scene->GetRootGameObjects()) {
+      std::vector<engine::GameObject*> stack{root};
+      while (!stack.empty()) {
+        engine::GameObject* go = stack.back();
+        stack.pop_back();
+        if (!go->activeInHierarchy()) continue;
+        for (engine::Transform* child : go->transform().children()) stack.push_back(&child->gameObject());
+        const auto* button = go->GetComponent<engine::Button>();
+        const auto* rt = go->GetComponent<engine::RectTransform>();
+        const engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
+        if (!button || !button->interactable || !canvas || buttons.contains(go->name())) continue;
+        const engine::Rect b = rt->CanvasRect();
+        const float k = canvas->scaleFactor();
+        buttons[go->name()] = {std::lround(b.x * k), std::lround(height - (b.y + b.height) * k), std::lround(b.width * k),
+                               std::lround(b.height * k)};
+      }
+    }
+  r["buttons"] = buttons;
   return r;
+}
+
+// Moves the stored counters past a level the bot could not finish, as the skip control does, and
+// starts the next level.
+void SkipStuckLevel(std::size_t catalogueSize) {
+  const int n = static_cast<int>(catalogueSize);
+  const int level = prefs::PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, PrefKeys::SET_LEVEL_NUM_Default);
+  prefs::PlayerPrefs::SetInt(PrefKeys::SET_LEVEL_NUM, level < n ? level + 1 : 1);
+  const int character = prefs::PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, PrefKeys::CHARACTER_ID_Default);
+  prefs::PlayerPrefs::SetInt(PrefKeys::CHARACTER_ID, character < n - 1 ? character + 1 : 0);
+  engine::SceneManager::LoadScene(kGameplaySceneName);
 }
 
 }  // namespace
@@ -145,6 +200,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--window", opt.window, "Open the game's window (the default when there is a display)");
   cli.add_flag("--autoplay", opt.autoplay, "Let the autoplay bot play (always on when headless)");
   cli.add_option("--levels", opt.levels, "Levels the bot plays (0: the whole catalogue)")->check(CLI::Range(0, 1000));
+  cli.add_option("--level-limit", opt.levelLimit, "Simulated seconds a level may take before it is marked stuck and skipped")
+      ->check(CLI::Range(0.1f, 3600.0f));
   cli.add_flag("--murals", opt.murals, "After the levels, the bot paints every mural of the gallery");
   cli.add_option("--screenshots", opt.screenshots, "Directory for screenshots (PNG)");
   cli.add_option("--data-dir", opt.dataDir, "Where the player's progress is kept (default: $TRACEPAINT_DATA_DIR or the user's data home)");
@@ -163,11 +220,26 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", opt.frames, "Window: run this many frames and report the drawing time and input delay");
   cli.add_option("--exit-after", opt.exitAfter, "Window: quit after this many seconds");
   cli.add_option("--report", opt.report, "Write what was played to this JSON file on exit");
+  cli.add_flag("--autoplay-colouring", opt.autoplayColouring,
+               "Window: the bot traces and paints, and leaves the screens between levels to the person");
   cli.add_flag("--trace", opt.trace, "Print the bot's phases and milestones to stderr");
-  cli.add_flag("--no-network-check", opt.noNetworkCheck, "Window: do not watch the connectivity (machines without internet)");
+  cli.add_option("--remote-config", opt.remoteConfig,
+                 "Where remote configuration comes from: off, file:PATH or an http/https address (default: the settings file's remoteConfig, else off)")
+      ->check(CLI::Validator(
+          [](std::string& s) {
+            std::string why;
+            return sdk::IsBackendChoice(s, &why) ? std::string() : why;
+          },
+          "off|file:PATH|URL"));
+  bool watchOn = false, watchOff = false;
+  cli.add_flag("--network-check", watchOn, "Window: watch the connectivity even when the first check fails");
+  cli.add_flag("--no-network-check", watchOff, "Window: do not watch the connectivity")->excludes("--network-check");
+  CLI::Option* contentOption = cli.get_option("--content");
   CLI11_PARSE(cli, argc, argv);
+  if (watchOn) opt.networkCheck = "on";
+  if (watchOff) opt.networkCheck = "off";
   const bool windowed = opt.window || (!opt.headless && HasDisplay());
-  const bool botPlays = !windowed || opt.autoplay;
+  const bool botPlays = !windowed || opt.autoplay || opt.autoplayColouring;
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGINT, OnSignal);
 
@@ -179,7 +251,6 @@ int main(int argc, char** argv) {
   }
   prefs::PlayerPrefs::Bind(store.get());
   Constants::Reload();
-  Analytics::SetOutputDirectory(dataDir.string());
 
   const android::DeviceProfile profile = android::RequireProfile(opt.device);
   android::Android::UseProfile(profile);
@@ -210,14 +281,50 @@ int main(int argc, char** argv) {
   }
   services::ServiceHost serviceHost(std::move(serviceSettings));
   serviceHost.Attach(e);
+  // The analytics services, simulated on the host: what each receives goes to <data dir>/services.
+  sdk::sim::SimAnalyticsServices analyticsServices(serviceHost);
+  sdk::sim::SimAnalyticsServices::AttachContinuations(e);
+  // Remote configuration: the client fetches from the chosen source off the main thread and is
+  // known there by an installation id kept beside the store, so --reset keeps the A/B variant.
+  std::string remoteChoice = opt.remoteConfig.empty() ? settings.remoteConfig : opt.remoteConfig;
+  if (opt.remoteConfig.empty() && remoteChoice.rfind("file:", 0) == 0 && std::filesystem::path(remoteChoice.substr(5)).is_relative())
+    remoteChoice = "file:" + (settingsFile.parent_path() / remoteChoice.substr(5)).string();
+  std::string remoteError;
+  std::unique_ptr<sdk::RemoteConfigBackend> remoteBackend = sdk::MakeBackend(remoteChoice, &remoteError);
+  if (!remoteBackend) {
+    std::fprintf(stderr, "tracepaint: remote configuration: %s; it stays off\n", remoteError.c_str());
+    remoteBackend = sdk::MakeOffBackend();
+  }
+  sdk::RemoteConfigClient::Options remoteOptions;
+  remoteOptions.installationId = sdk::LoadOrCreateInstallationId(
+      dataDir, [](const std::string& err) { std::fprintf(stderr, "tracepaint: %s\n", err.c_str()); });
+  remoteOptions.host = &serviceHost;  // a file's latency runs on service time: headless runs repeat
+  remoteOptions.record = [&serviceHost](bool isCallback, std::string_view op, const nlohmann::ordered_json& fields) {
+    serviceHost.Record("firebase", isCallback ? services::RecordKind::Callback : services::RecordKind::Call, op, fields);
+  };
+  sdk::RemoteConfigClient remoteConfig(std::move(remoteBackend), std::move(remoteOptions));
+  sdk::RemoteConfig::Install(&remoteConfig);
+  struct UninstallRemoteConfig {
+    ~UninstallRemoteConfig() { sdk::RemoteConfig::Install(nullptr); }
+  } uninstallRemoteConfig;
   e.app().internetReachability = *engine::ParseReachability(opt.network);
 
   scenes::GameConfig& config = scenes::Config();
   scenes::ApplyGameSettings(settings, config);
   scenes::InstallCharacterTemplates();
   std::string contentError;
-  if (opt.contentDir.empty() || !std::filesystem::exists(opt.contentDir) ||
-      !scenes::LoadShippedContent(opt.contentDir, config, &contentError)) {
+  if (opt.contentDir.empty() || !std::filesystem::is_directory(opt.contentDir)) {
+    contentError = opt.contentDir.empty() ? "" : "'" + opt.contentDir + "' is not a folder";
+  } else {
+    scenes::LoadShippedContent(opt.contentDir, config, &contentError);
+  }
+  if (!contentError.empty() || opt.contentDir.empty()) {
+    // A folder the player named must be the one played; only the build's own may fall back.
+    if (contentOption->count() > 0) {
+      std::fprintf(stderr, "tracepaint: --content %s: %s\n", opt.contentDir.c_str(),
+                   contentError.empty() ? "no folder given" : contentError.c_str());
+      return 2;
+    }
     if (!contentError.empty()) std::fprintf(stderr, "tracepaint: %s; playing the built-in characters\n", contentError.c_str());
     scenes::UseDemoContent(config);
   }
@@ -261,6 +368,7 @@ int main(int argc, char** argv) {
   engine::SceneManager::LoadScene(0);  // the intro, which hands over to "Gameplay"
 
   AutoplayBot bot(e);
+  bot.leaveScreens = windowed && opt.autoplayColouring;
   int milestone = 0;
   bot.onMilestone = [&](const std::string& what) {
     if (opt.trace) std::fprintf(stderr, "[%.2f s] %s done\n", e.clock().time, what.c_str());
@@ -294,9 +402,13 @@ int main(int argc, char** argv) {
 
   if (windowed) {
     // A person plays online: the game's connectivity watch asks the check address. Headless runs
-    // install no client, so the watch idles and never covers the bot's screen.
+    // install no client, so the watch idles and never covers the bot's screen. By default one
+    // probe decides: a machine that cannot reach the address plays without the watch, which
+    // would otherwise cover the game with its panel for good.
     net::CurlWebClient web;
-    if (!opt.noNetworkCheck) net::WebClient::Install(&web);
+    std::unique_ptr<net::WebRequest> probe;
+    if (opt.networkCheck == "on") net::WebClient::Install(&web);
+    if (opt.networkCheck == "auto") probe = web.Get(config.checkAddress, std::chrono::seconds(4));
     struct Uninstall {
       ~Uninstall() { net::WebClient::Install(nullptr); }
     } uninstall;
@@ -305,10 +417,27 @@ int main(int argc, char** argv) {
     desktop::FramePacer pacer(120);
     bool quit = false;
     const auto start = std::chrono::steady_clock::now();
+    std::uint64_t personInputs = 0;
+    auto botPausedUntil = start;
     int frames = 0;
     while (!quit && !g_stop) {
+      if (probe && probe->IsDone()) {
+        if (probe->Result().value_or(net::WebResult{net::WebError::Connection, 0, ""}).IsSuccess())
+          net::WebClient::Install(&web);
+        else
+          std::fprintf(stderr, "tracepaint: %s did not answer: playing without the connectivity watch (--network-check keeps it on)\n",
+                       config.checkAddress.c_str());
+        probe.reset();
+      }
       backend.PumpEvents(e, &quit);
-      botFrame();
+      // Colouring for a person: the bot stands back for four seconds after each of their inputs,
+      // so their presses on the screens and the top bar are not mixed with its own.
+      if (bot.leaveScreens && backend.timings().inputsShown() != personInputs) {
+        personInputs = backend.timings().inputsShown();
+        botPausedUntil = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+        bot.LetGo();
+      }
+      if (std::chrono::steady_clock::now() >= botPausedUntil) botFrame();
       e.Tick(pacer.BeginFrame());
       backend.PlayAudio(e);
       pacer.EndFrame();
@@ -330,10 +459,13 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  // Headless: the bot plays the levels, then (with --murals) every mural.
+  // Headless: the bot plays the levels, then (with --murals) every mural. A level or mural that
+  // does not finish within its limit is marked, the run moves past it as the skip control
+  // would, and the exit status says so at the end.
   const float step = opt.fixedStep;
-  const float levelLimit = 600.0f;  // simulated seconds a level may take before it counts as stuck
-  int completed = 0;
+  const float levelLimit = opt.levelLimit;
+  int attempted = 0, completed = 0;
+  nlohmann::ordered_json stuck = nlohmann::ordered_json::array();
   const auto wallStart = std::chrono::steady_clock::now();
   for (int n = 0; n < opt.levels && !g_stop; ++n) {
     // Wait for the level to start (the intro hands over first).
@@ -349,7 +481,11 @@ int main(int argc, char** argv) {
     const double t0 = e.clock().time;
     const auto w0 = std::chrono::steady_clock::now();
     const int target = bot.levelsCompleted() + 1;
+    ++attempted;
     const int painted0 = bot.regionsPainted();
+    // The level's own manager: a scene reload (the next level) replaces it.
+    const engine::Ref<LevelManager> playing =
+        ServiceManager::instance ? ServiceManager::instance->levelManager : engine::Ref<LevelManager>();
     bool ok = e.RunUntil(
         [&] {
           botFrame();
@@ -370,13 +506,12 @@ int main(int argc, char** argv) {
     }
     // On through the screens until the next level has started: its scene reload replaces the
     // level manager. (The stored level number is no sign: a catalogue of one stays at level 1.)
+    const auto nextLevelStarted = [&] { return !playing && ServiceManager::CurrentLevelManager() != nullptr; };
     if (ok) {
-      const engine::Ref<LevelManager> finished =
-          ServiceManager::instance ? ServiceManager::instance->levelManager : engine::Ref<LevelManager>();
       ok = e.RunUntil(
           [&] {
             botFrame();
-            return !finished && ServiceManager::CurrentLevelManager() != nullptr;
+            return nextLevelStarted();
           },
           60.0f, step);
     }
@@ -389,13 +524,22 @@ int main(int argc, char** argv) {
                                 {"wall_ms", wallMs},         {"completed", ok}};
     std::printf("%s\n", line.dump().c_str());
     std::fflush(stdout);
-    if (!ok) break;
-    ++completed;
+    if (ok) {
+      ++completed;
+    } else if (!g_stop) {
+      stuck.push_back(levelNumber);
+      if (!nextLevelStarted()) {
+        SkipStuckLevel(config.catalogue.size());
+        // The next level's manager takes over before the next round reads what is playing.
+        e.RunUntil([&] { return nextLevelStarted(); }, 30.0f, step);
+      }
+    }
   }
-  int muralsDone = 0;
-  bool muralsOk = true;
-  if (opt.murals && completed == opt.levels) {
+  int muralsAttempted = 0, muralsDone = 0;
+  nlohmann::ordered_json stuckMurals = nlohmann::ordered_json::array();
+  if (opt.murals) {
     for (const scenes::MuralEntry& m : config.murals) {
+      if (g_stop) break;
       // A mural that opens only at a later level is opened as reaching that level would; the
       // bot then goes through the gallery (an advertised one through its reward) and paints it.
       e.RunUntil([&] { botFrame(); return bot.phase() == AutoplayBot::Phase::Tracing; }, 60.0f, step);
@@ -405,25 +549,38 @@ int main(int argc, char** argv) {
       const std::uint64_t frame0 = e.clock().frameCount;
       const auto w0 = std::chrono::steady_clock::now();
       const int target = bot.muralsCompleted() + 1;
+      ++muralsAttempted;
       const bool ok = e.RunUntil([&] { botFrame(); return bot.muralsCompleted() >= target || g_stop; }, 1200.0f, step) && !g_stop;
       nlohmann::ordered_json line{{"mural", m.number}, {"name", m.name}, {"frames", e.clock().frameCount - frame0},
                                   {"wall_ms", std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - w0).count()},
                                   {"completed", ok}};
       std::printf("%s\n", line.dump().c_str());
       std::fflush(stdout);
-      if (!ok) {
-        muralsOk = false;
-        break;
+      if (ok) {
+        ++muralsDone;
+      } else if (!g_stop) {
+        stuckMurals.push_back(m.number);
+        bot.RequestMural(-1);
+        engine::SceneManager::LoadScene(kGameplaySceneName);  // leave the mural as its back control would
       }
-      ++muralsDone;
       e.RunUntil([&] { botFrame(); return engine::SceneManager::GetActiveScene().name() == scenes::kGameplaySceneName; }, 30.0f, step);
     }
   }
   const auto totalMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart).count();
-  nlohmann::ordered_json summary{{"summary", true}, {"levels", opt.levels}, {"completed", completed},
-                                 {"murals", muralsDone}, {"frames", e.clock().frameCount}, {"wall_ms", totalMs}};
+  // Every count is of what was attempted, so the numbers add up: levels = completed + stuck.
+  nlohmann::ordered_json summary{{"summary", true}, {"levels", attempted}, {"completed", completed}, {"stuck", stuck}};
+  if (opt.murals) {
+    summary["murals"] = muralsAttempted;
+    summary["muralsCompleted"] = muralsDone;
+    summary["stuckMurals"] = stuckMurals;
+  }
+  summary["frames"] = e.clock().frameCount;
+  summary["wall_ms"] = totalMs;
+  summary["service_violations"] = analyticsServices.Violations();
   if (!opt.screenshots.empty()) summary["screenshots"] = std::filesystem::absolute(opt.screenshots).string();
   std::printf("%s\n", summary.dump().c_str());
   writeReport(summary);
-  return completed == opt.levels && muralsOk ? 0 : 1;
+  const bool all = !g_stop && attempted == opt.levels && completed == attempted && muralsDone == muralsAttempted &&
+                   analyticsServices.Violations() == 0;
+  return all ? 0 : 1;
 }

@@ -3,6 +3,12 @@ add_library(tp_settings INTERFACE)
 target_compile_options(tp_settings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
   -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual -Wconversion -Wno-sign-conversion
   -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+# GCC 12's optimiser reports null dereferences and overlapping copies inside libstdc++'s
+# shared_ptr, streambuf and string code that cannot happen. The debug
+# builds keep both checks, with -Werror; the optimised builds leave them out so a clean build
+# reads as one.
+target_compile_options(tp_settings INTERFACE
+  $<$<NOT:$<CONFIG:Debug>>:-Wno-null-dereference -Wno-restrict>)
 if(TP_WERROR)
   target_compile_options(tp_settings INTERFACE -Werror)
 endif()

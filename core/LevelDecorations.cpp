@@ -1,8 +1,16 @@
 #include "core/LevelDecorations.h"
 
+#include "core/Character.h"
+#include "core/PaintColors.h"
+#include "core/PenControl.h"
+#include "core/DrawOutline.h"
+#include "core/ServiceManager.h"
+#include "core/SwipePad.h"
+#include "core/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "prefs/PlayerPrefs.h"
+#include "progression/LevelManager.h"
 #include "state/PrefKeys.h"
 #include "runtime/EngineTweens.h"
 #include "tween/TweenEngine.h"
@@ -16,6 +24,11 @@ std::shared_ptr<tween::Tween> FadeSprite(engine::SpriteRenderer& renderer, float
   t->SetTarget(runtime::TargetOf(renderer));
   t->SetEase(tween::Ease::Linear);
   return t;
+}
+
+// The pen controller runs the painting phase: tracing is over for this character.
+bool PaintingHasBegun(LevelManager& level, Character& character) {
+  return level.PenController && character.paintAreas && level.PenController->CurrentDrawing() == character.paintAreas.Get();
 }
 
 int StoredHandHolding() {
@@ -61,6 +74,49 @@ void HandHolding::Start() {
 void HandHolding::Update() {
   // The outline phase stores the flag as soon as the pen first goes down.
   if (fadingTween && StoredHandHolding() == 1) gameObject().SetActive(false);
+}
+
+void PaintingHint::Update() {
+  if (!text) return;
+  if (prefs::PlayerPrefs::GetInt(PrefKeys::ShowPaintHint, PrefKeys::ShowPaintHint_Default) == 1) {
+    gameObject().SetActive(false);
+    return;
+  }
+  ServiceManager* hub = ServiceManager::instance.Get();
+  UIManager* ui = hub ? hub->uiManager.Get() : nullptr;
+  LevelManager* level = hub ? hub->levelManager.Get() : nullptr;
+  Character* character = level ? level->currentCharacter.Get() : nullptr;
+  if (!ui || !character || character->isMural) {
+    text->color.a = 0.0f;
+    return;
+  }
+  if (ui->HasCompletedARegion()) {
+    prefs::PlayerPrefs::SetInt(PrefKeys::ShowPaintHint, 1);
+    gameObject().SetActive(false);
+    return;
+  }
+  // Shown from the first palette until the first region is done; tracing has its own hint.
+  const bool palette = ui->ColorsPallet && ui->ColorsPallet->activeInHierarchy();
+  text->color.a = palette || PaintingHasBegun(*level, *character) ? 1.0f : 0.0f;
+}
+
+void NextLineHint::Update() {
+  if (!text) return;
+  ServiceManager* hub = ServiceManager::instance.Get();
+  LevelManager* level = hub ? hub->levelManager.Get() : nullptr;
+  Character* character = level ? level->currentCharacter.Get() : nullptr;
+  const DrawOutline* outlines = character ? character->outlines.Get() : nullptr;
+  const bool waiting = outlines && !PaintingHasBegun(*level, *character) && outlines->gameObject().activeInHierarchy() &&
+                       outlines->index >= 1 && outlines->index < static_cast<int>(outlines->Outlines.size()) &&
+                       !outlines->IsPenTweening() && !SwipePad::Pressed;
+  text->color.a = waiting ? 1.0f : 0.0f;
+}
+
+void TracingMark::Update() {
+  ServiceManager* hub = ServiceManager::instance.Get();
+  LevelManager* level = hub ? hub->levelManager.Get() : nullptr;
+  Character* character = level ? level->currentCharacter.Get() : nullptr;
+  if (level && character && PaintingHasBegun(*level, *character)) gameObject().SetActive(false);
 }
 
 void OtherObjects::Start() {

@@ -47,6 +47,35 @@ class HandHolding : public engine::Component {
   std::shared_ptr<tween::Tween> fadingTween;
 };
 
+// The painting hint: shown while the player first picks colours and paints, until the first
+// region of the game is completed (stored, so it is shown once per player).
+class PaintingHint : public engine::Component {
+ public:
+  engine::Ref<engine::Text> text;
+
+  void Update() override;
+  const char* TypeName() const override { return "PaintingHint"; }
+};
+
+// Between two outlines: the pen waits at the next outline's start until the player presses
+// again, which nothing else on the screen says.
+class NextLineHint : public engine::Component {
+ public:
+  engine::Ref<engine::Text> text;
+
+  void Update() override;
+  const char* TypeName() const override { return "NextLineHint"; }
+};
+
+// A mark that belongs to tracing (the dots the pen leaves at the ends of outlines): it hides
+// once the character's outline phase is over, so painting and the completion screen show only
+// the picture.
+class TracingMark : public engine::Component {
+ public:
+  void Update() override;
+  const char* TypeName() const override { return "TracingMark"; }
+};
+
 // A decorative sprite that fades in on its first frame.
 class OtherObjects : public engine::Component {
  public:

@@ -196,7 +196,7 @@ void UIManager::SelectColor(int index) {
 // ---- Coverage watch and region completion.
 
 void UIManager::Update() {
-  if (muralFinished_) return;
+  if (muralFinished_ || levelFinished_) return;
   if (ColorsPallet && ColorsPallet->activeInHierarchy()) return;
   if (!percentageCalculator || !CompleteBtn) return;
   // The ratio first: reading it selects the region, which publishes its threshold.
@@ -262,6 +262,10 @@ void UIManager::CompletePaint() {
     }
   } else if (painter->hasCompleted()) {
     engine::Log::Info("From above level 3");
+    // The level is over: its complete button would otherwise stay up (and the watch bring it
+    // back) under the screens that follow.
+    levelFinished_ = true;
+    SetActive(CompleteBtn, false);
     HidePen();
     const int level = StoredLevel();
     Analytics::LogEvent(fmt::format("Level_Completed_{:02}", level));

@@ -91,5 +91,7 @@ class UIManager : public engine::Component {
   // A finished mural is not watched: its regions are all filled, and the complete button must
   // not come back beside the replay and next buttons.
   bool muralFinished_ = false;
+  // Likewise a finished level: the completion screen and the pen panel come next.
+  bool levelFinished_ = false;
   float total = 0.0f;  // not used
 };

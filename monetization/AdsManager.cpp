@@ -1,13 +1,50 @@
 #include "monetization/AdsManager.h"
 
+#include "analytics/Analytics.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "monetization/AdConstants.h"
 #include "monetization/MonetizationDebugger.h"
 #include "monetization/ThreadDispatcher.h"
+#include "prefs/PlayerPrefs.h"
+#include "remoteconfig/FirebaseRemote.h"
+#include "state/PrefKeys.h"
 
 engine::Ref<AdsManager> AdsManager::Instance;
+std::optional<AdsRemoteSettings> AdsManager::m_Remote;
+
+const AdsRemoteSettings& AdsManager::RemoteSettings() {
+  if (m_Remote) return *m_Remote;
+  auto useDefaults = [] {
+    m_Remote = Instance ? Instance->DefaultAdsSettings : AdsRemoteSettings{};
+    prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, m_Remote->ToJson());
+    prefs::PlayerPrefs::Save();
+  };
+  if (prefs::PlayerPrefs::HasKey(PrefKeys::Remote_AdSettings)) {
+    std::string error;
+    m_Remote = AdsRemoteSettings::FromJson(prefs::PlayerPrefs::GetString(PrefKeys::Remote_AdSettings), &error);
+    if (!m_Remote) {
+      // A stored text that does not read would otherwise fail every launch: start again from the defaults.
+      engine::Log::PlatformError("stored \"Remote_AdSettings\" replaced by the defaults: " + error);
+      useDefaults();
+    }
+  } else {
+    useDefaults();
+  }
+  engine::Log::Info("Local AdSettings : " + m_Remote->ToJson());
+  return *m_Remote;
+}
+
+void AdsManager::SetRemoteSettings(const AdsRemoteSettings& value) {
+  m_Remote = value;
+  const std::string text = value.ToJson();
+  prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, text);
+  engine::Log::Info("Cloud AdSettings : " + text);
+}
+
+void AdsManager::OnDestroy() { m_Remote.reset(); }
 
 void AdsManager::Awake() {
   if (Instance && Instance.Get() != this) {
@@ -19,6 +56,7 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::Start() {
+  FirebaseRemote::AddOrUpdateValue("AdsSettings", DefaultAdsSettings.ToJson());
   ThreadDispatcher::Initialize();
   if (!AdConstants::PolicyAccepted()) {
     AdConstants::AcceptPolicy();
@@ -28,6 +66,7 @@ void AdsManager::Start() {
     debugger.AddComponent<MonetizationDebugger>();
     engine::SceneManager::DontDestroyOnLoad(debugger);
   }
+  Analytics::Initialize();  // game-event reporting starts first
 }
 
 void AdsManager::ShowBanner() { requests.push_back({"banner", "", false}); }

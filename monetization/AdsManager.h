@@ -6,9 +6,11 @@
 // is kept in `requests` so tests and the headless run can see what the game asked for.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "monetization/AdsRemoteSettings.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -24,6 +26,17 @@ class AdsManager : public engine::Component {
   // The manager of the process; a second copy destroys itself.
   static engine::Ref<AdsManager> Instance;
 
+  // The ad settings in force. The first read takes the stored "Remote_AdSettings" text; with none
+  // stored (or one that does not read, which is then replaced) it takes the live manager's
+  // DefaultAdsSettings and stores and saves their text at once. Logs "Local AdSettings : ".
+  static const AdsRemoteSettings& RemoteSettings();
+  // Adopts settings received from remote configuration: kept for this run and stored (saved with
+  // the frame, not at once), so the next launch starts with them. Logs "Cloud AdSettings : ".
+  static void SetRemoteSettings(const AdsRemoteSettings& value);
+
+  // The settings in force until remote ones have been received (set by the scene builder).
+  AdsRemoteSettings DefaultAdsSettings;
+
   void ShowBanner();
   void ShowInterstitial(const std::string& placementName, bool staticAd);
   // Starts a rewarded video; UserReward runs on the main thread once the reward is earned.
@@ -37,10 +50,13 @@ class AdsManager : public engine::Component {
 
   void Awake() override;
   // Creates the main-thread dispatcher and, on the very first launch, accepts the privacy policy
-  // and makes the hidden log switch.
+  // and makes the hidden log switch; then starts the game-event reporting.
   void Start() override;
+  // Empties the settings cache, so the next read of RemoteSettings reloads the stored text.
+  void OnDestroy() override;
   const char* TypeName() const override { return "AdsManager"; }
 
  private:
   engine::Routine GrantNextFrame(std::function<void()> reward);
+  static std::optional<AdsRemoteSettings> m_Remote;
 };

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "audio/SoundManager.h"
@@ -169,7 +170,8 @@ void PenManager::ClaimPen() {
 // ---- PenProgressManager ------------------------------------------------------------------
 
 std::string PenProgressManager::PercentText(float progress) {
-  return fmt::format("{:.0f}%", static_cast<double>(progress * 100.0f));
+  // Two rewards on one panel can carry the progress past 1; the pen is then complete, not 110 %.
+  return fmt::format("{:.0f}%", static_cast<double>(std::clamp(progress, 0.0f, 1.0f) * 100.0f));
 }
 
 void PenProgressManager::ShowPenProgress() {

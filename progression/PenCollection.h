@@ -85,7 +85,7 @@ class PenProgressManager : public engine::Component {
   engine::Ref<engine::Slider> slider;
 
   void ShowPenProgress();
-  // "NN%" of a progress value, no decimals, not clamped.
+  // "NN%" of a progress value, no decimals, at most "100%".
   static std::string PercentText(float progress);
   void OnDisable() override;
   const char* TypeName() const override { return "PenProgressManager"; }

@@ -15,6 +15,7 @@
 #include "core/PenControl.h"
 #include "core/SwipePad.h"
 #include "core/UIManager.h"
+#include "engine/Application.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -161,49 +162,62 @@ void BuildGameplayScene(Scene&) {
   BuildCompletionDecorations(completeCameraObject.transform());
 
   GameObject& overlay = ui::MakeCanvas("Overlay", 10);
-  GameObject& completeScreen = ui::MakePanel("CompleteScreen", overlay.transform(), kShade, false);
+  // The player's own finished painting, with the praise word over it, is the one picture of the
+  // completion screen: the screen itself is clear (it still takes the presses), its rays burst
+  // behind the title, between the top bar and the picture, and the character's picture it
+  // carries for the entrance is not drawn over the painting. The level's complete button, the
+  // pen and the tracing dots are gone by then.
+  GameObject& completeScreen = ui::MakePanel("CompleteScreen", overlay.transform(), Color::Clear(), false);
   auto& completion = completeScreen.AddComponent<CompletionPanel>();
-  Image& rays = ui::MakeImage("GodRays", completeScreen.transform(), {0.5f, 0.5f}, {0.0f, 100.0f}, {1000.0f, 1000.0f},
+  Image& rays = ui::MakeImage("GodRays", completeScreen.transform(), {0.5f, 1.0f}, {0.0f, -330.0f}, {260.0f, 260.0f},
                               Color{1.0f, 0.95f, 0.6f, 0.0f}, "god_rays");
+  rays.raycastTarget = false;
   completion.godRays = &rays;
   Image& picture = ui::MakeImage("Picture", completeScreen.transform(), {0.5f, 0.5f}, {0.0f, -200.0f}, {640.0f, 640.0f},
-                                 Color::White());
+                                 Color::Clear());
   picture.transform().SetLocalScale({0.6f, 0.6f, 1.0f});
   completion.rawImage = picture.gameObject().GetComponent<RectTransform>();
   level.selectedCharacterImg = &picture;
   Text& wellDone = ui::MakeText("WellDone", completeScreen.transform(), {0.5f, 1.0f}, {0.0f, -300.0f}, {900.0f, 140.0f},
                                 "Well done!", 96.0f);
-  wellDone.color = Color::White();
+  wellDone.bold = true;
+  wellDone.color = kInk;
   Button& toProgress = ui::MakeButton("NextButton", completeScreen.transform(), {0.5f, 0.0f}, {0.0f, 220.0f},
                                       {420.0f, 150.0f}, kGood, "Next", Call(level, &LevelManager::OpenPenProgressPanel));
   completion.CompleteScreenObject = {toProgress.gameObject().GetComponent<Image>()};
   uiManager.CompleteScreen = &completeScreen;
 
-  // Pen progress panel.
-  GameObject& progressPanel = ui::MakePanel("PenProgressPanel", overlay.transform(), kShade, false);
+  // Pen progress panel: what the bar means above it, the pen filling up, the percentage under
+  // the bar; claim above the row of reward and next, none of them overlapping.
+  GameObject& progressPanel = ui::MakePanel("PenProgressPanel", overlay.transform(), kPaper, false);
   auto& progress = progressPanel.AddComponent<PenProgressManager>();
-  progress.penMaskObj = &ui::MakeImage("PenMask", progressPanel.transform(), {0.5f, 0.5f}, {0.0f, 250.0f}, {240.0f, 720.0f},
+  Text& progressTitle = ui::MakeText("ProgressTitle", progressPanel.transform(), {0.5f, 1.0f}, {0.0f, -190.0f},
+                                     {960.0f, 110.0f}, "Your next pen", 80.0f);
+  progressTitle.bold = true;
+  ui::MakeText("ProgressCaption", progressPanel.transform(), {0.5f, 1.0f}, {0.0f, -290.0f}, {960.0f, 70.0f},
+               "Every level you finish fills it by 20%", 44.0f);
+  progress.penMaskObj = &ui::MakeImage("PenMask", progressPanel.transform(), {0.5f, 0.5f}, {0.0f, 230.0f}, {200.0f, 600.0f},
                                        Color{0.8f, 0.8f, 0.82f, 1.0f});
-  Image& penFill = ui::MakeImage("PenFill", progressPanel.transform(), {0.5f, 0.5f}, {0.0f, 250.0f}, {240.0f, 720.0f},
+  Image& penFill = ui::MakeImage("PenFill", progressPanel.transform(), {0.5f, 0.5f}, {0.0f, 230.0f}, {200.0f, 600.0f},
                                  Color::White());
   penFill.type = ImageType::Filled;
   penFill.fillMethod = FillMethod::Vertical;
   penFill.fillAmount = 0.0f;
   progress.penObj = &penFill;
   GameObject& sliderObject = GameObject::Create("ProgressSlider", &progressPanel.transform());
-  ui::Place(sliderObject, {0.5f, 0.5f}, {0.0f, -200.0f}, {700.0f, 50.0f});
+  ui::Place(sliderObject, {0.5f, 0.5f}, {0.0f, -160.0f}, {760.0f, 56.0f});
   sliderObject.AddComponent<Image>().color = Color{0.85f, 0.85f, 0.88f, 1.0f};
   progress.slider = &sliderObject.AddComponent<Slider>();
-  progress.progressText = &ui::MakeText("ProgressText", progressPanel.transform(), {0.5f, 0.5f}, {0.0f, -290.0f},
-                                        {400.0f, 90.0f}, "0%", 64.0f);
-  progress.progressText->color = Color::White();
+  progress.progressText = &ui::MakeText("ProgressText", progressPanel.transform(), {0.5f, 0.5f}, {0.0f, -260.0f},
+                                        {400.0f, 100.0f}, "0%", 72.0f);
+  progress.progressText->bold = true;
   for (const PenEntry& p : config.pens)
     if (p.EarnedByProgress())
-      progress.pens.push_back(Pens{Sprite::Make(p.picture, {240.0f, 720.0f}), p.id, Sprite::Make(p.silhouette, {240.0f, 720.0f})});
-  ui::MakeButton("RewardButton", progressPanel.transform(), {0.5f, 0.0f}, {-230.0f, 380.0f}, {380.0f, 140.0f}, kAccent,
+      progress.pens.push_back(Pens{Sprite::Make(p.picture, {200.0f, 600.0f}), p.id, Sprite::Make(p.silhouette, {200.0f, 600.0f})});
+  ui::MakeButton("RewardButton", progressPanel.transform(), {0.5f, 0.0f}, {-240.0f, 200.0f}, {420.0f, 150.0f}, kAccent,
                  "+30% (ad)", Call(level, &LevelManager::ClickRewardFromPenProgressPanel));
-  Button& next = ui::MakeButton("NextLevelButton", progressPanel.transform(), {0.5f, 0.0f}, {230.0f, 380.0f},
-                                {380.0f, 140.0f}, kGood, "Next", Call(level, &LevelManager::ShowRateUsBeforeNextCharacter));
+  Button& next = ui::MakeButton("NextLevelButton", progressPanel.transform(), {0.5f, 0.0f}, {240.0f, 200.0f},
+                                {420.0f, 150.0f}, kGood, "Next", Call(level, &LevelManager::ShowRateUsBeforeNextCharacter));
   level.nextBtnFromPenProgPanel = &next.gameObject();
   level.penProgressPanel = &progressPanel;
   level.penProgressManager = &progress;
@@ -248,16 +262,25 @@ void BuildGameplayScene(Scene&) {
                  Call(level, &LevelManager::ClosePenSelectionPanel));
   level.penSelectionPanel = &selectionPanel;
   level.penManager = &penManager;
-  Button& claim = ui::MakeButton("ClaimButton", progressPanel.transform(), {0.5f, 0.0f}, {0.0f, 560.0f}, {420.0f, 140.0f},
+  Button& claim = ui::MakeButton("ClaimButton", progressPanel.transform(), {0.5f, 0.0f}, {0.0f, 400.0f}, {480.0f, 150.0f},
                                  Color{0.95f, 0.6f, 0.2f, 1.0f}, "Claim pen", Call(penManager, &PenManager::ClaimPen));
   claim.gameObject().SetActive(false);
   level.claimBtnFromPenProgPanel = &claim.gameObject();
 
-  // Rating panel.
-  GameObject& ratePanel = ui::MakePanel("RateUsPanel", overlay.transform(), kShade, false);
+  // Rating panel: opaque, since it opens over the pen progress panel; a card holds the question,
+  // the stars and "Later".
+  GameObject& ratePanel = ui::MakePanel("RateUsPanel", overlay.transform(), kPaper, false);
   auto& rate = ratePanel.AddComponent<RateUs>();
   rate.offStar = Sprite::Make("star_off", {150.0f, 150.0f});
   rate.onStar = Sprite::Make("star_on", {150.0f, 150.0f});
+  Image& rateCard = ui::MakeImage("RateCard", ratePanel.transform(), {0.5f, 0.5f}, {0.0f, 20.0f}, {980.0f, 720.0f},
+                                  Color::White(), "card");
+  rateCard.raycastTarget = false;
+  Text& rateTitle = ui::MakeText("RateTitle", ratePanel.transform(), {0.5f, 0.5f}, {0.0f, 250.0f}, {900.0f, 120.0f},
+                                 "Enjoying the game?", 72.0f);
+  rateTitle.bold = true;
+  ui::MakeText("RateCaption", ratePanel.transform(), {0.5f, 0.5f}, {0.0f, 140.0f}, {900.0f, 70.0f},
+               "Tap a star to rate it", 44.0f);
   for (int i = 0; i < 5; ++i) {
     Button& star = ui::MakeButton(fmt::format("Star {}", i), ratePanel.transform(), {0.5f, 0.5f},
                                   {-360.0f + 180.0f * static_cast<float>(i), 0.0f}, {150.0f, 150.0f}, Color::White(), "",
@@ -266,9 +289,7 @@ void BuildGameplayScene(Scene&) {
                                   });
     rate.stars.emplace_back(star.gameObject().GetComponent<Image>());
   }
-  ui::MakeText("RateTitle", ratePanel.transform(), {0.5f, 0.5f}, {0.0f, 250.0f}, {900.0f, 120.0f}, "Enjoying the game?", 72.0f)
-      .color = Color::White();
-  ui::MakeButton("Close", ratePanel.transform(), {0.5f, 0.5f}, {0.0f, -250.0f}, {360.0f, 130.0f}, kAccent, "Later",
+  ui::MakeButton("Close", ratePanel.transform(), {0.5f, 0.5f}, {0.0f, -240.0f}, {360.0f, 130.0f}, kAccent, "Later",
                  Call(level, &LevelManager::CloseRateUsPanel));
   level.rateUsPanel = &ratePanel;
 
@@ -289,11 +310,22 @@ void BuildGameplayScene(Scene&) {
                  Call(level, &LevelManager::CloseSettingPanel));
   level.settingPanel = &settingsPanel;
 
-  // The tracing hint, until the pen first goes down.
-  Text& hint = ui::MakeText("HandHolding", canvas, {0.5f, 0.0f}, {0.0f, 420.0f}, {900.0f, 90.0f},
-                            "Hold your finger down to trace", 48.0f);
-  hint.color.a = 0.0f;
+  // The tracing hint, until the pen first goes down; between outlines, that the next one needs a
+  // fresh press; the painting hint, until the first region is done. Each in the words of the
+  // input in use, on one line: the tracing ones along the bottom edge (the picture, zoomed in
+  // for tracing, reaches far down), the painting one above the palette and the complete button.
+  const bool touch = Application::platform() == RuntimePlatform::Android;
+  auto hintText = [&canvas](const char* name, float y, const std::string& words) -> Text& {
+    Text& t = ui::MakeText(name, canvas, {0.5f, 0.0f}, {0.0f, y}, {1040.0f, 70.0f}, words, 44.0f);
+    t.color.a = 0.0f;
+    return t;
+  };
+  Text& hint = hintText("HandHolding", 100.0f, touch ? "Hold your finger down to trace the line" : "Hold the mouse button down to trace");
   hint.gameObject().AddComponent<HandHolding>().text = &hint;
+  Text& nextLine = hintText("NextLineHint", 100.0f, touch ? "Touch again for the next line" : "Press again for the next line");
+  nextLine.gameObject().AddComponent<NextLineHint>().text = &nextLine;
+  Text& paintHint = hintText("PaintingHint", 480.0f, "Pick a colour, then drag to paint");
+  paintHint.gameObject().AddComponent<PaintingHint>().text = &paintHint;
 }
 
 }  // namespace scenes

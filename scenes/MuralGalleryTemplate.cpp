@@ -21,7 +21,8 @@ using namespace engine;
 
 const Color kInk{0.16f, 0.16f, 0.2f, 1.0f};
 const Color kAccent{0.28f, 0.55f, 0.95f, 1.0f};
-const Color kShade{0.1f, 0.1f, 0.15f, 0.85f};
+// Opaque: the level behind the gallery does not show through.
+const Color kBackdrop{0.98f, 0.96f, 0.90f, 1.0f};
 // Frame colours: 0 the chosen mural, 2 a closed mural an advertisement can open (1 is spare).
 const std::vector<Color> kFrameColours{Color{0.3f, 0.75f, 0.45f, 1.0f}, Color{0.85f, 0.85f, 0.88f, 1.0f},
                                        Color{0.95f, 0.6f, 0.2f, 1.0f}};
@@ -33,15 +34,25 @@ LockStatus AuthoredStatus(const MuralEntry& m) {
   return OpensByAds(m) ? LockStatus::ads : LockStatus::locked;
 }
 
+void OpeningCaption(Image& icon, const std::string& text) {
+  Image& band = ui::MakeImage("Caption", icon.transform(), {0.5f, 0.5f}, {0.0f, -95.0f}, {292.0f, 56.0f},
+                              Color{1.0f, 1.0f, 1.0f, 0.92f});
+  band.raycastTarget = false;
+  Text& caption = ui::MakeText("CaptionText", band.transform(), {0.5f, 0.5f}, {}, {288.0f, 52.0f}, text, 24.0f);
+  caption.color = kInk;
+  caption.bold = true;
+}
+
 void BuildGallery(GameObject& root) {
   const std::vector<MuralEntry>& entries = Config().murals;
   for (const std::string& fault : CheckMuralEntries(entries)) Log::Error("Mural gallery: " + fault);
 
   root.AddComponent<RectTransform>().StretchToParent();
-  root.AddComponent<Image>().color = kShade;  // takes the touches meant for the play field
+  root.AddComponent<Image>().color = kBackdrop;  // takes the touches meant for the play field
   auto& manager = root.AddComponent<MuralManager>();
-  ui::MakeText("Title", root.transform(), {0.5f, 1.0f}, {0.0f, -200.0f}, {900.0f, 120.0f}, "Murals", 84.0f).color =
-      Color::White();
+  Text& title = ui::MakeText("Title", root.transform(), {0.5f, 1.0f}, {0.0f, -200.0f}, {900.0f, 120.0f}, "Murals", 84.0f);
+  title.color = kInk;
+  title.bold = true;
 
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const MuralEntry& m = entries[i];
@@ -49,7 +60,7 @@ void BuildGallery(GameObject& root) {
     const float y = 420.0f - 470.0f * static_cast<float>(i / 3);
     // The frame sits behind the card and shows round its edge.
     Image& frame = ui::MakeImage(fmt::format("MuralFrame {}", m.number), root.transform(), {0.5f, 0.5f}, {x, y},
-                                 {320.0f, 440.0f}, kFrameColours[0]);
+                                 {324.0f, 444.0f}, kFrameColours[0], "card");
     frame.raycastTarget = false;
     frame.gameObject().SetActive(false);
     const int number = m.number;
@@ -57,6 +68,8 @@ void BuildGallery(GameObject& root) {
                                   {300.0f, 420.0f}, Color::White(), "", [ref = Ref<MuralManager>(&manager), number] {
                                     if (ref) ref->OnClick(number);
                                   });
+    // A card's art fills the whole card (the pill-shaped button art would leave tabs at its sides).
+    card.gameObject().GetComponent<Image>()->sprite = Sprite::Make("card", {300.0f, 420.0f});
     auto& mural = card.gameObject().AddComponent<Mural>();
     mural.muralID = m.number;
     mural.muralName = m.name;
@@ -77,6 +90,9 @@ void BuildGallery(GameObject& root) {
     Image& adIcon = ui::MakeImage("AdIcon", badgeObject.transform(), {0.5f, 0.5f}, {}, {100.0f, 100.0f}, kAccent, "icon_ad");
     lockIcon.raycastTarget = false;
     adIcon.raycastTarget = false;
+    // How a closed mural opens, shown with the icon of its state (so it goes when the mural opens).
+    OpeningCaption(lockIcon, fmt::format("Opens at level {}", m.level));
+    OpeningCaption(adIcon, "Opens with an ad");
     badge.icons = {&lockIcon.gameObject(), &adIcon.gameObject()};
     mural.muralLock = &badge;
     manager.murals.emplace_back(&mural);

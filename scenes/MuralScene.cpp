@@ -64,7 +64,7 @@ void BuildMuralScene(Scene&) {
   uiManager.NextBtnMuralArt = &next;
 
   // Leaving a mural half-painted keeps its progress; the gallery brings the player back to it.
-  ui::MakeButton("BackButton", canvas, {0.0f, 1.0f}, {110.0f, -90.0f}, {140.0f, 110.0f}, palette::kAccent, "Back",
+  ui::MakeButton("BackButton", canvas, {0.0f, 1.0f}, {170.0f, -100.0f}, {260.0f, 120.0f}, palette::kAccent, "Back",
                  Call(uiManager, &UIManager::LoadGamePlayScene));
 }
 

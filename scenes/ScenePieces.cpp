@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/CalculatorHit.h"
+#include "core/LevelDecorations.h"
 #include "core/PenAnimation.h"
 #include "core/SwipePad.h"
 #include "engine/AudioSource.h"
@@ -93,6 +94,7 @@ PenControl& BuildScenePen(Camera& camera, Transform& canvas, std::vector<Ref<Gam
     r.sprite = Sprite::Make("dot", {16.0f, 16.0f});
     r.color = palette::kInk;
     r.sortingOrder = 60;
+    root.AddComponent<TracingMark>();  // the dots mark outline ends while tracing only
   };
   animation.dot = dot;
 
@@ -128,13 +130,15 @@ PenControl& BuildScenePen(Camera& camera, Transform& canvas, std::vector<Ref<Gam
   control.ColorSfx = &colorSfx;
   penObject.SetActive(false);  // the level manager activates it once the character is loaded
 
-  // The swipe pad covers the play field between the top bar and the palette.
+  // The swipe pad covers everything below the top bar, down to the window's bottom edge where a
+  // thumb rests; the palette and the buttons are made after it, so they lie on top and take
+  // their own presses.
   GameObject& pad = GameObject::Create("SwipePad", &canvas);
   auto& padRect = pad.AddComponent<RectTransform>();
   padRect.anchorMin = {0.0f, 0.0f};
   padRect.anchorMax = {1.0f, 1.0f};
-  padRect.sizeDelta = {0.0f, -560.0f};
-  padRect.anchoredPosition = {0.0f, 40.0f};
+  padRect.sizeDelta = {0.0f, -kTopBarHeight};
+  padRect.anchoredPosition = {0.0f, -kTopBarHeight * 0.5f};
   pad.AddComponent<Image>().color = Color::Clear();
   pad.AddComponent<SwipePad>().inputCamera = &camera;
   return control;

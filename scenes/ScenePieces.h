@@ -23,7 +23,12 @@ inline const engine::Color kAccent{0.28f, 0.55f, 0.95f, 1.0f};
 inline const engine::Color kGood{0.3f, 0.75f, 0.45f, 1.0f};
 inline const engine::Color kPanel{1.0f, 1.0f, 1.0f, 0.96f};
 inline const engine::Color kShade{0.1f, 0.1f, 0.15f, 0.55f};
+// The screens between levels cover the play field entirely: nothing of the level shows through.
+inline const engine::Color kPaper{0.98f, 0.96f, 0.90f, 1.0f};
 }  // namespace palette
+
+// Height of the top bar (level label, round buttons) in reference units; the play field is below.
+inline constexpr float kTopBarHeight = 240.0f;
 
 // A handler that calls `method` on `target` if it still exists when the control is pressed.
 template <class T>

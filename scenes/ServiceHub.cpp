@@ -1,5 +1,7 @@
 #include "scenes/ServiceHub.h"
 
+#include <memory>
+
 #include "audio/SoundManager.h"
 #include "core/FadeInAndOutOfLoading.h"
 #include "core/ServiceManager.h"
@@ -7,7 +9,10 @@
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
+#include "analytics/FirebaseAnalyticsManager.h"
 #include "monetization/AdsManager.h"
+#include "remoteconfig/FirebaseRemote.h"
+#include "remoteconfig/FirebaseRemoteConfig.h"
 #include "scenes/GameConfig.h"
 #include "startup/ConnectivityWatch.h"
 
@@ -25,6 +30,24 @@ engine::GameObject& BuildServiceHub() {
                       "region_complete", "click_button", "click_select"};
   hub.soundManager = &sound;
   hub.adsManager = &GameObject::Create("AdsManager", &root.transform()).AddComponent<AdsManager>();
+  // The A/B variant sits below the hub: the hub takes each applied variant from it. Once Firebase
+  // is set up, the remote settings are fetched and then the variant is resolved (in this order:
+  // the variant's defaults replace the settings' ones, never the other way round).
+  auto& variant = GameObject::Create("FirebaseRemoteConfig", &root.transform()).AddComponent<FirebaseRemoteConfig>();
+  hub.firebaseRemoteConfig = &variant;
+  engine::Ref<ServiceManager> hubRef(&hub);
+  variant.AdDelayTestingScenarioChanged.Add([hubRef](int value) {
+    if (ServiceManager* h = hubRef.Get()) h->SetAdDelayTestingScenario(value);
+  });
+  engine::Ref<FirebaseRemoteConfig> variantRef(&variant);
+  auto asked = std::make_shared<bool>(false);  // once per hub, however often Firebase reports ready
+  FirebaseAnalyticsManager::firebaseReady().Add([variantRef, asked] {
+    FirebaseRemoteConfig* v = variantRef.Get();
+    if (!v || *asked) return;
+    *asked = true;
+    FirebaseRemote::InitRemoteConfig();
+    v->Get_NewPopUpValue();
+  });
 
   GameObject& canvasObject = GameObject::Create("LoadingCanvas", &root.transform());
   canvasObject.AddComponent<RectTransform>();

@@ -65,8 +65,12 @@ OfflineChecker& BuildConnectivityWatch(GameObject& hubRoot, ServiceManager& hub,
   auto& retryButton = retry.AddComponent<Button>();
   Label("Label", retry.transform(), {0.0f, 0.0f}, "Retry", 56.0f, true);
 
-  GameObject& loading = Panel("NetworkLoadingPanel", canvasObject.transform(), Color{0.98f, 0.96f, 0.90f, 0.92f});
-  Label("Message", loading.transform(), {0.0f, 0.0f}, "Connecting...", 56.0f, true);
+  // Retry's "Connecting..." sits on a card of its own over the no-network card, which it hides.
+  GameObject& loading = Panel("NetworkLoadingPanel", canvasObject.transform(), Color{0.0f, 0.0f, 0.0f, 0.0f});
+  GameObject& loadingCard = GameObject::Create("Card", &loading.transform());
+  Placed(loadingCard, {0.0f, 0.0f}, {920.0f, 640.0f});
+  loadingCard.AddComponent<Image>().color = Color{0.98f, 0.96f, 0.90f, 1.0f};
+  Label("Message", loadingCard.transform(), {0.0f, 0.0f}, "Connecting...", 56.0f, true);
 
   auto& checker = GameObject::Create("OfflineChecker", &hubRoot.transform()).AddComponent<OfflineChecker>();
   checker.checkAddress = std::move(checkAddress);

@@ -3,8 +3,15 @@
 #include "engine/Application.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "remoteconfig/FirebaseRemote.h"
 
-void DemoLoading::Awake() { engine::Application::SetTargetFrameRate(60); }
+void DemoLoading::Awake() {
+  FirebaseRemote::AddOrUpdateValue("floatvalue", 0.99f);
+  FirebaseRemote::AddOrUpdateValue("intvalue", 25);
+  FirebaseRemote::AddOrUpdateValue("booleanvalue", true);
+  FirebaseRemote::AddOrUpdateValue("stringvalue", std::string("string value specidied"));
+  engine::Application::SetTargetFrameRate(60);
+}
 
 void DemoLoading::Start() { StartRoutine(Fill()); }
 

@@ -14,8 +14,8 @@ class DemoLoading : public engine::Component {
   float LoadingDuration = 7.0f;
   int SceneToLoadIndex = 0;
 
-  // Sets the target frame rate to 60. (Its four sample remote-configuration defaults are
-  // registered once the remote-configuration layer exists.)
+  // Registers four sample remote-configuration defaults (nothing reads them), then sets the
+  // target frame rate to 60.
   void Awake() override;
   void Start() override;
   const char* TypeName() const override { return "DemoLoading"; }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/Printable.h"
+#include "sdk/RemoteConfigBackend.h"
 
 namespace startup {
 
@@ -42,6 +43,9 @@ bool IsFilePath(std::string_view s) {
   return true;
 }
 
+// A remote-configuration source: off, file:PATH or an http/https address.
+bool IsRemoteConfigChoice(std::string_view s) { return sdk::IsBackendChoice(std::string(s), nullptr) && IsFilePath(s); }
+
 struct Field {
   const char* key;
   std::string GameSettings::*member;
@@ -55,6 +59,7 @@ constexpr Field kFields[] = {
     {"feedbackAddress", &GameSettings::feedbackAddress, &IsMailAddress, "an e-mail address"},
     {"privacyPolicyAddress", &GameSettings::privacyPolicyAddress, &IsWebAddress, "an http or https address"},
     {"serviceBehaviour", &GameSettings::serviceBehaviour, &IsFilePath, "a file path"},
+    {"remoteConfig", &GameSettings::remoteConfig, &IsRemoteConfigChoice, "off, file:PATH or an http or https address"},
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// The game's settings file: one JSON object of outgoing addresses and the simulated services'
-// behaviour file, every key optional. A missing
+// The game's settings file: one JSON object of outgoing addresses, the simulated services'
+// behaviour file and the remote-configuration source, every key optional. A missing
 // file means the defaults; text that is not JSON, a key of the wrong type or an unusable value
 // gives an error line naming the file and the fault, and the default of what was wrong is kept.
 // The keys and defaults are documented in docs/settings.md.
@@ -23,6 +23,9 @@ struct GameSettings {
   // The simulated services' behaviour file (relative paths start at the settings file's folder);
   // empty: every service on its defaults. --service-behaviour overrides it.
   std::string serviceBehaviour;
+  // Where remote configuration comes from: "off", "file:PATH" (a relative path starts at the
+  // settings file's folder) or an http/https address. --remote-config overrides it.
+  std::string remoteConfig = "off";
 };
 
 using SettingsErrorSink = std::function<void(const std::string&)>;

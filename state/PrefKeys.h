@@ -52,6 +52,9 @@ inline constexpr std::string_view HapticsState = "HapticsState";
 inline constexpr int SwitchState_Default = 1;
 inline constexpr std::string_view ShowHandHolding = "ShowHandHolding";
 inline constexpr int ShowHandHolding_Default = 0;
+// The desktop game's own: 1 once the player has completed a region, which ends the painting hint.
+inline constexpr std::string_view ShowPaintHint = "ShowPaintHint";
+inline constexpr int ShowPaintHint_Default = 0;
 
 // The ads package.
 inline constexpr std::string_view Remote_AdSettings = "Remote_AdSettings";  // read only when present

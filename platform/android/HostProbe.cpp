@@ -89,7 +89,7 @@ std::optional<int> MemoryFromSysconf() {
   if (pageCount > UINT64_MAX / pageBytes) {
     return std::nullopt;
   }
-  return ToPositiveInt(pageCount * pageBytes / (1024 * 1024));
+  return ToPositiveInt(pageCount * pageBytes / (std::uint64_t{1024} * 1024));
 }
 
 std::optional<int> ClockFromCpufreq(const std::filesystem::path& file) {

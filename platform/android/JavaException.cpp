@@ -39,7 +39,7 @@ std::string Describe(JavaFailure failure, const std::string& className, const st
 }  // namespace
 
 JavaException::JavaException(JavaFailure failure, std::string className, std::string member,
-                             std::string detail)
+                             const std::string& detail)
     : std::runtime_error(Describe(failure, className, member, detail)),
       failure_(failure),
       className_(std::move(className)),

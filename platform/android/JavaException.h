@@ -19,7 +19,7 @@ class JavaException : public std::runtime_error {
  public:
   // Builds the message "<Throwable>: <className>[.<member>][: <detail>]".
   JavaException(JavaFailure failure, std::string className, std::string member = {},
-                std::string detail = {});
+                const std::string& detail = {});
 
   // The kind of failure.
   JavaFailure Failure() const noexcept { return failure_; }

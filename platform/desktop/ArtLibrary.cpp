@@ -21,6 +21,12 @@ constexpr int kMaxRaster = 4096;
 
 int RasterSize(float px) { return std::clamp(static_cast<int>(std::ceil(px)), 1, kMaxRaster); }
 
+// Shapes within about 5 % of each other share a raster.
+int AspectBucket(float widthPx, float heightPx) {
+  if (widthPx <= 0.0f || heightPx <= 0.0f) return 0;
+  return static_cast<int>(std::lround(std::log(widthPx / heightPx) / std::log(1.05f)));
+}
+
 bool IsSvg(const std::string& path) {
   return path.size() >= 4 && (path.compare(path.size() - 4, 4, ".svg") == 0 || path.compare(path.size() - 4, 4, ".SVG") == 0);
 }
@@ -36,8 +42,12 @@ void ArtLibrary::Clear() {
 
 SDL_Texture* ArtLibrary::Find(const std::string& name, float widthPx, float heightPx) {
   if (name.empty()) return nullptr;
-  auto it = entries_.find(name);
+  // One vector picture drawn at several shapes (a button art on wide and square buttons) needs
+  // one raster per shape: a raster made for one shape, stretched onto another, squashes it.
+  const std::string key = name + "@" + std::to_string(AspectBucket(widthPx, heightPx));
+  auto it = entries_.find(key);
   if (it == entries_.end()) {
+    if (auto known = entries_.find(name + "@"); known != entries_.end() && !known->second.vector) return known->second.texture;
     Entry e;
     if (auto path = FindResource(dirs_, name, kExtensions)) {
       e.path = path->string();
@@ -47,7 +57,9 @@ SDL_Texture* ArtLibrary::Find(const std::string& name, float widthPx, float heig
         if (!e.texture) engine::Log::PlatformError("desktop: cannot read picture '" + e.path + "': " + IMG_GetError());
       }
     }
-    it = entries_.emplace(name, std::move(e)).first;
+    // PNG pictures keep one texture whatever the shape; vector ones one per shape.
+    const std::string entryKey = e.vector ? key : name + "@";
+    it = entries_.emplace(entryKey, std::move(e)).first;
   }
   Entry& e = it->second;
   if (!e.vector) return e.texture;

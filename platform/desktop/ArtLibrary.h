@@ -1,7 +1,8 @@
 #pragma once
 // Sprite pictures by texture name: PNG files load once through SDL2_image; SVG files are
-// rasterised with librsvg at the size they are drawn at (again when drawn much larger). Names
-// without a file are remembered as missing, so looking them up each frame costs nothing.
+// rasterised with librsvg at the size they are drawn at, one raster per shape (again when drawn
+// much larger). Names without a file are remembered as missing, so looking them up each frame
+// costs nothing.
 
 #include <SDL.h>
 

@@ -282,6 +282,7 @@ void Engine::DestroyNow(GameObject& go) {
   std::vector<GameObject*> subtree{&go};
   for (std::size_t i = 0; i < subtree.size(); ++i)
     for (Transform* t : subtree[i]->transform().children()) subtree.push_back(&t->gameObject());
+  owned.reserve(subtree.size());
   for (GameObject* g : subtree) owned.push_back(g->scene_->Take(*g));
   while (!owned.empty()) owned.pop_back();  // children before their parents
 }

@@ -61,6 +61,7 @@ std::vector<Graphic*> UiEventSystem::RaycastAll(Vector2 screen) const {
     return a.depth > b.depth;
   });
   std::vector<Graphic*> out;
+  out.reserve(hits.size());
   for (const auto& h : hits) out.push_back(h.g);
   return out;
 }

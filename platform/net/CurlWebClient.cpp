@@ -14,6 +14,8 @@ struct CurlWebClient::Job {
   std::chrono::milliseconds timeout{0};
   std::atomic<bool> abandoned{false};  // the request object is gone
   std::array<char, CURL_ERROR_SIZE> errorText{};
+  std::string body;         // the worker's until Finish
+  bool bodyTooLarge = false;
   CURL* easy = nullptr;  // the worker's
 
   mutable std::mutex mutex;
@@ -44,7 +46,17 @@ class CurlRequest final : public WebRequest {
   std::shared_ptr<CurlWebClient::Job> job_;
 };
 
-std::size_t Discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+// Keeps the body; returning less than offered makes libcurl stop with a write error.
+std::size_t Keep(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& job = *static_cast<CurlWebClient::Job*>(user);
+  const std::size_t n = size * count;
+  if (job.body.size() + n > WebResult::kMaxBody) {
+    job.bodyTooLarge = true;
+    return 0;
+  }
+  job.body.append(data, n);
+  return n;
+}
 
 CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
 
@@ -61,7 +73,8 @@ CURL* MakeEasy(CurlWebClient::Job& job) {
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(job.timeout.count()));
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // time-outs without SIGALRM: we are not the main thread
   curl_easy_setopt(easy, CURLOPT_USERAGENT, "TracePaint");
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Discard);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Keep);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job.errorText.data());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &job);
   return easy;
@@ -72,6 +85,14 @@ WebResult ResultOf(CurlWebClient::Job& job, CURLcode code) {
   long status = 0;
   curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
   r.status = status;
+  curl_off_t retryAfter = -1;
+  if (curl_easy_getinfo(job.easy, CURLINFO_RETRY_AFTER, &retryAfter) == CURLE_OK && retryAfter > 0)
+    r.retryAfterSeconds = static_cast<long>(retryAfter);
+  if (job.bodyTooLarge) {
+    r.error = WebError::Connection;
+    r.message = "the answer is larger than " + std::to_string(WebResult::kMaxBody) + " bytes";
+    return r;
+  }
   const std::string text = job.errorText[0] != '\0' ? std::string(job.errorText.data()) : curl_easy_strerror(code);
   switch (code) {
     case CURLE_OK:
@@ -79,6 +100,7 @@ WebResult ResultOf(CurlWebClient::Job& job, CURLcode code) {
         r.error = WebError::Status;
         r.message = "HTTP status " + std::to_string(status);
       }
+      r.body = std::move(job.body);
       return r;
     case CURLE_OPERATION_TIMEDOUT:
       r.error = WebError::Timeout;

@@ -25,7 +25,7 @@ class CurlWebClient final : public WebClient {
   CurlWebClient(const CurlWebClient&) = delete;
   CurlWebClient& operator=(const CurlWebClient&) = delete;
 
-  // Queues the GET for the worker; the response body is read and discarded.
+  // Queues the GET for the worker; the body (up to WebResult::kMaxBody) and Retry-After are kept.
   std::unique_ptr<WebRequest> Get(const std::string& url, std::chrono::milliseconds timeout) override;
 
   struct Job;  // shared between a request and the worker

@@ -1,6 +1,7 @@
 #pragma once
 // The outcome of one web request, as the game sees it: done or not, and which kind of failure.
 
+#include <cstddef>
 #include <string>
 
 namespace net {
@@ -18,9 +19,17 @@ enum class WebError {
 const char* ToString(WebError error);
 
 struct WebResult {
+  WebResult() = default;
+  WebResult(WebError e, long s, std::string m) : error(e), status(s), message(std::move(m)) {}
+
   WebError error = WebError::None;
   long status = 0;       // the HTTP status, 0 when no answer arrived
   std::string message;   // what went wrong, empty on success
+  std::string body;      // the answer's body, up to WebResult::kMaxBody bytes (longer answers fail)
+  long retryAfterSeconds = -1;  // the answer's Retry-After in seconds, -1 when it gave none
+
+  // Bodies beyond this size are refused: the game only ever reads small documents.
+  static constexpr std::size_t kMaxBody = 1 << 20;
 
   // True when the request produced a usable answer.
   bool IsSuccess() const { return error == WebError::None; }

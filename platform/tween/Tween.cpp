@@ -191,7 +191,8 @@ void Tween::KillSilently() {
 
 void Tween::Invoke(const std::shared_ptr<const Callback>& fn) {
   if (!fn) return;
-  const std::shared_ptr<const Callback> keep = fn;  // the callback may replace or release its own slot
+  // The callback may replace or release its own slot, which would free it mid-call: hold a copy.
+  const std::shared_ptr<const Callback> keep = fn;  // NOLINT(performance-unnecessary-copy-initialization)
   (*keep)();
 }
 
@@ -236,7 +237,7 @@ Tween::Position Tween::Locate(float seconds) const {
   float plays = std::floor(seconds / duration_);
   if (loops_ >= 0 && plays >= static_cast<float>(loops_)) return {LastLoop(), duration_};
   const float rest = std::clamp(seconds - plays * duration_, 0.0f, duration_);
-  plays = std::min(plays, static_cast<float>(kLoopWrap / 2));
+  plays = std::min(plays, static_cast<float>(kLoopWrap) / 2.0f);
   return {WrapLoop(static_cast<long long>(plays)), rest};
 }
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "analytics/Analytics.h"
 #include "app/AutoplayBot.h"
 #include "assets/AssetLoader.h"
 #include "assets/CharacterAsset.h"
@@ -45,7 +44,6 @@ assets::CharacterAsset ShippedTemplate(const CharacterData& entry) {
 class ContentPlayTest : public GameTest {
  protected:
   ContentPlayTest() {
-    Analytics::Clear();
     assets::AssetLoader::ClearInMemory();
     assets::AssetLoader::SetContentDirectory(kContent);
     scenes::InstallCharacterTemplates();

@@ -278,6 +278,28 @@ TEST_F(DesktopDrawTest, VectorPicturesAreRasterisedAtTheirDrawnSize) {
   EXPECT_TRUE(engine::Log::Contains("broken.svg")) << "and says which file";
 }
 
+TEST_F(DesktopDrawTest, OneVectorPictureDrawnAtTwoShapesFillsEachToItsEdges) {
+  // A wide bar: drawn into a tall box it fits as a thin band (its own aspect is kept); that raster
+  // must not be stretched onto a wide box drawn later, or the wide one comes out squashed.
+  std::ofstream(dir / "bar.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10" viewBox="0 0 40 10">)"
+                                    R"(<rect x="0" y="0" width="40" height="10" fill="#ffffff"/></svg>)";
+  Open();
+  engine::Canvas& canvas = MakeCanvas(0);
+  auto& tall = Place(canvas, "tall", {100.0f, 290.0f}, {120.0f, 200.0f}).AddComponent<engine::Image>();
+  tall.sprite = engine::Sprite::Make("bar", {40.0f, 10.0f});
+  tall.color = Color{0.0f, 1.0f, 0.0f, 1.0f};
+  Frame();
+  auto& wide = Place(canvas, "wide", {100.0f, 100.0f}, {148.0f, 37.0f}).AddComponent<engine::Image>();
+  wide.sprite = engine::Sprite::Make("bar", {40.0f, 10.0f});
+  wide.color = Color{0.0f, 1.0f, 0.0f, 1.0f};
+  Frame();
+  EXPECT_THAT(At(100, 290), IsRgb(kGreen, 0)) << "the tall box shows the bar in its middle";
+  EXPECT_THAT(At(100, 340), IsRgb((Rgba8{0, 0, 0, 255}), 0)) << "and nothing above it";
+  EXPECT_THAT(At(100, 100 + 16), IsRgb(kGreen, 0)) << "the wide box (the bar's own shape) is filled up to its top edge";
+  EXPECT_THAT(At(100, 100 - 16), IsRgb(kGreen, 0)) << "and down to its bottom edge";
+  EXPECT_THAT(At(30, 100), IsRgb(kGreen, 0)) << "and across its whole width";
+}
+
 TEST_F(DesktopDrawTest, AStripOfTrianglesSharingEdgesLeavesNoSeams) {
   Open();
   MakeCamera();

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "analytics/Analytics.h"
 #include "assets/AssetLoader.h"
 #include "audio/SoundManager.h"
 #include "core/Character.h"
@@ -104,7 +103,7 @@ T& AddUi(const std::string& name, engine::Transform* parent = nullptr) {
   return go.AddComponent<T>();
 }
 
-// One Firebase event as the analytics facade recorded it.
+// One Firebase event as the simulated Firebase received it.
 struct RecordedEvent {
   std::string name;
   nlohmann::json parameters;
@@ -112,10 +111,7 @@ struct RecordedEvent {
 
 inline std::vector<RecordedEvent> FirebaseEvents() {
   std::vector<RecordedEvent> out;
-  for (const auto& line : Analytics::Recorded()) {
-    const auto j = nlohmann::json::parse(line);
-    if (j.value("service", "") == "Firebase") out.push_back({j.at("event").get<std::string>(), j.value("parameters", nlohmann::json::object())});
-  }
+  for (auto& e : ServiceRecords::Current().FirebaseEvents()) out.push_back({e.name, e.parameters});
   return out;
 }
 
@@ -130,7 +126,7 @@ class LevelTest : public GameTest {
   static constexpr int kCatalogue = 10;
 
   LevelTest() {
-    Analytics::Clear();
+    records_->Clear();
     LevelTextDelegates::changeLevelText().Clear();
     LevelManager::currentPenID = 0;
     assets::AssetLoader::ClearInMemory();

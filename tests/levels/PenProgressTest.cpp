@@ -116,11 +116,11 @@ TEST_F(LevelTest, OnceEveryPenIsEarnedProgressStopsGrowing) {
   EXPECT_FLOAT_EQ(GetFloat(PrefKeys::PenProgress), 0.4f);
 }
 
-TEST(PercentText, WritesWholePercentWithoutClamping) {
+TEST(PercentText, WritesWholePercentCappedAtAWholePen) {
   EXPECT_EQ(PenProgressManager::PercentText(0.0f), "0%");
   EXPECT_EQ(PenProgressManager::PercentText(0.7f), "70%");
   EXPECT_EQ(PenProgressManager::PercentText(0.8f), "80%");
-  EXPECT_EQ(PenProgressManager::PercentText(1.1f), "110%");
+  EXPECT_EQ(PenProgressManager::PercentText(1.1f), "100%");
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "analytics/Analytics.h"
 #include "assets/AssetLoader.h"
 #include "core/ServiceManager.h"
 #include "engine/Graphic.h"
@@ -29,7 +28,6 @@
 class MuralTest : public GameTest {
  protected:
   MuralTest() : player_(E(), kStep), savedMurals_(scenes::Config().murals) {
-    Analytics::Clear();
     assets::AssetLoader::ClearInMemory();
     scenes::InstallCharacterTemplates();
     scenes::Config().catalogue = scenes::RegisterDemoCatalogue();

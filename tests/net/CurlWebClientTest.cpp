@@ -115,3 +115,31 @@ TEST(WebClientTest, NothingIsInstalledUntilTheProgramInstallsAClient) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CurlWebClientBodyTest, KeepsTheBodyAndRetryAfterAndRefusesAnOversizedAnswer) {
+  LoopbackServer server;
+  net::CurlWebClient client;
+  server.SetAnswer(200, "", R"({"parameters":{}})");
+  auto ok = client.Get(server.UrlFor("/rc.json"), 2s);
+  ASSERT_TRUE(WaitDone(*ok));
+  EXPECT_EQ(ok->Result()->body, R"({"parameters":{}})");
+  EXPECT_EQ(ok->Result()->retryAfterSeconds, -1);
+
+  server.SetAnswer(429, "Retry-After: 120\r\n", "slow down");
+  auto throttled = client.Get(server.UrlFor("/rc.json"), 2s);
+  ASSERT_TRUE(WaitDone(*throttled));
+  EXPECT_EQ(throttled->Result()->error, net::WebError::Status);
+  EXPECT_EQ(throttled->Result()->status, 429);
+  EXPECT_EQ(throttled->Result()->retryAfterSeconds, 120);
+
+  server.SetAnswer(200, "", std::string(net::WebResult::kMaxBody + 1, 'x'));
+  auto huge = client.Get(server.UrlFor("/rc.json"), 5s);
+  ASSERT_TRUE(WaitDone(*huge));
+  EXPECT_FALSE(huge->Result()->IsSuccess());
+  EXPECT_TRUE(huge->Result()->body.empty());
+  EXPECT_NE(huge->Result()->message.find("larger than"), std::string::npos) << huge->Result()->message;
+}
+
+}  // namespace

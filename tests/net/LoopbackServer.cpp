@@ -33,9 +33,25 @@ void LoopbackServer::SetMode(ServerMode mode, int status) {
   }
 }
 
-std::string LoopbackServer::Url() const {
+void LoopbackServer::SetAnswer(int status, std::string extraHeaders, std::string body) {
+  {
+    std::lock_guard lock(mutex_);
+    extraHeaders_ = std::move(extraHeaders);
+    body_ = std::move(body);
+  }
+  SetMode(ServerMode::Answer, status);
+}
+
+std::string LoopbackServer::Url() const { return UrlFor("/generate_204"); }
+
+std::string LoopbackServer::UrlFor(const std::string& path) const {
   std::lock_guard lock(mutex_);
-  return "http://127.0.0.1:" + std::to_string(port_) + "/generate_204";
+  return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::vector<std::string> LoopbackServer::Targets() const {
+  std::lock_guard lock(mutex_);
+  return targets_;
 }
 
 void LoopbackServer::Open() {
@@ -97,7 +113,15 @@ void LoopbackServer::Serve() {
       head.append(buf, static_cast<std::size_t>(n));
     }
     const int status = status_;
-    const std::string reply = "HTTP/1.1 " + std::to_string(status) + " Test\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    std::string reply;
+    {
+      std::lock_guard lock(mutex_);
+      const auto sp1 = head.find(' ');
+      const auto sp2 = sp1 == std::string::npos ? std::string::npos : head.find(' ', sp1 + 1);
+      if (sp2 != std::string::npos) targets_.push_back(head.substr(sp1 + 1, sp2 - sp1 - 1));
+      reply = "HTTP/1.1 " + std::to_string(status) + " Test\r\n" + extraHeaders_ +
+              "Content-Length: " + std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+    }
     ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
     ::close(fd);
   }

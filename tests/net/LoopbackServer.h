@@ -22,8 +22,14 @@ class LoopbackServer {
 
   // Switches the mode; Refuse closes the port, the others open it again (same number).
   void SetMode(ServerMode mode, int status = 204);
+  // Answers with `status`, the extra header lines (each ending in "\r\n") and `body` from now on.
+  void SetAnswer(int status, std::string extraHeaders, std::string body);
   // "http://127.0.0.1:<port>/generate_204"
   std::string Url() const;
+  // "http://127.0.0.1:<port>" followed by `path`.
+  std::string UrlFor(const std::string& path) const;
+  // The request targets (path and query) of the answered requests, oldest first.
+  std::vector<std::string> Targets() const;
   // Connections accepted so far.
   int Accepted() const { return accepted_.load(); }
 
@@ -40,6 +46,9 @@ class LoopbackServer {
   std::atomic<bool> stop_{false};
   std::atomic<int> accepted_{0};
   std::vector<int> hanging_;  // accepted and never answered; closed at the end
+  std::string extraHeaders_;         // guarded by mutex_
+  std::string body_;                 // guarded by mutex_
+  std::vector<std::string> targets_;  // guarded by mutex_
   std::thread thread_;
 };
 

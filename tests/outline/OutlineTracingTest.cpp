@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "analytics/Analytics.h"
 #include "core/CameraController.h"
 #include "core/Character.h"
 #include "core/DrawOutline.h"
@@ -435,7 +434,7 @@ TEST_F(OutlineTracingTest, ZoomsOfSuccessiveOutlinesAddUpAndTheLastOutlineReturn
   EXPECT_NEAR(camera->orthographicSize, 3.0f, kNear);
   EXPECT_FALSE(painter->gameObject().activeSelf());
 
-  Analytics::Clear();
+  records_->Clear();
   finishCurrent();
   EXPECT_EQ(completed, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(phase->index, 3);
@@ -444,9 +443,7 @@ TEST_F(OutlineTracingTest, ZoomsOfSuccessiveOutlinesAddUpAndTheLastOutlineReturn
   EXPECT_FALSE(circle->gameObject().activeSelf());
   EXPECT_EQ(follower->spline.Get(), nullptr);
   EXPECT_FALSE(engine::Input::multiTouchEnabled());
-  bool reported = false;
-  for (const auto& line : Analytics::Recorded()) reported = reported || line.find("Level_7_Outline_Completed") != std::string::npos;
-  EXPECT_TRUE(reported);
+  EXPECT_TRUE(records_->Contains("Level_7_Outline_Completed"));
 
   Seconds(1.0f);
   ExpectNear(camera->transform().position(), {0.0f, 0.0f, -10.0f});

@@ -4,14 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "analytics/Analytics.h"
 #include "app/AutoplayBot.h"
 #include "assets/AssetLoader.h"
 #include "core/Character.h"
 #include "core/DrawOutline.h"
+#include "core/LevelDecorations.h"
 #include "core/OutlinePath.h"
 #include "core/PaintArea.h"
 #include "core/PaintColors.h"
+#include "engine/Graphic.h"
+#include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "progression/LevelManager.h"
 #include "state/PrefKeys.h"
@@ -29,7 +31,6 @@ using prefs::PlayerPrefs;
 class GameLoopTest : public GameTest {
  protected:
   GameLoopTest() {
-    Analytics::Clear();
     assets::AssetLoader::ClearInMemory();
     scenes::InstallCharacterTemplates();
     scenes::Config().catalogue = scenes::RegisterDemoCatalogue();
@@ -44,8 +45,7 @@ class GameLoopTest : public GameTest {
   }
   LevelManager& Level() { return *ServiceManager::instance->levelManager; }
   bool Recorded(const std::string& text) {
-    const auto& r = Analytics::Recorded();
-    return std::any_of(r.begin(), r.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return records_->Contains(text);
   }
 };
 
@@ -104,6 +104,35 @@ TEST_F(GameLoopTest, AFirstLevelPlaysFromFirstOutlineToTheNextLevel) {
   ASSERT_TRUE(Play(bot, [&] { return bot.levelsCompleted() == 2; }, 400.0f)) << "stuck " << bot.PhaseName();
   EXPECT_EQ(bot.outlinesTraced(), 6);
   EXPECT_TRUE(Recorded("Level_Completed_02"));
+}
+
+TEST_F(GameLoopTest, HintsAndOutlineDotsFollowThePhasesOfAFirstLevel) {
+  AutoplayBot bot(E());
+  auto activeDots = [] {
+    int n = 0;
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+      if (root->GetComponent<TracingMark>() && root->activeSelf()) ++n;
+    return n;
+  };
+  auto alpha = [](const char* name) {
+    engine::GameObject* go = engine::GameObject::Find(name);
+    return go && go->activeInHierarchy() ? go->GetComponent<engine::Text>()->color.a : -1.0f;
+  };
+  ASSERT_TRUE(Play(bot, [&] { return bot.outlinesTraced() >= 1 && bot.phase() == AutoplayBot::Phase::Tracing; }, 60.0f));
+  EXPECT_GT(activeDots(), 0) << "the dots mark the traced outline's ends while tracing";
+  EXPECT_FLOAT_EQ(alpha("PaintingHint"), 0.0f) << "no painting hint while tracing";
+
+  ASSERT_TRUE(Play(bot, [&] { return bot.phase() == AutoplayBot::Phase::Painting; }, 200.0f)) << "stuck " << bot.PhaseName();
+  E().RunFrames(2, kStep);
+  EXPECT_EQ(activeDots(), 0) << "painting shows the picture without the tracing dots";
+  EXPECT_FLOAT_EQ(alpha("PaintingHint"), 1.0f) << "the first painting of the game says how to paint";
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ShowPaintHint, PrefKeys::ShowPaintHint_Default), 0);
+
+  ASSERT_TRUE(Play(bot, [&] { return bot.regionsPainted() >= 1; }, 200.0f)) << "stuck " << bot.PhaseName();
+  ASSERT_TRUE(Play(bot, [&] { return bot.phase() == AutoplayBot::Phase::Painting; }, 30.0f));
+  E().RunFrames(2, kStep);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ShowPaintHint, 0), 1) << "a completed region ends the hint for good";
+  EXPECT_FLOAT_EQ(alpha("PaintingHint"), -1.0f);
 }
 
 TEST_F(GameLoopTest, TheCatalogueWrapsAfterItsLastCharacter) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "analytics/Analytics.h"
 #include "app/AutoplayBot.h"
 #include "assets/AssetLoader.h"
 #include "core/Character.h"
@@ -36,7 +35,6 @@ using prefs::PlayerPrefs;
 class GameplaySceneTest : public GameTest {
  protected:
   GameplaySceneTest() {
-    Analytics::Clear();
     LevelManager::currentPenID = 0;
     assets::AssetLoader::ClearInMemory();
     scenes::InstallCharacterTemplates();

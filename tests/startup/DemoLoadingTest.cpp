@@ -5,6 +5,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "remoteconfig/FirebaseRemote.h"
 #include "startup/DemoLoading.h"
 #include "support/GameTest.h"
 
@@ -29,6 +30,17 @@ TEST_F(GameTest, TheLoadingBarFillsOverItsDurationThenLoadsItsScene) {
   Seconds(1.1f);
   EXPECT_TRUE(loaded);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Next");
+}
+
+TEST_F(GameTest, TheLoadingBarRegistersItsFourSampleRemoteDefaultsWhenCreated) {
+  FirebaseRemote::defaults.clear();
+  engine::GameObject::Create("Loading").AddComponent<DemoLoading>();
+  using Boxed = FirebaseRemote::BoxedValue;
+  EXPECT_EQ(FirebaseRemote::defaults, (std::map<std::string, Boxed>{{"floatvalue", Boxed(0.99f)},
+                                                                    {"intvalue", Boxed(25)},
+                                                                    {"booleanvalue", Boxed(true)},
+                                                                    {"stringvalue", Boxed(std::string("string value specidied"))}}));
+  FirebaseRemote::defaults.clear();
 }
 
 }  // namespace

@@ -45,6 +45,21 @@ TEST_F(GameSettingsTest, AMissingFileMeansTheDefaultsWithoutComplaint) {
   EXPECT_EQ(s.storeWebAddress, "https://play.google.com");
   EXPECT_EQ(s.feedbackAddress, "feedback@larchway.example");
   EXPECT_EQ(s.privacyPolicyAddress, "https://larchway.example/privacy");
+  EXPECT_EQ(s.remoteConfig, "off");
+}
+
+TEST_F(GameSettingsTest, TheRemoteConfigurationSourceIsOffAFileOrAWebAddress) {
+  for (const char* ok : {"off", "file:remote.json", "https://config.example/rc.json"}) {
+    errors.clear();
+    EXPECT_EQ(Load(Write(std::string(R"({"remoteConfig": ")") + ok + "\"}")).remoteConfig, ok);
+    EXPECT_TRUE(errors.empty()) << ok;
+  }
+  for (const char* bad : {"on", "file:", "ftp://config.example/rc.json", "https://config.example/a b"}) {
+    errors.clear();
+    EXPECT_EQ(Load(Write(std::string(R"({"remoteConfig": ")") + bad + "\"}")).remoteConfig, "off");
+    ASSERT_EQ(errors.size(), 1u) << bad;
+    EXPECT_NE(errors[0].find("\"remoteConfig\" must be off, file:PATH or an http or https address"), std::string::npos) << errors[0];
+  }
 }
 
 TEST_F(GameSettingsTest, EveryKeyIsReadAndReachesTheBuildersConfiguration) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "android/Android.h"
 #include "android/ProfileCatalog.h"
@@ -19,6 +20,7 @@
 #include "prefs/PreferenceStore.h"
 #include "state/Constants.h"
 #include "runtime/PlatformServices.h"
+#include "support/ServiceRecords.h"
 #include "tween/TweenEngine.h"
 
 class GameTest : public ::testing::Test {
@@ -41,8 +43,10 @@ class GameTest : public ::testing::Test {
     android::Android::UseProfile(*android::FindProfile("host"));
     engine_ = std::make_unique<engine::Engine>();
     runtime::ConnectPlatformServices(*engine_);
+    records_.emplace();
   }
   ~GameTest() override {
+    records_.reset();
     tween::TweenEngine::Main().KillAll();
     engine_.reset();
     prefs::PlayerPrefs::Bind(nullptr);
@@ -55,4 +59,6 @@ class GameTest : public ::testing::Test {
 
   std::unique_ptr<prefs::PreferenceStore> store_;
   std::unique_ptr<engine::Engine> engine_;
+  // What the analytics services received; the services are started as a real run starts them.
+  std::optional<ServiceRecords> records_;
 };

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "analytics/Analytics.h"
 #include "audio/SoundManager.h"
 #include "core/CalculatorHit.h"
 #include "core/Character.h"
@@ -50,10 +49,7 @@ std::shared_ptr<engine::Mesh> UnitSquare() {
 }
 
 int CountEvents(const std::string& name) {
-  int n = 0;
-  for (const auto& line : Analytics::Recorded())
-    if (line.find("\"event\":\"" + name + "\"") != std::string::npos) ++n;
-  return n;
+  return ServiceRecords::Current().CountFirebase(name);
 }
 
 int CountInterstitials(const AdsManager& ads) {
@@ -78,7 +74,7 @@ class UIManagerTest : public GameTest {
 
   // One level: `regions` in painting order; a mural starts its own palette flow.
   void Build(const std::vector<RegionSetup>& regions, bool mural = false) {
-    Analytics::Clear();
+    records_->Clear();
     E().BeginBuild();
     auto& hubObject = engine::GameObject::Create("Hub");
     auto& hub = hubObject.AddComponent<ServiceManager>();
@@ -317,6 +313,8 @@ TEST_F(UIManagerTest, CompletingTheLastRegionOfLevel7ReportsItAndShowsTheComplet
   EXPECT_TRUE(manager->CompleteCamera->gameObject().activeSelf());
   EXPECT_EQ(CountEvents("Level_Completed_07"), 1);
   EXPECT_TRUE(ads->requests.empty());  // the next step asks for the advertisement, not the completion
+  Seconds(1.0f);
+  EXPECT_FALSE(IsActive(manager->CompleteBtn)) << "the finished level's complete button stays away from the screens after it";
 }
 
 TEST_F(UIManagerTest, ADoublePressCompletesOneRegionAndTheNextPressWaitsForTheButtonToReappear) {

@@ -1,0 +1,32 @@
+#include "sdk/sim/SimAdjust.h"
+
+#include <array>
+#include <cmath>
+
+#include "sdk/sim/SimAppMetrica.h"
+
+namespace sdk::sim {
+
+namespace {
+// The ad revenue sources the Adjust SDK knows.
+constexpr std::array kSources = {"admob_sdk", "applovin_max_sdk", "ironsource_sdk", "admost_sdk", "unity_sdk",
+                                 "helium_chartboost_sdk", "publisher_sdk", "topon_sdk", "adx_sdk", "tradplus_sdk"};
+}  // namespace
+
+void SimAdjust::TrackAdRevenue(const AdjustAdRevenue& r) {
+  nlohmann::ordered_json fields = {{"source", r.source}};
+  if (r.revenue) fields["revenue"] = *r.revenue;
+  if (r.currency) fields["currency"] = *r.currency;
+  if (r.adRevenueNetwork) fields["adRevenueNetwork"] = *r.adRevenueNetwork;
+  if (r.adRevenueUnit) fields["adRevenueUnit"] = *r.adRevenueUnit;
+  RecordCall("trackAdRevenue", std::move(fields));
+  bool known = false;
+  for (const char* s : kSources) known = known || r.source == s;
+  if (!known) Violation("trackAdRevenue", "unknown ad revenue source: " + r.source);
+  if (r.revenue && (!std::isfinite(*r.revenue) || *r.revenue < 0))
+    Violation("trackAdRevenue", "the revenue is not a non-negative number");
+  if (r.revenue && (!r.currency || !IsCurrencyCode(*r.currency)))
+    Violation("trackAdRevenue", "the revenue has no ISO 4217 currency");
+}
+
+}  // namespace sdk::sim

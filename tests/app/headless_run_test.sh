@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The headless program's promises at its edges: a content folder named on the command line that
+# cannot be played is an error naming it; a level that does not finish in time is marked, the run
+# carries on to the next one, the summary counts what was attempted and the exit status fails.
+set -u
+program="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+mkdir "$work/no-catalogue"
+for dir in /nonexistent-content "$work/no-catalogue"; do
+  "$program" --headless --reset --data-dir "$work/data" --content "$dir" >"$work/out" 2>"$work/err"
+  rc=$?
+  [ $rc -ne 0 ] || fail "--content $dir exited 0"
+  grep -q -- "$dir" "$work/err" || fail "--content $dir: the message does not name the folder: $(cat "$work/err")"
+  grep -q '"level"' "$work/out" && fail "--content $dir: a level was played anyway"
+done
+
+# Every level is stuck within a tenth of a second: all three are attempted, each is marked.
+"$program" --headless --reset --data-dir "$work/data" --levels 3 --level-limit 0.1 >"$work/out" 2>"$work/err"
+rc=$?
+cat "$work/out"
+[ $rc -ne 0 ] || fail "a run with stuck levels exited 0"
+[ "$(grep -c '"completed":false' "$work/out")" -eq 3 ] || fail "not every stuck level has its line"
+for n in 1 2 3; do grep -q "^{\"level\":$n," "$work/out" || fail "level $n was not attempted"; done
+grep -q '"summary":true,"levels":3,"completed":0,"stuck":\[1,2,3\]' "$work/out" || fail "the summary does not add up"
+echo "headless run test passed"

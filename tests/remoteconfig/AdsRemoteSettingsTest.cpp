@@ -1,0 +1,71 @@
+// The ad settings record: its exact text form, reading texts back (missing fields keep the
+// defaults, wrong shapes are refused whole), and the ads manager's RemoteSettings over the store.
+
+#include <gtest/gtest.h>
+
+#include "RemoteConfigFixture.h"
+#include "state/PrefKeys.h"
+
+namespace {
+
+constexpr const char* kDefaults =
+    R"({"ShowInternetPopup":true,"UseAdmobSDK":true,"UseAdmobAppopen":true,"UseAdmobCollapsible":true,"NextInterstitialDelay":10,"BannerRefreshRate":10,"MRecRefreshRate":10})";
+
+TEST(AdsRemoteSettingsTest, WritesTheCompactTextInFieldOrder) {
+  EXPECT_EQ(AdsRemoteSettings{}.ToJson(), kDefaults);
+  AdsRemoteSettings s;
+  s.UseAdmobSDK = false;
+  s.MRecRefreshRate = -5;  // negative values are not clamped
+  EXPECT_EQ(AdsRemoteSettings::FromJson(s.ToJson(), nullptr), s);
+}
+
+TEST(AdsRemoteSettingsTest, ReadsPartialTextsAndRefusesWrongShapesWhole) {
+  AdsRemoteSettings delay;
+  delay.NextInterstitialDelay = 20;
+  EXPECT_EQ(AdsRemoteSettings::FromJson(R"({"NextInterstitialDelay":20,"Unknown":1})", nullptr), delay);
+  EXPECT_EQ(AdsRemoteSettings::FromJson("{ }", nullptr), AdsRemoteSettings{});
+  for (const char* bad : {"", "not json", "[]", "7", R"({"UseAdmobSDK":1})", R"({"NextInterstitialDelay":"ten"})",
+                          R"({"NextInterstitialDelay":2.5})", R"({"BannerRefreshRate":2147483648})",
+                          R"({"BannerRefreshRate":-2147483649})", R"({"NextInterstitialDelay":20,"ShowInternetPopup":null})"}) {
+    std::string error;
+    EXPECT_FALSE(AdsRemoteSettings::FromJson(bad, &error)) << bad;
+    EXPECT_FALSE(error.empty()) << bad;
+  }
+}
+
+class RemoteSettingsTest : public RemoteConfigFixture {};
+
+TEST_F(RemoteSettingsTest, FirstReadStoresAndSavesTheManagersDefaults) {
+  engine::GameObject& go = engine::GameObject::Create("AdsManager");
+  go.AddComponent<AdsManager>().DefaultAdsSettings.BannerRefreshRate = 30;
+  const std::string text = AdsRemoteSettings{true, true, true, true, 10, 30, 10}.ToJson();
+  EXPECT_EQ(AdsManager::RemoteSettings().BannerRefreshRate, 30);
+  EXPECT_EQ(store_->GetString(PrefKeys::Remote_AdSettings), text);
+  EXPECT_FALSE(store_->IsDirty());  // saved at once
+  EXPECT_TRUE(log_.Has("Local AdSettings : " + text));
+}
+
+TEST_F(RemoteSettingsTest, AStoredTextIsUsedAndAPoisonedOneIsReplaced) {
+  prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, R"({"NextInterstitialDelay":25})");
+  EXPECT_EQ(AdsManager::RemoteSettings().NextInterstitialDelay, 25);
+  ForgetAdSettings();
+  prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, "not json");
+  EXPECT_EQ(AdsManager::RemoteSettings(), AdsRemoteSettings{});
+  EXPECT_EQ(store_->GetString(PrefKeys::Remote_AdSettings), kDefaults);
+  EXPECT_TRUE(log_.Has(std::string("Local AdSettings : ") + kDefaults));
+}
+
+TEST_F(RemoteSettingsTest, SettingAdoptsStoresWithoutSavingAndLogs) {
+  AdsRemoteSettings s;
+  s.NextInterstitialDelay = 3;
+  store_->Save();
+  AdsManager::SetRemoteSettings(s);
+  EXPECT_EQ(AdsManager::RemoteSettings().NextInterstitialDelay, 3);
+  EXPECT_EQ(store_->GetString(PrefKeys::Remote_AdSettings), s.ToJson());
+  EXPECT_TRUE(store_->IsDirty());  // committed with the frame, not at once
+  EXPECT_TRUE(log_.Has("Cloud AdSettings : " + s.ToJson()));
+  ForgetAdSettings();  // the manager went away: the next read reloads the stored text
+  EXPECT_EQ(AdsManager::RemoteSettings().NextInterstitialDelay, 3);
+}
+
+}  // namespace
