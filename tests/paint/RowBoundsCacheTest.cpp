@@ -1,10 +1,10 @@
-#include "paint/RowBoundsCache.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "paint/RowBoundsCache.h"
 
 namespace paint {
 namespace {
@@ -15,11 +15,11 @@ TEST(RowBoundsCacheTest, OnlyAnEqualKeyFindsItsBounds) {
   const RowBoundsKey stored{10.5, 20.25, 0.1, 0.5, 2.0, 3.0, 400.0, 4, 6, 128};
   const std::vector<std::int32_t> bounds = {1, 9, 0, 10, 2, 8};
   const std::vector<std::function<void(RowBoundsKey&)>> changes = {
-      [](RowBoundsKey& k) { k.slope = 0.2; },   [](RowBoundsKey& k) { k.invH00 = 0.25; },
-      [](RowBoundsKey& k) { k.h00 = 4.0; },     [](RowBoundsKey& k) { k.detH = 3.5; },
-      [](RowBoundsKey& k) { k.s2 = 401.0; },    [](RowBoundsKey& k) { k.first = 3; },
-      [](RowBoundsKey& k) { k.last = 5; },      [](RowBoundsKey& k) { k.width = 96; },
-      [](RowBoundsKey& k) { k.p0x = 10.75; },   [](RowBoundsKey& k) { k.p0y = 20.0; },
+      [](RowBoundsKey& k) { k.slope = 0.2; }, [](RowBoundsKey& k) { k.invH00 = 0.25; },
+      [](RowBoundsKey& k) { k.h00 = 4.0; },   [](RowBoundsKey& k) { k.detH = 3.5; },
+      [](RowBoundsKey& k) { k.s2 = 401.0; },  [](RowBoundsKey& k) { k.first = 3; },
+      [](RowBoundsKey& k) { k.last = 5; },    [](RowBoundsKey& k) { k.width = 96; },
+      [](RowBoundsKey& k) { k.p0x = 10.75; }, [](RowBoundsKey& k) { k.p0y = 20.0; },
   };
   auto cache = std::make_unique<RowBoundsCache>();
   EXPECT_EQ(cache->Find(stored), nullptr);

@@ -31,13 +31,13 @@ TEST_F(TextureSizingTest, RegionsSmallerThanTheExtentGetTheSameTexelsPerUnit) {
     const char* size;
   };
   const Case cases[] = {
-      {2.0f, 2.0f, 512, 2.0f, "512x512"},    // spans the extent: the set size
-      {6.0f, 3.0f, 512, 2.0f, "512x512"},    // larger: never above the set size
-      {0.5f, 1.0f, 512, 2.0f, "128x256"},    // each side by its own span
-      {0.7f, 0.7f, 100, 1.0f, "70x70"},      // but not below the floor...
-      {0.05f, 0.05f, 512, 2.0f, "64x64"},    // ...kMinSizedSide
-      {0.05f, 0.05f, 40, 2.0f, "40x40"},     // a set size under the floor is kept
-      {0.5f, 0.5f, 256, 0.0f, "256x256"},    // no extent: the set size
+      {2.0f, 2.0f, 512, 2.0f, "512x512"},  // spans the extent: the set size
+      {6.0f, 3.0f, 512, 2.0f, "512x512"},  // larger: never above the set size
+      {0.5f, 1.0f, 512, 2.0f, "128x256"},  // each side by its own span
+      {0.7f, 0.7f, 100, 1.0f, "70x70"},    // but not below the floor...
+      {0.05f, 0.05f, 512, 2.0f, "64x64"},  // ...kMinSizedSide
+      {0.05f, 0.05f, 40, 2.0f, "40x40"},   // a set size under the floor is kept
+      {0.5f, 0.5f, 256, 0.0f, "256x256"},  // no extent: the set size
       {0.75f, 0.75f, 256, 1.0f, "192x192"},
   };
   for (const Case& c : cases) {
