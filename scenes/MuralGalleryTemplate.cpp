@@ -11,6 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "progression/MuralGallery.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/UiBuilder.h"
 
 namespace scenes {
@@ -64,7 +65,7 @@ void BuildGallery(GameObject& root) {
     frame.raycastTarget = false;
     frame.gameObject().SetActive(false);
     const int number = m.number;
-    Button& card = ui::MakeButton(fmt::format("MuralEntry {}", m.number), root.transform(), {0.5f, 0.5f}, {x, y},
+    Button& card = ui::MakeButton(names::MuralEntry(m.number), root.transform(), {0.5f, 0.5f}, {x, y},
                                   {300.0f, 420.0f}, Color::White(), "", [ref = Ref<MuralManager>(&manager), number] {
                                     if (ref) ref->OnClick(number);
                                   });
@@ -101,7 +102,7 @@ void BuildGallery(GameObject& root) {
     if (number >= 0 && static_cast<std::size_t>(number) < manager.murals.size())
       manager.lockedMurals.push_back(manager.murals[static_cast<std::size_t>(number)]);
 
-  ui::MakeButton("MuralGalleryClose", root.transform(), {0.5f, 0.0f}, {0.0f, 160.0f}, {360.0f, 130.0f}, kAccent, "Close",
+  ui::MakeButton(names::kMuralGalleryClose, root.transform(), {0.5f, 0.0f}, {0.0f, 160.0f}, {360.0f, 130.0f}, kAccent, "Close",
                  [ref = Ref<MuralManager>(&manager)] {
                    if (ref) ref->CloseMuralSelection();
                  });
