@@ -57,8 +57,9 @@ void BuildGallery(GameObject& root) {
 
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const MuralEntry& m = entries[i];
-    const float x = -330.0f + 330.0f * static_cast<float>(i % 3);
-    const float y = 420.0f - 470.0f * static_cast<float>(i / 3);
+    const std::size_t column = i % 3, row = i / 3;  // three cards a row
+    const float x = -330.0f + 330.0f * static_cast<float>(column);
+    const float y = 420.0f - 470.0f * static_cast<float>(row);
     // The frame sits behind the card and shows round its edge.
     Image& frame = ui::MakeImage(fmt::format("MuralFrame {}", m.number), root.transform(), {0.5f, 0.5f}, {x, y},
                                  {324.0f, 444.0f}, kFrameColours[0], "card");
@@ -118,6 +119,7 @@ std::vector<int> LockedMuralNumbers(const std::vector<MuralEntry>& murals) {
     return a->level != b->level ? a->level < b->level : a->number < b->number;
   });
   std::vector<int> out;
+  out.reserve(byLevel.size());
   for (const MuralEntry* m : byLevel) out.push_back(m->number);
   return out;
 }
