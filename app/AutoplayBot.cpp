@@ -16,6 +16,7 @@
 #include "engine/RectTransform.h"
 #include "progression/LevelManager.h"
 #include "scenes/ObjectNames.h"
+#include "sdk/AdScreen.h"
 
 namespace {
 
@@ -165,6 +166,11 @@ void AutoplayBot::BeforeFrame() {
   }
   if (waitFrames_ > 0) {
     --waitFrames_;
+    return;
+  }
+  // A full-screen ad covers the game until it closes by itself: nothing underneath can be pressed.
+  if (sdk::AdScreen::FullScreenShowing()) {
+    Release();
     return;
   }
   ServiceManager* hub = ServiceManager::instance.Get();

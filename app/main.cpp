@@ -19,6 +19,7 @@
 #include "engine/Application.h"
 #include "engine/SceneManager.h"
 #include "scenes/ServiceHub.h"
+#include "sdk/sim/SimAdServices.h"
 #include "sdk/sim/SimAnalyticsServices.h"
 
 int main(int argc, char** argv) {
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
   // The analytics services, simulated on the host: what each receives goes to <data dir>/services.
   sdk::sim::SimAnalyticsServices analyticsServices(serviceHost);
   sdk::sim::SimAnalyticsServices::AttachContinuations(e);
+  // The ad networks, simulated on the host: their call logs go beside the analytics ones.
+  sdk::sim::SimAdServices adServices(serviceHost);
   const InstalledRemoteConfig remoteConfig(opt, settings, settingsFile, dataDir, serviceHost);
   e.app().internetReachability = *engine::ParseReachability(opt.network);
 

@@ -10,6 +10,8 @@
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
 #include "analytics/FirebaseAnalyticsManager.h"
+#include "monetization/AdNetworkAdmob.h"
+#include "monetization/AdNetworkAppLovin.h"
 #include "monetization/AdsManager.h"
 #include "remoteconfig/FirebaseRemote.h"
 #include "remoteconfig/FirebaseRemoteConfig.h"
@@ -17,6 +19,29 @@
 #include "startup/ConnectivityWatch.h"
 
 namespace scenes {
+
+AdsManager& BuildAdsManager(engine::GameObject& hubRoot) {
+  using namespace engine;
+  GameObject& object = GameObject::Create("AdsManager", &hubRoot.transform());
+  auto& ads = object.AddComponent<AdsManager>();
+  ads.Admob = &GameObject::Create("AdNetworkAdmob", &object.transform()).AddComponent<AdNetworkAdmob>();
+  ads.Applovin = &GameObject::Create("AdNetworkAppLovin", &object.transform()).AddComponent<AdNetworkAppLovin>();
+  // The game's ad units on the two networks (the simulated networks serve any unit).
+  ads.BannerID = "ca-app-pub-tracepaint/banner";
+  ads.InterstitialID = "ca-app-pub-tracepaint/interstitial";
+  ads.RewardedID = "ca-app-pub-tracepaint/rewarded";
+  ads.AppOpenID = "ca-app-pub-tracepaint/app-open";
+  ads.MaxBanner = "max-tracepaint-banner";
+  ads.MaxMrec = "max-tracepaint-mrec";
+  ads.MaxInterstitial = "max-tracepaint-interstitial";
+  ads.MaxRewarded = "max-tracepaint-rewarded";
+  ads.MaxAppopen = "max-tracepaint-app-open";
+  ads.BannerSize = BannerWidth::Full;
+  ads.BannerPos = sdk::MaxPosition::BottomCenter;
+  ads.MrecPos = sdk::MaxPosition::Centered;
+  ads.PrivacyPolicy = Config().privacyPolicyAddress;
+  return ads;
+}
 
 engine::GameObject& BuildServiceHub() {
   using namespace engine;
@@ -29,7 +54,7 @@ engine::GameObject& BuildServiceHub() {
   sound.audioClips = {"music_loop", "click_complete", "click_pick", "line_complete",
                       "region_complete", "click_button", "click_select"};
   hub.soundManager = &sound;
-  hub.adsManager = &GameObject::Create("AdsManager", &root.transform()).AddComponent<AdsManager>();
+  hub.adsManager = &BuildAdsManager(root);
   // The A/B variant sits below the hub: the hub takes each applied variant from it. Once Firebase
   // is set up, the remote settings are fetched and then the variant is resolved (in this order:
   // the variant's defaults replace the settings' ones, never the other way round).

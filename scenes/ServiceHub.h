@@ -4,7 +4,12 @@
 
 #include "engine/GameObject.h"
 
+class AdsManager;
+
 namespace scenes {
+
+// The ads manager with its two network adapters and the game's ad units, under the hub's object.
+AdsManager& BuildAdsManager(engine::GameObject& hubRoot);
 
 engine::GameObject& BuildServiceHub();
 

@@ -1,6 +1,8 @@
 #pragma once
-// The Adjust SDK as the analytics layer calls it: an ad revenue record for a source, tracked.
+// The Adjust SDK as the analytics layer calls it: an ad revenue record for a source, tracked,
+// and the third-party sharing settings the consent step hands it.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,10 +22,20 @@ struct AdjustAdRevenue {
   std::optional<std::string> adRevenueUnit;
 };
 
+// Partner sharing settings: granular options per partner; the enabled state may stay unset.
+struct AdjustThirdPartySharing {
+  std::optional<bool> isEnabled;
+  std::map<std::string, std::map<std::string, std::string>> granularOptions;
+  void addGranularOption(const std::string& partner, const std::string& key, const std::string& value) {
+    granularOptions[partner][key] = value;
+  }
+};
+
 class Adjust {
  public:
   virtual ~Adjust() = default;
   virtual void TrackAdRevenue(const AdjustAdRevenue& revenue) = 0;
+  virtual void TrackThirdPartySharing(const AdjustThirdPartySharing& sharing) = 0;
 
   static std::shared_ptr<Adjust> Get();
   static void Install(std::shared_ptr<Adjust> service);

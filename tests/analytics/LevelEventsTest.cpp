@@ -31,7 +31,7 @@ TEST_F(LevelTest, StartSkipAndNextReportTheLevelPaddedForFirebaseAndPlainElsewhe
     SetInt(PrefKeys::SET_LEVEL_NUM, c.level);
     SetInt(PrefKeys::CHARACTER_ID, 2);
     StartLevel();
-    Seconds(1.05f);  // past the rewarded button's one-second gate of the case before
+    Seconds(1.55f);  // past the button's one-second gate and the ads manager's 1.5 s of the case before
     if (c.skip)
       level->SkipCharacter();  // rewarded: the step runs in the reward
     else
@@ -39,7 +39,9 @@ TEST_F(LevelTest, StartSkipAndNextReportTheLevelPaddedForFirebaseAndPlainElsewhe
     RunThroughReload();
 
     auto& r = ServiceRecords::Current();
-    const auto names = r.FirebaseNames();
+    std::vector<std::string> names;  // the game's events; the rewarded video's impression aside
+    for (const auto& name : r.FirebaseNames())
+      if (name != "ad_impression") names.push_back(name);
     ASSERT_GE(names.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 2), c.firebase);
     std::vector<std::string> metrica;

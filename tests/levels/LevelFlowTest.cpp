@@ -41,11 +41,9 @@ TEST_F(LevelTest, AFirstLaunchWalksTheCatalogueAndWrapsToTheFirstLevel) {
     EXPECT_TRUE(HasEvent(fmt::format("Next_Tapped_{:02}", shownBefore)));
   }
   EXPECT_EQ(RequestCount("interstitial"), kCatalogue);
-  for (const auto& r : ads->requests) {
-    if (r.kind != "interstitial") continue;
-    EXPECT_EQ(r.placement, "interstitial");
-    EXPECT_FALSE(r.staticAd);
-  }
+  // Not a static ad: MAX, which static ads skip, served every one.
+  EXPECT_EQ(ads_test::Shows("interstitial", "max"), kCatalogue);
+  EXPECT_EQ(LastPlacement(), "interstitial");
 }
 
 TEST_F(LevelTest, TheLabelPadsSmallLevelsAndStoresTheShownNumber) {
@@ -74,18 +72,18 @@ TEST_F(LevelTest, SkipIsGatedForASecondAndAdvancesOnlyWhenTheRewardIsEarned) {
   SetInt(PrefKeys::SET_LEVEL_NUM, 4);
   SetInt(PrefKeys::CHARACTER_ID, 3);
   StartLevel();
-  ads->grantRewards = false;
+  ads_test::CloseNextRewardedEarly(*ads);
   level->SkipCharacter();
   level->SkipCharacter();  // within the second: ignored
   EXPECT_EQ(RequestCount("rewarded"), 1);
-  Seconds(1.05f);
+  Seconds(1.55f);  // past the game's second and the ads manager's 1.5 s of real time
   EXPECT_EQ(GetInt(PrefKeys::SET_LEVEL_NUM), 4);  // no reward, no step
+  ads_test::CloseNextRewardedEarly(*ads);
   level->SkipCharacter();
   EXPECT_EQ(RequestCount("rewarded"), 2);
-  EXPECT_EQ(ads->requests.back().placement, "rewarded");
+  EXPECT_EQ(LastPlacement(), "rewarded");
 
-  ads->grantRewards = true;
-  Seconds(1.05f);
+  Seconds(1.55f);
   level->SkipCharacter();
   RunThroughReload();
   EXPECT_EQ(RequestCount("rewarded"), 3);

@@ -24,7 +24,10 @@
 #include "engine/Renderers.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "analytics/AnalyticsManager.h"
 #include "monetization/AdsManager.h"
+#include "sdk/AdScreen.h"
+#include "support/AdsSupport.h"
 #include "progression/LevelManager.h"
 #include "state/LevelTextDelegates.h"
 #include "progression/PenCollection.h"
@@ -146,9 +149,10 @@ class LevelTest : public GameTest {
     fade.loadingImg = &cover;
     hub->newLoading = &fade;
     engine::SceneManager::DontDestroyOnLoad(cover.gameObject());
-    ads = &engine::GameObject::Create("Ads").AddComponent<AdsManager>();
+    ads = &ads_test::BuildAdsManager();
     hub->adsManager = ads;
     E().EndBuild();
+    EXPECT_TRUE(ads_test::WarmUp(E(), *ads)) << "the simulated ad networks did not start";
 
     E().RegisterScene("Gameplay", [this](engine::Scene&) { BuildLevelScene(); });
   }
@@ -231,11 +235,14 @@ class LevelTest : public GameTest {
     engine::Log::SetEnabled(true);
   }
 
+  // What the simulated networks were asked to show: full-screen shows of a kind, or the banners
+  // on screen.
   int RequestCount(const std::string& kind) const {
-    int n = 0;
-    for (const auto& r : ads->requests) n += r.kind == kind ? 1 : 0;
-    return n;
+    if (kind == "banner") return sdk::AdScreen::Visible("admob", "banner") + sdk::AdScreen::Visible("max", "banner");
+    return ads_test::Shows(kind);
   }
+  // The placement of the latest interstitial or rewarded request.
+  static std::string LastPlacement() { return AnalyticsManager::PlacementName.value_or("none"); }
 
   static int GetInt(std::string_view key, int def = 0) { return prefs::PlayerPrefs::GetInt(key, def); }
   static float GetFloat(std::string_view key) { return prefs::PlayerPrefs::GetFloat(key, 0.0f); }

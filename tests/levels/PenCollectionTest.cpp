@@ -98,7 +98,7 @@ TEST_F(PenSelectionTest, AnAdsCardUnlocksForARewardWithoutBeingSelected) {
   cards[2].pen->OnClick();
   cards[2].pen->OnClick();  // within the second: ignored
   EXPECT_EQ(RequestCount("rewarded"), 1);
-  EXPECT_EQ(ads->requests.back().placement, "rewarded");
+  EXPECT_EQ(LastPlacement(), "rewarded");
   Frames(1);
   Seconds(0.1f);
   EXPECT_EQ(GetInt(PrefKeys::Family(PrefKeys::PenIndex_Status, 2)), 1);
@@ -119,7 +119,7 @@ TEST_F(PenSelectionTest, ALockedCardIgnoresPressesAndAnUnwatchedVideoUnlocksNoth
   BuildPanel();
   cards[1].pen->OnClick();
   EXPECT_EQ(RequestCount("rewarded"), 0);
-  ads->grantRewards = false;
+  ads_test::CloseNextRewardedEarly(*ads);
   cards[2].pen->OnClick();
   Seconds(0.2f);
   EXPECT_EQ(RequestCount("rewarded"), 1);

@@ -40,7 +40,7 @@ TEST_F(LevelTest, ARewardReplacesTheLevelsStepAndIsGatedForASecond) {
   level->ClickRewardFromPenProgressPanel();
   level->ClickRewardFromPenProgressPanel();  // within the second: ignored
   EXPECT_EQ(RequestCount("rewarded"), 1);
-  EXPECT_EQ(ads->requests.back().placement, "");
+  EXPECT_EQ(LastPlacement(), "");
   Frames(2);
   EXPECT_EQ(progress->progressText->text, "80%");
   EXPECT_FLOAT_EQ(GetFloat(PrefKeys::PenProgress), 0.8f);  // stored at once

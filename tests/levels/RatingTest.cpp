@@ -104,7 +104,7 @@ TEST_F(LevelTest, AStarAndLaterWithinHalfASecondStepTheLevelOnce) {
     SetInt(PrefKeys::CHARACTER_ID, 2);
     SetInt(PrefKeys::AlreadyRate, 0);
     engine::Application::info().openedUrls.clear();
-    ads->requests.clear();
+    ads_test::ClearShows();
     StartLevel();
     level->ShowRateUsBeforeNextCharacter();
     ASSERT_TRUE(level->rateUsPanel->activeSelf());

@@ -118,11 +118,12 @@ TEST_F(GalleryTest, AnAdsMuralOpensByRewardAndTakesThePlayerIntoTheMuralScene) {
 
 TEST_F(GalleryTest, AnUnwatchedVideoLeavesTheAdsMuralClosedAndPressesWithinASecondAreIgnored) {
   OpenGalleryAt(1);
-  Ads().grantRewards = false;
+  ads_test::CloseNextRewardedEarly(Ads());
   ASSERT_TRUE(player_.Choose(4));
   ASSERT_TRUE(player_.Choose(4));  // a few frames later: ignored
   EXPECT_EQ(Requests("rewarded"), 1);
-  Seconds(1.0f);
+  Seconds(1.6f);  // past the ads manager's 1.5 s of real time between rewarded videos
+  ads_test::CloseNextRewardedEarly(Ads());
   ASSERT_TRUE(player_.Choose(4));
   EXPECT_EQ(Requests("rewarded"), 2);
   Seconds(1.0f);
@@ -136,10 +137,10 @@ TEST_F(GalleryTest, AnUnwatchedVideoLeavesTheAdsMuralClosedAndPressesWithinASeco
 
 TEST_F(GalleryTest, ALockedMuralDoesNothing) {
   OpenGalleryAt(9);
-  const std::size_t requests = Ads().requests.size();
+  const std::size_t requests = AllRequests();
   ASSERT_TRUE(player_.Choose(1));
   Seconds(1.5f);
-  EXPECT_EQ(Ads().requests.size(), requests);
+  EXPECT_EQ(AllRequests(), requests);
   EXPECT_EQ(ActiveScene(), scenes::kGameplaySceneName);
   EXPECT_TRUE(GalleryShowing());
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CurrentMural, -1), -1);
@@ -167,13 +168,13 @@ TEST_F(GalleryTest, TheStoredCurrentMuralIsFramedAndAnUnknownEntryIsRefused) {
   EXPECT_FALSE(Entry(0).selectedImage->gameObject().activeSelf());
 
   engine::Log::SetEnabled(true);
-  const std::size_t requests = Ads().requests.size();
+  const std::size_t requests = AllRequests();
   Gallery()->OnClick(5);
   Gallery()->OnClick(-1);
   EXPECT_TRUE(engine::Log::Contains("MuralManager: no gallery entry 5 (the gallery has 5)"));
   EXPECT_TRUE(engine::Log::Contains("MuralManager: no gallery entry -1"));
   EXPECT_EQ(PlayerPrefs::GetString(PrefKeys::MuralName, "unset"), "unset");
-  EXPECT_EQ(Ads().requests.size(), requests);
+  EXPECT_EQ(AllRequests(), requests);
 }
 
 TEST_F(GalleryTest, TheGalleryReopensAfterTheGameplaySceneReloadsUntilItIsClosed) {

@@ -23,6 +23,7 @@
 #include "scenes/MuralGalleryTemplate.h"
 #include "scenes/MuralScene.h"
 #include "scenes/ServiceHub.h"
+#include "support/AdsSupport.h"
 #include "support/GameTest.h"
 
 class MuralTest : public GameTest {
@@ -36,6 +37,9 @@ class MuralTest : public GameTest {
     E().RegisterScene(scenes::kGameplaySceneName, scenes::BuildGameplayScene);
     E().RegisterScene(scenes::kMuralSceneName, scenes::BuildMuralScene);
     scenes::BuildServiceHub();
+    // Interstitials unpaced, so each request the game makes shows one.
+    AdsManager::Instance->DefaultAdsSettings.NextInterstitialDelay = 0;
+    EXPECT_TRUE(ads_test::WarmUp(E(), *AdsManager::Instance, kStep)) << "the simulated ad networks did not start";
   }
   ~MuralTest() override {
     scenes::Config().murals = savedMurals_;
@@ -57,10 +61,12 @@ class MuralTest : public GameTest {
     return hub ? hub->levelManager.Get() : nullptr;
   }
   static AdsManager& Ads() { return *AdsManager::Instance; }
-  int Requests(const std::string& kind) const {
-    int n = 0;
-    for (const auto& r : AdsManager::Instance->requests) n += r.kind == kind ? 1 : 0;
-    return n;
+  // Full-screen shows of a kind on the simulated networks.
+  static int Requests(const std::string& kind) { return ads_test::Shows(kind); }
+  // Everything asked of the simulated networks (loads and ready tests included).
+  static std::size_t AllRequests() {
+    auto& sims = ServiceRecords::Current().ads();
+    return sims.max().log().Count("showAd") + sims.admob().log().Count("show");
   }
   // The gallery panel's manager, once the panel exists.
   static MuralManager* Gallery() {

@@ -27,6 +27,7 @@
 #include "scenes/ObjectNames.h"
 #include "scenes/ServiceHub.h"
 #include "state/PrefKeys.h"
+#include "support/AdsSupport.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -50,6 +51,7 @@ class GameplaySceneTest : public GameTest {
   // Builds the hub and the gameplay scene from what is stored, and waits for the character.
   void StartLevel() {
     scenes::BuildServiceHub();
+    EXPECT_TRUE(ads_test::WarmUp(E(), *AdsManager::Instance, kStep)) << "the simulated ad networks did not start";
     engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
     ASSERT_TRUE(E().RunUntil([&] { return Level() && Level()->currentCharacter; }, 5.0f, kStep));
   }
@@ -146,10 +148,7 @@ TEST_F(GameplaySceneTest, TheCompletionScreensReloadPlaysTheSameLevelAgainAfterA
   const engine::Ref<LevelManager> before(Level());
   const std::string character = Level()->characterName->text;
   engine::Image& cover = *ServiceManager::instance->newLoading->loadingImg;
-  const auto interstitials = [] {
-    const auto& r = Ads().requests;
-    return std::count_if(r.begin(), r.end(), [](const AdsManager::Request& q) { return q.kind == "interstitial"; });
-  };
+  const auto interstitials = [] { return ads_test::Shows("interstitial"); };
   const auto asked = interstitials();
 
   Ui()->ReloadScene();

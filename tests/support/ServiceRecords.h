@@ -15,6 +15,7 @@
 #include "analytics/Analytics.h"
 #include "engine/Engine.h"
 #include "sdk/Continuations.h"
+#include "sdk/sim/SimAdServices.h"
 #include "sdk/sim/SimAnalyticsServices.h"
 #include "services/ServiceHost.h"
 
@@ -28,7 +29,8 @@ class ServiceRecords {
   // `behaviour` is the service behaviour document; by default the dependency check takes no time.
   explicit ServiceRecords(bool start = true, nlohmann::json behaviour = {{"firebase", {{"dependency_check_ms", 0}}}})
       : host_(std::make_unique<services::ServiceHost>(Settings(std::move(behaviour)))),
-        services_(std::make_unique<sdk::sim::SimAnalyticsServices>(*host_)) {
+        services_(std::make_unique<sdk::sim::SimAnalyticsServices>(*host_)),
+        ads_(std::make_unique<sdk::sim::SimAdServices>(*host_)) {
     current_ = this;
     sdk::Continuations::Clear();
     Analytics::Reset();
@@ -41,6 +43,7 @@ class ServiceRecords {
   ~ServiceRecords() {
     EXPECT_EQ(services_->Violations(), acknowledged_) << "a simulated service saw a call that breaks its rules";
     Analytics::Reset();
+    ads_.reset();
     services_.reset();
     host_.reset();
     sdk::Continuations::Clear();
@@ -56,6 +59,8 @@ class ServiceRecords {
   services::CallLog& appmetrica() { return services_->appmetrica().log(); }
   services::CallLog& adjust() { return services_->adjust().log(); }
   services::CallLog& gameanalytics() { return services_->gameanalytics().log(); }
+  // The simulated ad networks (quick by default in tests: see Settings).
+  sdk::sim::SimAdServices& ads() { return *ads_; }
 
   // Forgets what the services received so far (their rules still hold for the whole test).
   void Clear() {
@@ -99,7 +104,14 @@ class ServiceRecords {
   }
 
  private:
+  // Tests run the ad networks quick unless they say otherwise: sub-second starts, loads and shows.
   static services::ServiceHostSettings Settings(nlohmann::json behaviour) {
+    const nlohmann::json quick = {{"latency_ms", 20}, {"watch_ms", 0}};
+    for (const char* network : {"admob", "max"}) {
+      if (!behaviour.is_object() || behaviour.contains(network)) continue;
+      behaviour[network] = {{"initialize_ms", 10}};
+      for (const char* format : {"interstitial", "rewarded", "app_open", "banner", "mrec"}) behaviour[network][format] = quick;
+    }
     services::ServiceHostSettings s;
     s.behaviour = std::move(behaviour);
     return s;
@@ -107,6 +119,7 @@ class ServiceRecords {
 
   std::unique_ptr<services::ServiceHost> host_;
   std::unique_ptr<sdk::sim::SimAnalyticsServices> services_;
+  std::unique_ptr<sdk::sim::SimAdServices> ads_;
   int acknowledged_ = 0;
   static inline ServiceRecords* current_ = nullptr;
 };

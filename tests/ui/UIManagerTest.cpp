@@ -29,6 +29,7 @@
 #include "paint/PaintableMesh.h"
 #include "progression/LevelManager.h"
 #include "state/PrefKeys.h"
+#include "support/AdsSupport.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -52,11 +53,8 @@ int CountEvents(const std::string& name) {
   return ServiceRecords::Current().CountFirebase(name);
 }
 
-int CountInterstitials(const AdsManager& ads) {
-  int n = 0;
-  for (const auto& r : ads.requests) n += r.kind == "interstitial" ? 1 : 0;
-  return n;
-}
+// Interstitials the simulated networks were asked to show.
+int CountInterstitials(const AdsManager&) { return ads_test::Shows("interstitial"); }
 
 // The outline phase is over before the palette opens: a stand-in that does nothing.
 class FinishedOutline : public DrawOutline {
@@ -74,6 +72,11 @@ class UIManagerTest : public GameTest {
 
   // One level: `regions` in painting order; a mural starts its own palette flow.
   void Build(const std::vector<RegionSetup>& regions, bool mural = false) {
+    // The ad networks start first, so the level's own frames begin with them ready.
+    if (!AdsManager::Instance) {  // a second level of the same test keeps the running manager
+      ads = &ads_test::BuildAdsManager();
+      EXPECT_TRUE(ads_test::WarmUp(E(), *ads)) << "the simulated ad networks did not start";
+    }
     records_->Clear();
     E().BeginBuild();
     auto& hubObject = engine::GameObject::Create("Hub");
@@ -83,7 +86,6 @@ class UIManagerTest : public GameTest {
     cover.AddComponent<engine::RectTransform>();
     hub.newLoading = &hubObject.AddComponent<FadeInAndOutOfLoading>();
     hub.newLoading->loadingImg = &cover.AddComponent<engine::Image>();
-    ads = &engine::GameObject::Create("Ads").AddComponent<AdsManager>();
 
     // The level manager only holds state here: its own level start is not under test.
     level = &engine::GameObject::Create("LevelManager").AddComponent<LevelManager>();
@@ -270,9 +272,11 @@ TEST_F(UIManagerTest, ASingleColourRegionIsPaintedWithoutThePaletteAndTheNextOff
       EXPECT_EQ(manager->ButtonColor(i), Region(single + 1).colors[static_cast<std::size_t>(i)]) << i;
     tween::TweenEngine::Main().KillAll();
     ServiceManager::instance.Reset();
+    records_.reset();  // the services go with the engine they are attached to
     engine_.reset();
     engine_ = std::make_unique<engine::Engine>();
     runtime::ConnectPlatformServices(*engine_);
+    records_.emplace();
   }
 }
 
@@ -312,7 +316,7 @@ TEST_F(UIManagerTest, CompletingTheLastRegionOfLevel7ReportsItAndShowsTheComplet
   EXPECT_TRUE(manager->CompleteScreen->activeSelf());
   EXPECT_TRUE(manager->CompleteCamera->gameObject().activeSelf());
   EXPECT_EQ(CountEvents("Level_Completed_07"), 1);
-  EXPECT_TRUE(ads->requests.empty());  // the next step asks for the advertisement, not the completion
+  EXPECT_EQ(ads_test::Shows("interstitial"), 0);  // the next step asks for the advertisement, not the completion
   Seconds(1.0f);
   EXPECT_FALSE(IsActive(manager->CompleteBtn)) << "the finished level's complete button stays away from the screens after it";
 }

@@ -29,4 +29,13 @@ void SimAdjust::TrackAdRevenue(const AdjustAdRevenue& r) {
     Violation("trackAdRevenue", "the revenue has no ISO 4217 currency");
 }
 
+void SimAdjust::TrackThirdPartySharing(const AdjustThirdPartySharing& sharing) {
+  nlohmann::ordered_json options = nlohmann::ordered_json::object();
+  for (const auto& [partner, values] : sharing.granularOptions)
+    for (const auto& [k, v] : values) options[partner][k] = v;
+  RecordCall("trackThirdPartySharing",
+             {{"enabled", sharing.isEnabled ? nlohmann::ordered_json(*sharing.isEnabled) : nlohmann::ordered_json()},
+              {"granularOptions", options}});
+}
+
 }  // namespace sdk::sim

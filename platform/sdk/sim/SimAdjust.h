@@ -14,6 +14,7 @@ class SimAdjust : public Adjust, public RuleCheckedService {
   explicit SimAdjust(services::ServiceHost& host) : RuleCheckedService(host, "adjust") {}
   ~SimAdjust() override { Stop(); }
   void TrackAdRevenue(const AdjustAdRevenue& revenue) override;
+  void TrackThirdPartySharing(const AdjustThirdPartySharing& sharing) override;
 
 };
 
