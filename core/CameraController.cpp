@@ -1,12 +1,15 @@
 #include "core/CameraController.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/Character.h"
+#include "core/GlideClamp.h"
 #include "state/Delegates.h"
 #include "core/ServiceManager.h"
 #include "core/VisibilityChecker.h"
 #include "engine/Log.h"
+#include "engine/Renderers.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "progression/LevelManager.h"
@@ -31,9 +34,29 @@ bool IsMarkerInView() {
   return checker && checker->isZooming;
 }
 
+// The extent of the character's drawing, its regions and lines, inactive ones included (outlines
+// appear one by one). The page picture is larger: its margins may leave the view.
+std::optional<engine::Bounds> DrawingBounds(const Character& character) {
+  std::optional<engine::Bounds> all;
+  for (const engine::MeshRenderer* r : character.gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    if (!r->mesh) continue;
+    const engine::Bounds b = r->bounds();
+    if (!all) {
+      all = b;
+      continue;
+    }
+    const engine::Vector3 lo{std::min(all->min().x, b.min().x), std::min(all->min().y, b.min().y), 0.0f};
+    const engine::Vector3 hi{std::max(all->max().x, b.max().x), std::max(all->max().y, b.max().y), 0.0f};
+    all = engine::Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+  }
+  return all;
+}
+
 }  // namespace
 
 void CameraController::ChangeOrthoSize(float ortho) {
+  if (const engine::Camera* first = cameras.empty() ? nullptr : cameras.front().Get())
+    _glideOrtho = first->orthographicSize - ortho;
   for (const auto& ref : cameras) {
     if (engine::Camera* camera = ref.Get())
       runtime::DOOrthoSize(*camera, camera->orthographicSize - ortho, kZoomSeconds)->SetEase(tween::Ease::InQuad);
@@ -41,6 +64,7 @@ void CameraController::ChangeOrthoSize(float ortho) {
 }
 
 void CameraController::StartOrthoSize(float startOrthoPos) {
+  _glideOrtho = startOrthoPos;
   for (const auto& ref : cameras) {
     if (engine::Camera* camera = ref.Get())
       runtime::DOOrthoSize(*camera, startOrthoPos, kZoomSeconds)->SetEase(tween::Ease::InQuad);
@@ -49,6 +73,15 @@ void CameraController::StartOrthoSize(float startOrthoPos) {
 
 void CameraController::MoveCamera(engine::Vector2 movePos) {
   engine::Transform& rig = transform();
+  // Content places camera points near the part being traced; close to the picture's edge, a
+  // narrow window would glide the rest of the picture out of view.
+  const Character* character = CurrentCharacter();
+  const std::optional<engine::Bounds> drawing = character ? DrawingBounds(*character) : std::nullopt;
+  const engine::Camera* first = cameras.empty() ? nullptr : cameras.front().Get();
+  if (drawing && first) {
+    const float half = _glideOrtho.value_or(first->orthographicSize);
+    movePos = ClampGlideTarget(movePos, *drawing, {half * first->aspect(), half});
+  }
   runtime::DOMove(rig, {movePos.x, movePos.y, rig.position().z}, kMoveSeconds)->SetEase(tween::Ease::Linear);
 }
 
@@ -84,6 +117,7 @@ engine::Routine CameraController::AutoZoom() {
 }
 
 void CameraController::ApplyOrtho(float ortho) {
+  _glideOrtho = ortho;
   for (const auto& ref : cameras) {
     if (engine::Camera* camera = ref.Get()) camera->orthographicSize = ortho;
   }

@@ -2,6 +2,7 @@
 // Keeps the rig's cameras at one orthographic size; zooms in on a loaded character until its
 // marker leaves the view (the level's start framing), zooms and glides per outline, and returns.
 
+#include <optional>
 #include <vector>
 
 #include "engine/Camera.h"
@@ -23,7 +24,8 @@ class CameraController : public engine::Component {
   void ChangeOrthoSize(float ortho);
   // Tweens every camera's size to `startOrthoPos` in 0.5 s (in-quad).
   void StartOrthoSize(float startOrthoPos);
-  // Glides the rig to (x, y, its z) in 0.6 s (linear).
+  // Glides the rig to (x, y, its z) in 0.6 s (linear), moved only as far as keeps the character's
+  // drawing in view at the size the zoom is heading for.
   void MoveCamera(engine::Vector2 movePos);
 
   void OnEnable() override;
@@ -35,4 +37,6 @@ class CameraController : public engine::Component {
   engine::Routine AutoZoom();
   void ApplyOrtho(float ortho);
   float _zoomValue = 4.0f;
+  // The reference camera's size once its running zoom ends; unset before any zoom.
+  std::optional<float> _glideOrtho;
 };

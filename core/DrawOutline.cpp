@@ -171,9 +171,10 @@ void DrawOutline::PaintNextOutline() {
   if (index >= static_cast<int>(Outlines.size())) {
     // The last outline is done: back to the start framing and on to painting. The phase stays
     // inert from here on.
-    Delegates::cameraMovement().Invoke(engine::Vector2{0.0f, 0.0f});
+    // The size first: the glide keeps the drawing in view at the size it heads for.
     if (CameraController* camera = level ? level->cameraController.Get() : nullptr)
       camera->StartOrthoSize(camera->startOrthoSize);
+    Delegates::cameraMovement().Invoke(engine::Vector2{0.0f, 0.0f});
     follower.spline.Reset();
 
     Character* character = gameObject().GetComponentInParent<Character>();

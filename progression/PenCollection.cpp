@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "monetization/AdsManager.h"
+#include "monetization/MobileToast.h"
 #include "prefs/PlayerPrefs.h"
 #include "progression/LevelManager.h"
 #include "state/PrefKeys.h"
@@ -146,7 +147,12 @@ void PenManager::OnClick(int penIndex, Pen& pen) {
 
 void PenManager::ClaimPen() {
   const int id = LevelManager::currentPenID;
-  if (PenIndexStatus(id) != 0) return;
+  if (PenIndexStatus(id) != 0) {
+    // The pen is already the player's (pen 0, or opened by a video since it was earned): say so
+    // rather than leave a press that does nothing.
+    MobileToast::Show(kNothingToClaim, false);
+    return;
+  }
   if (engine::Time::time() - claimTimer < kRewardedPressGap) return;
   claimTimer = engine::Time::time();
   auto* ads = AdsManager::Instance.Get();

@@ -55,6 +55,8 @@ class PenManager : public engine::Component {
   engine::Ref<engine::GameObject> PenSelectionPanel;
   float penRewardedTimer = -1000.0f;
   float claimTimer = -1000.0f;
+  // The toast of a claim press with no pen left to claim.
+  static constexpr const char* kNothingToClaim = "You already have this pen!";
 
   void OnClick(int penIndex, Pen& pen);
   void ClaimPen();

@@ -125,6 +125,9 @@ void BuildRegions(const assets::CharacterAsset& a, GameObject& root, Character& 
     collider.SetEnabled(false);
     auto& paintable = region.AddComponent<paint::PaintableMesh>();
     paintable.SetBaseColor(r.baseColor);
+    // The device's texture size is for a region half the picture across; smaller regions get as
+    // many texels per unit, not more (a mural's small tiles would otherwise get 1024² each).
+    paintable.sizingExtent = std::max(a.picture.width, a.picture.height) * 0.5f;
     auto& fill = region.AddComponent<paint::FillTool>();
 
     GameObject& mid = GameObject::Create("MidPoint", &region.transform());

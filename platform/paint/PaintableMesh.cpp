@@ -45,8 +45,63 @@ engine::MeshRenderer* PaintableMesh::Renderer() const {
   return r;
 }
 
-int PaintableMesh::ActiveWidth() const { return texture_ ? texture_->width() : textureWidth; }
-int PaintableMesh::ActiveHeight() const { return texture_ ? texture_->height() : textureHeight; }
+int PaintableMesh::ActiveWidth() const {
+  if (texture_) return texture_->width();
+  int w = 0, h = 0;
+  SizedSize(w, h);
+  return w;
+}
+
+int PaintableMesh::ActiveHeight() const {
+  if (texture_) return texture_->height();
+  int w = 0, h = 0;
+  SizedSize(w, h);
+  return h;
+}
+
+namespace {
+
+// Local units one full UV unit spans along x (axis 0) or y (axis 1); 0 when the mesh gives none.
+double UvSpan(const engine::Mesh& mesh, int axis) {
+  const std::size_t n = std::min(mesh.vertices.size(), mesh.uv.size());
+  if (n == 0) return 0.0;
+  double lo = 0, hi = 0, uvLo = 0, uvHi = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double p = axis == 0 ? mesh.vertices[i].x : mesh.vertices[i].y;
+    const double t = axis == 0 ? mesh.uv[i].x : mesh.uv[i].y;
+    lo = i == 0 ? p : std::min(lo, p), hi = i == 0 ? p : std::max(hi, p);
+    uvLo = i == 0 ? t : std::min(uvLo, t), uvHi = i == 0 ? t : std::max(uvHi, t);
+  }
+  const double span = (hi - lo) / (uvHi - uvLo);
+  return std::isfinite(span) && span > 0.0 ? span : 0.0;
+}
+
+// A set side reduced to `span` of `extent` local units, within [min(set, floor), set].
+int SizedSide(int set, double span, double extent) {
+  if (!(span > 0.0) || set < 1 || set > PaintableMesh::kMaxTextureSize) return set;
+  const double wanted = std::ceil(static_cast<double>(set) * span / extent);
+  return static_cast<int>(std::clamp(wanted, static_cast<double>(std::min(set, PaintableMesh::kMinSizedSide)),
+                                     static_cast<double>(set)));
+}
+
+}  // namespace
+
+void PaintableMesh::SizedSize(int& width, int& height) const {
+  width = textureWidth;
+  height = textureHeight;
+  if (!(sizingExtent > 0.0f) || !std::isfinite(sizingExtent)) return;
+  const engine::MeshRenderer* r = Renderer();
+  if (!r || !r->mesh) return;
+  const SizingKey key{r->mesh.get(), textureWidth, textureHeight, sizingExtent};
+  if (key != sizedKey_ || sizedMesh_ != r->mesh) {
+    sizedKey_ = key;
+    sizedMesh_ = r->mesh;
+    sizedWidth_ = SizedSide(textureWidth, UvSpan(*r->mesh, 0), sizingExtent);
+    sizedHeight_ = SizedSide(textureHeight, UvSpan(*r->mesh, 1), sizingExtent);
+  }
+  width = sizedWidth_;
+  height = sizedHeight_;
+}
 
 void PaintableMesh::Start() {
   started_ = true;
@@ -111,6 +166,7 @@ void PaintableMesh::InvalidateMask() {
   ++epoch_;
   mask_.reset();
   maskMesh_.reset();
+  sizedKey_ = {};
   countsValid_ = false;
 }
 

@@ -51,6 +51,12 @@ class PaintableMesh : public engine::Component {
   int textureHeight = 256;
   // Largest accepted texture side.
   static constexpr int kMaxTextureSize = 4096;
+  // Above 0: textureWidth × textureHeight is the size for a texture spanning this many local units
+  // a side; a region whose texture spans less gets as many texels per unit, so a small region is
+  // not painted at a finer grain than a large one (each side at least kMinSizedSide, or the set
+  // size if smaller, and never more than the set size). Read with the sizes.
+  float sizingExtent = 0.0f;
+  static constexpr int kMinSizedSide = 64;
 
   // The colour shown before the first paint and after ReleaseTexture; set it before painting.
   void SetBaseColor(engine::Color color);
@@ -137,6 +143,8 @@ class PaintableMesh : public engine::Component {
   void RecountTexels();
   int ActiveWidth() const;
   int ActiveHeight() const;
+  // The size a new texture gets: the set size, reduced by sizingExtent for the current mesh.
+  void SizedSize(int& width, int& height) const;
   // Switches to single-colour form: texture and stamp mask freed, material colour tinted.
   void ShowUniform(engine::Rgba8 color);
   void ApplyLook();
@@ -170,6 +178,16 @@ class PaintableMesh : public engine::Component {
   std::shared_ptr<const engine::Mesh> maskMesh_;  // held so a freed mesh's address is not mistaken for it
   std::shared_ptr<const engine::Mesh> countedMesh_;
   int countedWidth_ = 0, countedHeight_ = 0;
+  // SizedSize's last answer and what it was computed from.
+  struct SizingKey {
+    const engine::Mesh* mesh = nullptr;
+    int width = 0, height = 0;
+    float extent = 0.0f;
+    bool operator==(const SizingKey&) const = default;
+  };
+  mutable SizingKey sizedKey_;
+  mutable std::shared_ptr<const engine::Mesh> sizedMesh_;  // held so a freed mesh's address is not mistaken for it
+  mutable int sizedWidth_ = 0, sizedHeight_ = 0;
   int insideCount_ = 0;
   bool countsValid_ = false;
   ColorCounter counter_;

@@ -18,6 +18,13 @@ constexpr double kFloorShift = 4.0, kCeilShift = 8192.0;
 
 }  // namespace
 
+// One cache for every region: only one is painted at a time, and equal keys give equal bounds.
+thread_local RowBoundsCache StampFootprint::recent_;
+
+RowBoundsKey StampFootprint::KeyOf(const Ellipse& e, double s2, int first, int last) const {
+  return {e.p0x, e.p0y, e.slope, e.invH00, e.h00, e.detH, s2, first, last, texW_};
+}
+
 bool StampFootprint::Build(const RegionPlane& plane, engine::Vector3 centre, float radius, float innerRadius,
                            const CoverageMask& mask) {
   // The texels within the radius are those with |o - c + p·u + q·v|² <= r², an ellipse in local
@@ -93,12 +100,28 @@ bool StampFootprint::Build(const RegionPlane& plane, engine::Vector3 centre, flo
     if (hasInner_ && e.innerFirst <= e.innerLast) {
       e.inner = bounds_.size();
       bounds_.resize(e.inner + 2 * static_cast<std::size_t>(e.innerLast - e.innerFirst + 1));
-      RowBounds(e, s2Inner_, e.innerFirst, e.innerLast, bounds_.data() + e.inner);
+      const RowBoundsKey innerKey = KeyOf(e, s2Inner_, e.innerFirst, e.innerLast);
+      if (const std::int32_t* known = recent_.Find(innerKey))
+        std::copy(known, known + 2 * static_cast<std::size_t>(e.innerLast - e.innerFirst + 1), bounds_.data() + e.inner);
+      else
+        RowBounds(e, s2Inner_, e.innerFirst, e.innerLast, bounds_.data() + e.inner);
     }
-    rowFirst_ = std::min(rowFirst_, e.rowFirst);
-    rowLast_ = std::max(rowLast_, e.rowLast);
+    recent_.Store(KeyOf(e, s2_, e.rowFirst, e.rowLast), bounds_.data() + e.outer);
+    if (!RingIsEmpty(e)) {
+      rowFirst_ = std::min(rowFirst_, e.rowFirst);
+      rowLast_ = std::max(rowLast_, e.rowLast);
+    }
   }
   return rowFirst_ <= rowLast_;
+}
+
+bool StampFootprint::RingIsEmpty(const Ellipse& e) const {
+  // Late in a bloom the radius grows by a small fraction of a texel a frame, and often no row's
+  // first or last texel moves: nothing is left to paint, so the rows need not be walked.
+  if (!hasInner_ || e.innerFirst != e.rowFirst || e.innerLast != e.rowLast) return false;
+  const std::size_t n = 2 * static_cast<std::size_t>(e.rowLast - e.rowFirst + 1);
+  return std::equal(bounds_.begin() + static_cast<std::ptrdiff_t>(e.outer), bounds_.begin() + static_cast<std::ptrdiff_t>(e.outer + n),
+                    bounds_.begin() + static_cast<std::ptrdiff_t>(e.inner));
 }
 
 void StampFootprint::RowBounds(const Ellipse& e, double s2, int first, int last, std::int32_t* out) const {

@@ -11,6 +11,7 @@
 
 #include "engine/Vector.h"
 #include "paint/CoverageMask.h"
+#include "paint/RowBoundsCache.h"
 
 namespace paint {
 
@@ -56,6 +57,12 @@ class StampFootprint {
   // the row holds none.
   bool RowSpans(const Ellipse& e, int y, int& xa, int& leftEnd, int& rightStart, int& xb) const;
 
+  // True when the inner disc covers every row of `e`'s span to the same texels.
+  bool RingIsEmpty(const Ellipse& e) const;
+  RowBoundsKey KeyOf(const Ellipse& e, double s2, int first, int last) const;
+
+  // Outer bounds of recent footprints, which the next stamp at a centre skips.
+  static thread_local RowBoundsCache recent_;
   std::vector<Ellipse> ellipses_;
   std::vector<std::int32_t> bounds_;
   double s2_ = 0, s2Inner_ = 0;

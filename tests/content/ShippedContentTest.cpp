@@ -86,6 +86,18 @@ TEST(ShippedContentTest, EveryCharacterAndMuralPassesTheImportCheck) {
   }
 }
 
+// The mosaic's tiles are told apart by their grout lines; without them the unpainted mural is a
+// blank square.
+TEST(ShippedContentTest, TheMosaicKeepsItsGroutLines) {
+  const auto asset = ReadTemplate(kContent / "Murals" / "Mosaic.prefab");
+  std::set<std::string> lines;
+  for (const auto& art : asset.lineArt) {
+    if (!art.triangles.empty()) lines.insert(art.name);
+  }
+  for (const char* line : {"grout-row-1", "grout-row-4", "grout-column-1", "grout-column-4", "grout-border"})
+    EXPECT_TRUE(lines.count(line)) << line;
+}
+
 // Each drawing is played once, easiest first: a level never has fewer outlines and regions than
 // the one before it.
 TEST(ShippedContentTest, TheCataloguePlaysEveryCharacterOnceInOrderOfDifficulty) {

@@ -256,6 +256,18 @@ TEST_F(DesktopDrawTest, CanvasesDrawBySortingOrderAndChildrenOverParents) {
   EXPECT_THAT(At(50, 50 + 25), IsRgb((Rgba8{0, 0, 0, 255}), 0)) << "inactive subtrees are not drawn";
 }
 
+// The pen is a world sprite with a high order, made after the HUD: it still passes under the HUD.
+TEST_F(DesktopDrawTest, WorldSpritesOfAnyOrderDrawUnderEveryCanvas) {
+  Open();
+  MakeCamera();
+  engine::Canvas& hud = MakeCanvas(0);
+  Place(hud, "button", {100.0f, 200.0f}, {40.0f, 40.0f}).AddComponent<engine::Image>().color = Color{1, 0, 0, 1};
+  MakeSprite("pen", "", {0.0f, 0.0f, 0.0f}, 200.0f, Color::FromRGBA8(0, 255, 0), 100);
+  Frame();
+  EXPECT_THAT(At(100, 200), IsRgb(kRed, 0)) << "the button over the pen";
+  EXPECT_THAT(At(130, 200), IsRgb(kGreen, 0)) << "the pen beside it";
+}
+
 TEST_F(DesktopDrawTest, VectorPicturesAreRasterisedAtTheirDrawnSize) {
   // Left half red, right half transparent: the image's own colour tints it, the background shows
   // through the transparent half.

@@ -2,6 +2,9 @@
 
 #include "LevelTestSupport.h"
 
+#include "android/Android.h"
+#include "android/ToastQueue.h"
+
 namespace levels_test {
 namespace {
 
@@ -142,14 +145,22 @@ TEST_F(PenSelectionTest, ClaimingAnEarnedPenUnlocksAndSelectsItOnce) {
   EXPECT_EQ(Shown(cards[1]), Icons::None);
   EXPECT_FALSE(claimBtn->activeSelf());
 
-  // Claimed already: a further press asks for nothing.
+  // Claimed already: a further press asks for nothing and says why.
+  android::Android::StartActivity();
   Seconds(1.1f);
   manager->ClaimPen();
   EXPECT_EQ(RequestCount("rewarded"), 1);
-  // No earned pen (id 0 is pen 0, unlocked from the start): nothing either.
+  // No earned pen (id 0 is pen 0, unlocked from the start): the same.
   LevelManager::currentPenID = 0;
   manager->ClaimPen();
   EXPECT_EQ(RequestCount("rewarded"), 1);
+  for (int press = 0; press < 2; ++press) {
+    const auto toast = android::ToastQueue::Take();
+    ASSERT_TRUE(toast) << "press " << press << " showed no toast";
+    EXPECT_EQ(toast->text, PenManager::kNothingToClaim);
+  }
+  EXPECT_FALSE(android::ToastQueue::Take());
+  android::Android::StopActivity();
 }
 
 TEST_F(PenSelectionTest, AnUnclaimedEarnedPenBecomesUnlockableByAdvertisement) {

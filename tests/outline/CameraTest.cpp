@@ -3,8 +3,10 @@
 
 #include "core/CameraController.h"
 #include "core/Character.h"
+#include "core/GlideClamp.h"
 #include "state/Delegates.h"
 #include "core/VisibilityChecker.h"
+#include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Renderers.h"
 #include "engine/Sprite.h"
@@ -155,6 +157,54 @@ TEST_F(CameraTest, CameraPointsGlideTheRigInXAndYOnlyAndOnlyWhileTheControllerIs
   Seconds(0.7f);
   EXPECT_EQ(rig->transform().position(), (Vector3{9.0f, 9.0f, -7.0f}));
   EXPECT_EQ(Delegates::cameraMovement().Count(), 1);  // subscribed once, not once per enable
+}
+
+// A picture 4 units square at the origin, seen through views of different shapes.
+TEST(GlideClampTest, TheTargetMovesOnlyAsFarAsKeepsThePictureInView) {
+  const engine::Bounds picture{{0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 0.0f}};
+  struct Case {
+    const char* what;
+    Vector2 target, viewHalf, expected;
+  } cases[] = {
+      {"a point that keeps it in view stays", {0.5f, 1.15f}, {4.0f, 4.0f}, {0.5f, 1.15f}},
+      {"a narrow view keeps the picture's far side", {0.5f, 1.15f}, {2.25f, 4.0f}, {0.25f, 1.15f}},
+      {"and its near side", {-3.0f, 0.0f}, {2.25f, 4.0f}, {-0.25f, 0.0f}},
+      {"a view smaller than the picture stays on it", {3.0f, -3.0f}, {1.0f, 1.5f}, {1.0f, -0.5f}},
+      {"a view as wide as the picture centres on it", {1.0f, 0.0f}, {2.0f, 2.0f}, {0.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Vector2 at = ClampGlideTarget(c.target, picture, c.viewHalf);
+    EXPECT_NEAR(at.x, c.expected.x, kNear);
+    EXPECT_NEAR(at.y, c.expected.y, kNear);
+  }
+}
+
+// In a portrait window, a camera point near the picture's edge would cut the far side off once
+// the outline's zoom has run; the glide stops where the whole width still shows.
+TEST_F(CameraTest, ACameraPointNearThePicturesEdgeGlidesOnlyAsFarAsTheZoomedViewKeepsItInView) {
+  const int width = engine::Screen::width(), height = engine::Screen::height();
+  engine::Screen::SetResolution(540, 960);
+  Character& character = MakeCharacter({10.0f, 0.0f, 0.0f});
+  // The drawing: a region mesh 4 units square, and a page picture with wide margins round it.
+  auto& region = engine::GameObject::Create("Region", &character.transform()).AddComponent<engine::MeshRenderer>();
+  region.mesh = std::make_shared<engine::Mesh>();
+  region.mesh->vertices = {{-2.0f, -2.0f, 0.0f}, {2.0f, -2.0f, 0.0f}, {2.0f, 2.0f, 0.0f}, {-2.0f, 2.0f, 0.0f}};
+  region.mesh->triangles = {0, 1, 2, 0, 2, 3};
+  auto& picture = character.gameObject().AddComponent<engine::SpriteRenderer>();
+  picture.sprite = engine::Sprite::Make("", {800.0f, 800.0f}, 100.0f);
+  picture.SetEnabled(false);  // as in the game: the picture is the preview, not drawn
+  character._spriteRenderer = &picture;
+  level->currentCharacter = &character;
+  Frames(1);
+
+  controller->ChangeOrthoSize(1.0f);  // heads for 4: a view 4.5 wide, 8 high
+  Delegates::cameraMovement().Invoke(Vector2{0.5f, 1.15f});
+  Seconds(0.7f);
+  EXPECT_NEAR(rig->transform().position().x, 0.25f, kNear);
+  EXPECT_NEAR(rig->transform().position().y, 1.15f, kNear);
+  EXPECT_EQ(rig->transform().position().z, -10.0f);
+  engine::Screen::SetResolution(width, height);
 }
 
 // The checker on its own: which renderers count as seen by which cameras.

@@ -408,7 +408,7 @@ TEST_F(OutlineTracingTest, ZoomsOfSuccessiveOutlinesAddUpAndTheLastOutlineReturn
   OutlineShape first = kOpen;
   first.zoom = 1.0f;
   first.cameraPoint = true;
-  first.cameraAt = {3.0f, 4.0f};
+  first.cameraAt = {2.0f, 3.0f};  // where the zoomed view still shows the whole drawing
   OutlineShape plain = kSecond;  // zoom 0: the view keeps its size
   OutlineShape third{{{-5, 0, 0}, {-5, 2, 0}}, false, 1.0f};
   Build({first, plain, third});
@@ -425,7 +425,7 @@ TEST_F(OutlineTracingTest, ZoomsOfSuccessiveOutlinesAddUpAndTheLastOutlineReturn
 
   Seconds(1.0f);
   EXPECT_NEAR(camera->orthographicSize, 4.0f, kNear);
-  ExpectNear(camera->transform().position(), {3.0f, 4.0f, -10.0f});
+  ExpectNear(camera->transform().position(), {2.0f, 3.0f, -10.0f});
   finishCurrent();
   Seconds(1.0f);
   EXPECT_NEAR(camera->orthographicSize, 4.0f, kNear);

@@ -270,6 +270,49 @@ TEST_F(SphereBrushTest, SkippingThePreviousOpaqueDiscChangesNoTexel) {
   }
 }
 
+// The sampler blooms many points at once: each frame every live point grows by one step, in
+// turn, on whichever region is painted, so a point's previous disc was stamped a whole round of
+// other stamps ago (some on a region of another size at the same place). Skipping it must still
+// paint exactly what whole stamps paint.
+TEST_F(SphereBrushTest, InterleavedBloomsOfManyPointsPaintAsWholeStampsDo) {
+  const int sizes[] = {128, 96};
+  PaintableMesh* whole[2];
+  PaintableMesh* ring[2];
+  for (int k = 0; k < 2; ++k) {
+    whole[k] = &MakeRegion(RectMesh(1, 1), sizes[k]);
+    ring[k] = &MakeRegion(RectMesh(1, 1), sizes[k]);
+    for (PaintableMesh* region : {whole[k], ring[k]}) region->counter().SetColors({{1, 1, 1, 1}, {1, 0, 0, 1}});
+  }
+  std::vector<engine::Vector3> centres;
+  for (int i = 0; i < 12; ++i) centres.push_back({0.2f + 0.05f * static_cast<float>(i), 0.3f + 0.03f * static_cast<float>(i % 5), 0});
+  auto& b = brush();
+  b.color = {1, 0, 0, 1};
+  const auto radius = [](int step) { return 0.045f + 0.075f * static_cast<float>(step) / 20.0f; };
+  // Ring stamps first, all points of a round before the next round, both sizes in turn.
+  std::vector<int> ringChanged, wholeChanged;
+  for (int step = 0; step <= 20; ++step)
+    for (const auto& c : centres)
+      for (PaintableMesh* region : ring) {
+        b.radius = radius(step);
+        ringChanged.push_back(b.Stamp(*region, c, step == 0 ? 0.0f : radius(step - 1)));
+      }
+  for (int step = 0; step <= 20; ++step)
+    for (const auto& c : centres)
+      for (PaintableMesh* region : whole) {
+        b.radius = radius(step);
+        wholeChanged.push_back(b.Stamp(*region, c));
+      }
+  EXPECT_EQ(ringChanged, wholeChanged);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(sizes[k]);
+    ASSERT_EQ(ring[k]->texture()->pixels(), whole[k]->texture()->pixels());
+    const int red = ring[k]->counter().Count(1);
+    EXPECT_GT(red, sizes[k] * sizes[k] / 8);  // the strokes really painted
+    ring[k]->counter().RecountAll();
+    EXPECT_EQ(ring[k]->counter().Count(1), red);
+  }
+}
+
 // The skip is real: texels within the inner radius keep whatever they hold, the ring is painted.
 TEST_F(SphereBrushTest, InnerRadiusLeavesTheInnerDiscUntouched) {
   for (const Shape shape : {Shape::Rect, Shape::Trapezoid}) {
