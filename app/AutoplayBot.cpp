@@ -1,6 +1,5 @@
 #include "app/AutoplayBot.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/Character.h"
@@ -16,12 +15,39 @@
 #include "engine/Canvas.h"
 #include "engine/RectTransform.h"
 #include "progression/LevelManager.h"
+#include "scenes/ObjectNames.h"
 #include "sdk/AdScreen.h"
 
 namespace {
 
 using engine::Vector2;
 using engine::Vector3;
+
+// Frames the bot waits before it looks at the game again (at 120 frames a second).
+constexpr int kPressTakesEffect = 6;         // after a tap's release
+constexpr int kAfterScreenTap = 120;         // after a star, a next button or a gallery card
+constexpr int kCompletionEntrance = 90;      // the completion screen's entrance
+constexpr int kAfterCompletionNext = 90;     // after the completion screen's next button
+constexpr int kAfterGalleryButton = 30;      // opening or closing the gallery
+constexpr int kFinishedMuralNoticed = 60;    // a finished mural's buttons, before pressing next
+constexpr int kScreenSettles = 150;          // a screen between levels, its tweens (about 1 s)
+constexpr int kAfterLift = 30;               // a hesitant player's lift while tracing
+// The complete button stays up for a moment after a press (and ignores presses then): it is
+// pressed again only if it still shows this many frames later.
+constexpr std::uint64_t kCompleteButtonRetry = 180;
+// The rating prompt's star the bot gives: five stars.
+constexpr int kFiveStars = 4;
+
+// The swipe pad moves the pen by this many times the finger's world motion (smoothed).
+constexpr float kPadGain = 1.5f;
+// Each frame the finger asks for this share of the pen's remaining way, at most kMaxWorldStep.
+constexpr float kShareOfWayPerFrame = 0.35f;
+constexpr float kMaxWorldStep = 0.03f;
+// The finger stays this share of the screen's width and height from the pad's centre.
+constexpr float kFingerReachX = 0.3f;
+constexpr float kFingerReachY = 0.2f;
+// World-to-screen scale when no camera is found.
+constexpr float kFallbackPixelsPerUnit = 100.0f;
 
 bool Showing(const engine::Ref<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
 
@@ -66,7 +92,7 @@ Vector2 AutoplayBot::ScreenOf(const engine::GameObject& ui) const {
 }
 
 Vector2 AutoplayBot::PadCentre() const {
-  if (engine::GameObject* pad = engine::GameObject::Find("SwipePad")) return ScreenOf(*pad);
+  if (engine::GameObject* pad = engine::GameObject::Find(scenes::names::kSwipePad)) return ScreenOf(*pad);
   return {static_cast<float>(engine_.screenWidth) * 0.5f, static_cast<float>(engine_.screenHeight) * 0.5f};
 }
 
@@ -77,7 +103,7 @@ bool AutoplayBot::TapObject(engine::GameObject& go) {
   return true;
 }
 
-bool AutoplayBot::Tap(const char* objectName) {
+bool AutoplayBot::Tap(std::string_view objectName) {
   engine::GameObject* go = engine::GameObject::Find(objectName);
   return go && TapObject(*go);
 }
@@ -96,11 +122,46 @@ bool AutoplayBot::PlayUntil(const std::function<bool()>& until, float maxSeconds
       maxSeconds, step);
 }
 
+std::span<const AutoplayBot::ScreenRule> AutoplayBot::ScreenRules() {
+  // In this order: the rating prompt opens over the pen progress panel, which opens over the
+  // completion screen.
+  static const ScreenRule rules[] = {
+      {&AutoplayBot::RatingShowing, &AutoplayBot::RateFiveStars},
+      {&AutoplayBot::PenProgressShowing, &AutoplayBot::LeavePenProgress},
+      {&AutoplayBot::CompletionShowing, &AutoplayBot::LeaveCompletion, &AutoplayBot::ForgetCompletion},
+      {&AutoplayBot::GalleryShowing, &AutoplayBot::ChooseInGallery},
+      {&AutoplayBot::FinishedMuralShowing, &AutoplayBot::LeaveFinishedMural, &AutoplayBot::ForgetFinishedMural},
+      {&AutoplayBot::MuralWanted, &AutoplayBot::OpenGallery},
+  };
+  return rules;
+}
+
+std::span<const AutoplayBot::ScreenRule> AutoplayBot::PlayRules() {
+  static const ScreenRule rules[] = {
+      {&AutoplayBot::TracingShowing, &AutoplayBot::TraceOutline},
+      {&AutoplayBot::CompleteButtonShowing, &AutoplayBot::PressComplete},
+      {&AutoplayBot::PaletteShowing, &AutoplayBot::PickColour},
+      {&AutoplayBot::PaintingShowing, &AutoplayBot::PaintRegion},
+  };
+  return rules;
+}
+
+bool AutoplayBot::ApplyFirst(std::span<const ScreenRule> rules, const GameView& view) {
+  for (const ScreenRule& rule : rules) {
+    if ((this->*rule.showing)(view)) {
+      (this->*rule.act)(view);
+      return true;
+    }
+    if (rule.absent) (this->*rule.absent)();
+  }
+  return false;
+}
+
 void AutoplayBot::BeforeFrame() {
   if (releaseNext_) {
     Release();
     releaseNext_ = false;
-    waitFrames_ = 6;  // let the press take effect before looking again
+    waitFrames_ = kPressTakesEffect;  // let the press take effect before looking again
     return;
   }
   if (waitFrames_ > 0) {
@@ -121,77 +182,98 @@ void AutoplayBot::BeforeFrame() {
     Release();
     return;
   }
+  const GameView view{*level, *uiManager, *character};
+  if (ApplyFirst(ScreenRules(), view)) return;
+  NoteProgress(view);
+  if (ApplyFirst(PlayRules(), view)) return;
+  Release();
+}
 
-  // Screens between levels come first: they cover everything else.
-  // Each screen between levels is a milestone once it has settled (its tweens run about 1 s).
-  if (Showing(level->rateUsPanel)) {
-    phase_ = Phase::Screens;
-    Release();
-    if (leaveScreens || ScreenSettled("rating")) return;
-    if (Tap("Star 4")) waitFrames_ = 120;  // five stars
-    return;
-  }
-  if (Showing(level->penProgressPanel)) {
-    phase_ = Phase::Screens;
-    Release();
-    if (leaveScreens || ScreenSettled("penprogress")) return;
-    if (Showing(level->nextBtnFromPenProgPanel) && TapObject(*level->nextBtnFromPenProgPanel)) waitFrames_ = 120;
-    return;
-  }
-  if (Showing(uiManager->CompleteScreen)) {
-    phase_ = Phase::Screens;
-    Release();
-    if (!completionSeen_) {
-      completionSeen_ = true;
-      ++levelsCompleted_;
-      waitFrames_ = 90;  // the screen's entrance
-      return;
-    }
-    if (leaveScreens || ScreenSettled("level")) return;
-    if (Tap("NextButton")) waitFrames_ = 90;
-    return;
-  }
-  completionSeen_ = false;
-  // The mural gallery: open the requested mural, or close it.
-  if (Showing(level->muralSelectionPanel)) {
-    phase_ = Phase::Screens;
-    Release();
-    if (leaveScreens || ScreenSettled("gallery")) return;
-    if (muralRequest_ >= 0) {
-      if (Tap(("MuralEntry " + std::to_string(muralRequest_)).c_str())) {
-        muralRequest_ = -1;
-        waitFrames_ = 120;
-      }
-    } else if (Tap("MuralGalleryClose")) {
-      waitFrames_ = 30;
-    }
-    return;
-  }
-  // A finished mural shows its next button (back to the gameplay scene).
-  if (uiManager->NextBtnMuralArt && uiManager->NextBtnMuralArt->gameObject().activeInHierarchy()) {
-    phase_ = Phase::Screens;
-    Release();
-    if (!muralSeen_) {
-      muralSeen_ = true;
-      ++muralsCompleted_;
-      if (onMilestone) onMilestone("mural");
-      waitFrames_ = 60;
-      return;
-    }
-    if (leaveScreens) return;
-    if (TapObject(uiManager->NextBtnMuralArt->gameObject())) waitFrames_ = 120;
-    return;
-  }
-  muralSeen_ = false;
+void AutoplayBot::OnScreens() {
+  phase_ = Phase::Screens;
+  Release();
+}
 
-  if (muralRequest_ >= 0 && character->outlines && !Showing(uiManager->ColorsPallet)) {
-    Release();
-    if (Tap("GalleryButton")) waitFrames_ = 30;
+// Each screen between levels is a milestone once it has settled.
+
+bool AutoplayBot::RatingShowing(const GameView& view) const { return Showing(view.level.rateUsPanel); }
+
+void AutoplayBot::RateFiveStars(const GameView&) {
+  OnScreens();
+  if (leaveScreens || ScreenSettled("rating")) return;
+  if (Tap(scenes::names::Star(kFiveStars))) waitFrames_ = kAfterScreenTap;
+}
+
+bool AutoplayBot::PenProgressShowing(const GameView& view) const { return Showing(view.level.penProgressPanel); }
+
+void AutoplayBot::LeavePenProgress(const GameView& view) {
+  OnScreens();
+  if (leaveScreens || ScreenSettled("penprogress")) return;
+  if (Showing(view.level.nextBtnFromPenProgPanel) && TapObject(*view.level.nextBtnFromPenProgPanel))
+    waitFrames_ = kAfterScreenTap;
+}
+
+bool AutoplayBot::CompletionShowing(const GameView& view) const { return Showing(view.ui.CompleteScreen); }
+
+void AutoplayBot::LeaveCompletion(const GameView&) {
+  OnScreens();
+  if (!completionSeen_) {
+    completionSeen_ = true;
+    ++levelsCompleted_;
+    waitFrames_ = kCompletionEntrance;
     return;
   }
-  DrawOutline* outlines = character->outlines.Get();
-  if (character != lastCharacter_) {
-    lastCharacter_ = character;
+  if (leaveScreens || ScreenSettled("level")) return;
+  if (Tap(scenes::names::kNextButton)) waitFrames_ = kAfterCompletionNext;
+}
+
+bool AutoplayBot::GalleryShowing(const GameView& view) const { return Showing(view.level.muralSelectionPanel); }
+
+// Opens the requested mural, or closes the gallery.
+void AutoplayBot::ChooseInGallery(const GameView&) {
+  OnScreens();
+  if (leaveScreens || ScreenSettled("gallery")) return;
+  if (muralRequest_ >= 0) {
+    if (Tap(scenes::names::MuralEntry(muralRequest_))) {
+      muralRequest_ = -1;
+      waitFrames_ = kAfterScreenTap;
+    }
+  } else if (Tap(scenes::names::kMuralGalleryClose)) {
+    waitFrames_ = kAfterGalleryButton;
+  }
+}
+
+// A finished mural shows its next button (back to the gameplay scene).
+bool AutoplayBot::FinishedMuralShowing(const GameView& view) const {
+  return view.ui.NextBtnMuralArt && view.ui.NextBtnMuralArt->gameObject().activeInHierarchy();
+}
+
+void AutoplayBot::LeaveFinishedMural(const GameView& view) {
+  OnScreens();
+  if (!muralSeen_) {
+    muralSeen_ = true;
+    ++muralsCompleted_;
+    if (onMilestone) onMilestone("mural");
+    waitFrames_ = kFinishedMuralNoticed;
+    return;
+  }
+  if (leaveScreens) return;
+  if (TapObject(view.ui.NextBtnMuralArt->gameObject())) waitFrames_ = kAfterScreenTap;
+}
+
+bool AutoplayBot::MuralWanted(const GameView& view) const {
+  return muralRequest_ >= 0 && view.character.outlines && !Showing(view.ui.ColorsPallet);
+}
+
+void AutoplayBot::OpenGallery(const GameView&) {
+  Release();
+  if (Tap(scenes::names::kGalleryButton)) waitFrames_ = kAfterGalleryButton;
+}
+
+void AutoplayBot::NoteProgress(const GameView& view) {
+  DrawOutline* outlines = view.character.outlines.Get();
+  if (&view.character != lastCharacter_) {
+    lastCharacter_ = &view.character;
     pendingScreen_.clear();
     settledScreen_.clear();
     outlineIndex_ = 0;
@@ -204,45 +286,57 @@ void AutoplayBot::BeforeFrame() {
     }
     outlineIndex_ = outlines->index;
   }
-  if (outlines && !outlines->IsPenTweening() && outlines->gameObject().activeInHierarchy()) {
-    phase_ = Phase::Tracing;
-    Trace();
-    return;
-  }
-  PaintColors* painter = character->paintAreas.Get();
-  // The complete button stays up for a moment after a press (and ignores presses then): press it
-  // once, and again only if it is still showing well after that.
+}
+
+bool AutoplayBot::TracingShowing(const GameView& view) const {
+  const DrawOutline* outlines = view.character.outlines.Get();
+  return outlines && !outlines->IsPenTweening() && outlines->gameObject().activeInHierarchy();
+}
+
+void AutoplayBot::TraceOutline(const GameView&) {
+  phase_ = Phase::Tracing;
+  Trace();
+}
+
+bool AutoplayBot::CompleteButtonShowing(const GameView& view) const {
   const std::uint64_t frame = engine_.clock().frameCount;
-  if (uiManager->CompleteBtn && uiManager->CompleteBtn->gameObject().activeInHierarchy() &&
-      (lastCompleteTap_ == 0 || frame - lastCompleteTap_ > 180)) {
-    phase_ = Phase::Completing;
-    Release();
-    if (TapObject(uiManager->CompleteBtn->gameObject())) {
-      lastCompleteTap_ = frame;
-      ++regionsPainted_;
-      if (onMilestone) onMilestone("region");
-    }
-    return;
-  }
-  if (Showing(uiManager->ColorsPallet)) {
-    phase_ = Phase::Picking;
-    Pick();
-    return;
-  }
-  if (painter && painter->gameObject().activeInHierarchy() && level->PenController &&
-      level->PenController->CurrentDrawing() == painter) {
-    phase_ = Phase::Painting;
-    Paint();
-    return;
-  }
+  return view.ui.CompleteBtn && view.ui.CompleteBtn->gameObject().activeInHierarchy() &&
+         (lastCompleteTap_ == 0 || frame - lastCompleteTap_ > kCompleteButtonRetry);
+}
+
+void AutoplayBot::PressComplete(const GameView& view) {
+  phase_ = Phase::Completing;
   Release();
+  if (TapObject(view.ui.CompleteBtn->gameObject())) {
+    lastCompleteTap_ = engine_.clock().frameCount;
+    ++regionsPainted_;
+    if (onMilestone) onMilestone("region");
+  }
+}
+
+bool AutoplayBot::PaletteShowing(const GameView& view) const { return Showing(view.ui.ColorsPallet); }
+
+void AutoplayBot::PickColour(const GameView&) {
+  phase_ = Phase::Picking;
+  Pick();
+}
+
+bool AutoplayBot::PaintingShowing(const GameView& view) const {
+  const PaintColors* painter = view.character.paintAreas.Get();
+  return painter && painter->gameObject().activeInHierarchy() && view.level.PenController &&
+         view.level.PenController->CurrentDrawing() == painter;
+}
+
+void AutoplayBot::PaintRegion(const GameView&) {
+  phase_ = Phase::Painting;
+  Paint();
 }
 
 bool AutoplayBot::ScreenSettled(const std::string& screen) {
   if (settledScreen_ == screen) return false;
   if (pendingScreen_ != screen) {
     pendingScreen_ = screen;
-    waitFrames_ = 150;
+    waitFrames_ = kScreenSettles;
     return true;
   }
   settledScreen_ = screen;
@@ -260,7 +354,7 @@ void AutoplayBot::Trace() {
   if (down_ && nextLift_ < liftAt.size() && percent >= liftAt[nextLift_]) {
     ++nextLift_;
     Release();
-    waitFrames_ = 30;
+    waitFrames_ = kAfterLift;
     return;
   }
   // A press that landed on something else (the loading cover fading out) does not hold the pad:
@@ -279,93 +373,13 @@ void AutoplayBot::Pick() {
 }
 
 void AutoplayBot::BuildTargets() {
-  targets_.clear();
-  neighbours_.clear();
-  done_.clear();
-  path_.clear();
   PaintColors& painter = *ServiceManager::instance->levelManager->currentCharacter->paintAreas;
   PaintArea* area = painter.SelectedArea();
-  if (!area || !area->Collider || !area->Collider->sharedMesh) return;
-  const engine::Mesh& mesh = *area->Collider->sharedMesh;
-  const engine::Bounds b = mesh.LocalBounds();
-  const engine::Transform& t = area->transform();
-  const float step = 0.08f;
-  const int cols = std::max(1, static_cast<int>((b.max().x - b.min().x) / step) + 1);
-  const int rows = std::max(1, static_cast<int>((b.max().y - b.min().y) / step) + 1);
-  std::vector<int> cell(static_cast<std::size_t>(cols * rows), -1);
-  auto inside = [&](Vector3 p) {
-    for (std::size_t k = 0; k + 2 < mesh.triangles.size(); k += 3) {
-      const auto v = [&](std::size_t i) { return mesh.vertices[static_cast<std::size_t>(mesh.triangles[k + i])]; };
-      if (PaintColors::IsPointInTriangle(p, v(0), v(1), v(2))) return true;
-    }
-    return false;
-  };
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) {
-      const Vector3 p{b.min().x + step * (static_cast<float>(c) + 0.5f), b.min().y + step * (static_cast<float>(r) + 0.5f), 0.0f};
-      if (!inside(p)) continue;
-      cell[static_cast<std::size_t>(r * cols + c)] = static_cast<int>(targets_.size());
-      targets_.push_back(t.TransformPoint(p));
-    }
-  neighbours_.resize(targets_.size());
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) {
-      const int i = cell[static_cast<std::size_t>(r * cols + c)];
-      if (i < 0) continue;
-      for (int dr = -1; dr <= 1; ++dr)
-        for (int dc = -1; dc <= 1; ++dc) {
-          const int rr = r + dr, cc = c + dc;
-          if ((dr == 0 && dc == 0) || rr < 0 || cc < 0 || rr >= rows || cc >= cols) continue;
-          const int j = cell[static_cast<std::size_t>(rr * cols + cc)];
-          if (j >= 0) neighbours_[static_cast<std::size_t>(i)].push_back(j);
-        }
-    }
-  done_.assign(targets_.size(), false);
-}
-
-int AutoplayBot::NearestPoint(Vector3 p) const {
-  int best = -1;
-  float bestD = 1e30f;
-  for (std::size_t i = 0; i < targets_.size(); ++i) {
-    Vector3 d = targets_[i] - p;
-    d.z = 0.0f;
-    if (d.SqrMagnitude() < bestD) {
-      bestD = d.SqrMagnitude();
-      best = static_cast<int>(i);
-    }
-  }
-  return best;
-}
-
-// Breadth-first over the grid from the point under the pen to the nearest one not yet passed,
-// so the pen goes round the gaps of a concave region instead of pressing against its border.
-void AutoplayBot::PlanPath(Vector3 penPos) {
-  path_.clear();
-  const int start = NearestPoint(penPos);
-  if (start < 0) return;
-  std::vector<int> from(targets_.size(), -2);
-  std::vector<int> queue{start};
-  from[static_cast<std::size_t>(start)] = -1;
-  int goal = -1;
-  for (std::size_t q = 0; q < queue.size() && goal < 0; ++q) {
-    const int i = queue[q];
-    if (!done_[static_cast<std::size_t>(i)]) {
-      goal = i;
-      break;
-    }
-    for (int j : neighbours_[static_cast<std::size_t>(i)]) {
-      if (from[static_cast<std::size_t>(j)] != -2) continue;
-      from[static_cast<std::size_t>(j)] = i;
-      queue.push_back(j);
-    }
-  }
-  if (goal < 0) {
-    // Nothing reachable is left: start another pass over the whole region.
-    std::fill(done_.begin(), done_.end(), false);
+  if (!area || !area->Collider || !area->Collider->sharedMesh) {
+    planner_.Clear();
     return;
   }
-  for (int i = goal; i >= 0; i = from[static_cast<std::size_t>(i)]) path_.push_back(i);
-  std::reverse(path_.begin(), path_.end());
+  planner_.Build(*area->Collider->sharedMesh, area->transform());
 }
 
 void AutoplayBot::Paint() {
@@ -380,35 +394,19 @@ void AutoplayBot::Paint() {
     Release();
     return;
   }
-  if (targets_.empty()) return;
-
+  if (planner_.empty()) return;
   const Vector3 penPos = pen.transform().position();
-  for (std::size_t i = 0; i < targets_.size(); ++i) {
-    Vector3 d = targets_[i] - penPos;
-    d.z = 0.0f;
-    if (d.SqrMagnitude() < 0.05f * 0.05f) done_[i] = true;
-  }
-  while (!path_.empty() && done_[static_cast<std::size_t>(path_.front())] &&
-         path_.size() > 1) {
-    path_.erase(path_.begin());
-    framesOnStep_ = 0;
-  }
-  if (path_.empty() || (path_.size() == 1 && done_[static_cast<std::size_t>(path_.front())]) || ++framesOnStep_ > 90) {
-    if (framesOnStep_ > 90 && !path_.empty()) done_[static_cast<std::size_t>(path_.front())] = true;  // give up on it
-    framesOnStep_ = 0;
-    PlanPath(penPos);
-    if (path_.empty()) return;
-  }
-  const Vector3 goal = targets_[static_cast<std::size_t>(path_.front())];
+  if (const std::optional<Vector3> goal = planner_.NextGoal(penPos)) SteerPen(penPos, *goal);
+}
+
+void AutoplayBot::SteerPen(Vector3 penPos, Vector3 goal) {
   Vector3 d = goal - penPos;
   d.z = 0.0f;
   const engine::Camera* cam = engine::Camera::main();
-  const float pixelsPerUnit = cam ? static_cast<float>(engine_.screenHeight) / (2.0f * cam->orthographicSize) : 100.0f;
-  // The pad moves the pen by 1.5 times the finger's world motion (smoothed); ask for a part of
-  // the remaining way each frame.
-  Vector3 worldStep = d * (0.35f / 1.5f);
-  const float maxStep = 0.03f;
-  if (worldStep.Magnitude() > maxStep) worldStep = worldStep.Normalized() * maxStep;
+  const float pixelsPerUnit =
+      cam ? static_cast<float>(engine_.screenHeight) / (2.0f * cam->orthographicSize) : kFallbackPixelsPerUnit;
+  Vector3 worldStep = d * (kShareOfWayPerFrame / kPadGain);
+  if (worldStep.Magnitude() > kMaxWorldStep) worldStep = worldStep.Normalized() * kMaxWorldStep;
   const Vector2 centre = PadCentre();
   if (!down_) {
     Press(centre);
@@ -416,8 +414,8 @@ void AutoplayBot::Paint() {
   }
   Vector2 next = pointer_ + Vector2{worldStep.x, worldStep.y} * pixelsPerUnit;
   // Keep the finger well inside the pad: lift and start again from the centre.
-  if (std::fabs(next.x - centre.x) > static_cast<float>(engine_.screenWidth) * 0.3f ||
-      std::fabs(next.y - centre.y) > static_cast<float>(engine_.screenHeight) * 0.2f) {
+  if (std::fabs(next.x - centre.x) > static_cast<float>(engine_.screenWidth) * kFingerReachX ||
+      std::fabs(next.y - centre.y) > static_cast<float>(engine_.screenHeight) * kFingerReachY) {
     Release();
     return;
   }

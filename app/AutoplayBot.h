@@ -9,12 +9,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/PaintPathPlanner.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Vector.h"
+
+class Character;
+class LevelManager;
+class UIManager;
 
 class AutoplayBot {
  public:
@@ -55,11 +62,60 @@ class AutoplayBot {
   int muralsCompleted() const { return muralsCompleted_; }
 
  private:
+  // What the bot looks at in a frame: the level being played, its UI and its character.
+  struct GameView {
+    LevelManager& level;
+    UIManager& ui;
+    Character& character;
+  };
+  // One row of the bot's frame: the first row whose `showing` holds decides the frame's input
+  // with `act`; a row passed over runs its `absent` (when it has one) to forget what it saw.
+  struct ScreenRule {
+    bool (AutoplayBot::*showing)(const GameView&) const;
+    void (AutoplayBot::*act)(const GameView&);
+    void (AutoplayBot::*absent)() = nullptr;
+  };
+  // The screens between levels, the gallery and a finished mural: they cover everything else.
+  static std::span<const ScreenRule> ScreenRules();
+  // The level itself: tracing, the complete button, the palette, painting.
+  static std::span<const ScreenRule> PlayRules();
+  // Runs the first row that applies; false when none did.
+  bool ApplyFirst(std::span<const ScreenRule> rules, const GameView& view);
+
+  bool RatingShowing(const GameView& view) const;
+  bool PenProgressShowing(const GameView& view) const;
+  bool CompletionShowing(const GameView& view) const;
+  bool GalleryShowing(const GameView& view) const;
+  bool FinishedMuralShowing(const GameView& view) const;
+  bool MuralWanted(const GameView& view) const;
+  bool TracingShowing(const GameView& view) const;
+  bool CompleteButtonShowing(const GameView& view) const;
+  bool PaletteShowing(const GameView& view) const;
+  bool PaintingShowing(const GameView& view) const;
+
+  void RateFiveStars(const GameView& view);
+  void LeavePenProgress(const GameView& view);
+  void LeaveCompletion(const GameView& view);
+  void ChooseInGallery(const GameView& view);
+  void LeaveFinishedMural(const GameView& view);
+  void OpenGallery(const GameView& view);
+  void TraceOutline(const GameView& view);
+  void PressComplete(const GameView& view);
+  void PickColour(const GameView& view);
+  void PaintRegion(const GameView& view);
+  void ForgetCompletion() { completionSeen_ = false; }
+  void ForgetFinishedMural() { muralSeen_ = false; }
+  // A new character starts its counts afresh; outlines completed since the last frame are
+  // milestones.
+  void NoteProgress(const GameView& view);
+  // The start of a screen row: the bot is on the screens, its finger up.
+  void OnScreens();
+
   void Press(engine::Vector2 screen);
   void Move(engine::Vector2 screen);
   void Release();
   // Taps a UI element (pointer down this frame, up the next); false when it is not showing.
-  bool Tap(const char* objectName);
+  bool Tap(std::string_view objectName);
   bool TapObject(engine::GameObject& go);
   // For a screen between levels: true while the bot waits for it to settle (the first call
   // starts the wait, the next reports the milestone); false once it has been reported.
@@ -68,6 +124,8 @@ class AutoplayBot {
   void Pick();
   void Paint();
   void BuildTargets();
+  // Drags the finger through the swipe pad so the pen heads for `goal`.
+  void SteerPen(engine::Vector3 penPos, engine::Vector3 goal);
   engine::Vector2 PadCentre() const;
   engine::Vector2 ScreenOf(const engine::GameObject& ui) const;
 
@@ -91,13 +149,6 @@ class AutoplayBot {
   std::string settledScreen_;
   int muralRequest_ = -1;
   int muralsCompleted_ = 0;
-  // The region as a grid of points one brush width apart (world positions), their neighbours,
-  // and which the pen has passed over.
-  std::vector<engine::Vector3> targets_;
-  std::vector<std::vector<int>> neighbours_;
-  std::vector<bool> done_;
-  std::vector<int> path_;  // grid points to visit, next first
-  int framesOnStep_ = 0;
-  int NearestPoint(engine::Vector3 p) const;
-  void PlanPath(engine::Vector3 penPos);
+  // The way over the region being painted.
+  PaintPathPlanner planner_;
 };

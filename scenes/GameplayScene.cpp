@@ -29,6 +29,7 @@
 #include "progression/PenCollection.h"
 #include "progression/RateUs.h"
 #include "scenes/GameConfig.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/ScenePieces.h"
 #include "scenes/UiBuilder.h"
 #include "spline/SplineFollower.h"
@@ -85,21 +86,9 @@ void BuildCompletionDecorations(Transform& parent) {
   }
 }
 
-}  // namespace
-
-void BuildGameplayScene(Scene&) {
-  const GameConfig& config = Config();
-  RegisterCompletionParticle();
-  const CameraRig rig = BuildCameraRig();
-  Camera& camera = *rig.camera;
-  CameraController& cameraController = *rig.controller;
-
-  GameObject& canvasObject = ui::MakeCanvas("Canvas", 0);
-  Transform& canvas = canvasObject.transform();
-  std::vector<Ref<GameObject>> penSkins;
-  PenControl& pen = BuildScenePen(camera, canvas, penSkins);
-
-  // Level manager and its markers.
+// Level manager and its markers.
+LevelManager& BuildLevelManager(const GameConfig& config, CameraController& cameraController, PenControl& pen,
+                                Transform& canvas) {
   GameObject& levelObject = GameObject::Create("LevelManager");
   auto& level = levelObject.AddComponent<LevelManager>();
   level.characterPath = config.catalogue;
@@ -110,16 +99,20 @@ void BuildGameplayScene(Scene&) {
   level.feedbackAddress = config.feedbackAddress;
   level.Cross = &MakeMarker("Cross", "marker_cross", Color{0.9f, 0.3f, 0.3f, 1.0f});
   level.Circle = &MakeMarker("Circle", "marker_circle", kGood);
+  return level;
+}
 
-  // Top bar: level label, character name, pen and gallery buttons, skip.
-  Text& levelLabel = ui::MakeText("LevelLabel", canvas, {0.5f, 1.0f}, {0.0f, -90.0f}, {500.0f, 100.0f}, "LEVEL 01", 64.0f);
+// Top bar: level label, character name, pen and gallery buttons, skip.
+void BuildTopBar(Transform& canvas, LevelManager& level) {
+  Text& levelLabel =
+      ui::MakeText(names::kLevelLabel, canvas, {0.5f, 1.0f}, {0.0f, -90.0f}, {500.0f, 100.0f}, "LEVEL 01", 64.0f);
   levelLabel.bold = true;
   levelLabel.gameObject().AddComponent<LevelNumber>().levelText = &levelLabel;
   level.characterName = &ui::MakeText("CharacterName", canvas, {0.5f, 1.0f}, {0.0f, -170.0f}, {600.0f, 60.0f}, "", 40.0f);
-  Button& penButton = ui::MakeIconButton("PenButton", canvas, {0.0f, 1.0f}, {100.0f, -100.0f}, 130.0f, kAccent,
+  Button& penButton = ui::MakeIconButton(names::kPenButton, canvas, {0.0f, 1.0f}, {100.0f, -100.0f}, 130.0f, kAccent,
                                          "icon_pens", Call(level, &LevelManager::OpenPenSelectionPanel));
   level.penBtn = penButton.gameObject().GetComponent<RectTransform>();
-  Button& galleryButton = ui::MakeIconButton("GalleryButton", canvas, {0.0f, 1.0f}, {250.0f, -100.0f}, 130.0f,
+  Button& galleryButton = ui::MakeIconButton(names::kGalleryButton, canvas, {0.0f, 1.0f}, {250.0f, -100.0f}, 130.0f,
                                              Color{0.95f, 0.55f, 0.3f, 1.0f}, "icon_gallery",
                                              Call(level, &LevelManager::OpenMuralSelectionPanel));
   level.muralBtn = galleryButton.gameObject().GetComponent<RectTransform>();
@@ -127,29 +120,34 @@ void BuildGameplayScene(Scene&) {
                      "icon_settings", Call(level, &LevelManager::OpenSettingPanel));
   ui::MakeIconButton("SkipButton", canvas, {1.0f, 1.0f}, {-100.0f, -100.0f}, 130.0f, kGood, "icon_skip",
                      Call(level, &LevelManager::SkipCharacter));
+}
 
-  // UI manager: palette, complete button, completion screen.
+// UI manager: palette and complete button.
+UIManager& BuildUiManager(Transform& canvas) {
   GameObject& uiObject = GameObject::Create("UIManager");
   auto& uiManager = uiObject.AddComponent<UIManager>();
   uiManager.percentageCalculator = &uiObject.AddComponent<ColorPercentage>();
-  GameObject& palette = GameObject::Create("ColorsPallet", &canvas);
-  ui::Place(palette, {0.5f, 0.0f}, {0.0f, 150.0f}, {1000.0f, 220.0f});
-  palette.AddComponent<Image>().color = kPanel;
+  GameObject& paletteObject = GameObject::Create("ColorsPallet", &canvas);
+  ui::Place(paletteObject, {0.5f, 0.0f}, {0.0f, 150.0f}, {1000.0f, 220.0f});
+  paletteObject.AddComponent<Image>().color = kPanel;
   for (int i = 0; i < 4; ++i) {
     const float x = -375.0f + 250.0f * static_cast<float>(i);
-    Button& b = ui::MakeButton(fmt::format("Color {}", i), palette.transform(), {0.5f, 0.5f}, {x, 0.0f}, {190.0f, 190.0f},
-                               Color::White(), "", [ref = Ref<UIManager>(&uiManager), i] {
+    Button& b = ui::MakeButton(fmt::format("Color {}", i), paletteObject.transform(), {0.5f, 0.5f}, {x, 0.0f},
+                               {190.0f, 190.0f}, Color::White(), "", [ref = Ref<UIManager>(&uiManager), i] {
                                  if (ref) ref->SelectColor(i);
                                });
     uiManager.ColorBtns.emplace_back(&b);
   }
-  palette.SetActive(false);
-  uiManager.ColorsPallet = &palette;
+  paletteObject.SetActive(false);
+  uiManager.ColorsPallet = &paletteObject;
   Button& complete = ui::MakeButton("CompleteButton", canvas, {0.5f, 0.0f}, {0.0f, 360.0f}, {360.0f, 140.0f}, kGood, "Done",
                                     Call(uiManager, &UIManager::CompletePaint));
   complete.gameObject().SetActive(false);
   uiManager.CompleteBtn = &complete;
+  return uiManager;
+}
 
+void BuildCompleteCamera(UIManager& uiManager) {
   GameObject& completeCameraObject = GameObject::Create("CompleteCamera");
   completeCameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
   auto& completeCamera = completeCameraObject.AddComponent<Camera>();
@@ -160,14 +158,15 @@ void BuildGameplayScene(Scene&) {
   completeCameraObject.SetActive(false);
   uiManager.CompleteCamera = completeCameraObject.GetComponent<Camera>();
   BuildCompletionDecorations(completeCameraObject.transform());
+}
 
-  GameObject& overlay = ui::MakeCanvas("Overlay", 10);
-  // The player's own finished painting, with the praise word over it, is the one picture of the
-  // completion screen: the screen itself is clear (it still takes the presses), its rays burst
-  // behind the title, between the top bar and the picture, and the character's picture it
-  // carries for the entrance is not drawn over the painting. The level's complete button, the
-  // pen and the tracing dots are gone by then.
-  GameObject& completeScreen = ui::MakePanel("CompleteScreen", overlay.transform(), Color::Clear(), false);
+// The player's own finished painting, with the praise word over it, is the one picture of the
+// completion screen: the screen itself is clear (it still takes the presses), its rays burst
+// behind the title, between the top bar and the picture, and the character's picture it
+// carries for the entrance is not drawn over the painting. The level's complete button, the
+// pen and the tracing dots are gone by then.
+void BuildCompletionScreen(Transform& overlay, UIManager& uiManager, LevelManager& level) {
+  GameObject& completeScreen = ui::MakePanel("CompleteScreen", overlay, Color::Clear(), false);
   auto& completion = completeScreen.AddComponent<CompletionPanel>();
   Image& rays = ui::MakeImage("GodRays", completeScreen.transform(), {0.5f, 1.0f}, {0.0f, -330.0f}, {260.0f, 260.0f},
                               Color{1.0f, 0.95f, 0.6f, 0.0f}, "god_rays");
@@ -182,14 +181,16 @@ void BuildGameplayScene(Scene&) {
                                 "Well done!", 96.0f);
   wellDone.bold = true;
   wellDone.color = kInk;
-  Button& toProgress = ui::MakeButton("NextButton", completeScreen.transform(), {0.5f, 0.0f}, {0.0f, 220.0f},
+  Button& toProgress = ui::MakeButton(names::kNextButton, completeScreen.transform(), {0.5f, 0.0f}, {0.0f, 220.0f},
                                       {420.0f, 150.0f}, kGood, "Next", Call(level, &LevelManager::OpenPenProgressPanel));
   completion.CompleteScreenObject = {toProgress.gameObject().GetComponent<Image>()};
   uiManager.CompleteScreen = &completeScreen;
+}
 
-  // Pen progress panel: what the bar means above it, the pen filling up, the percentage under
-  // the bar; claim above the row of reward and next, none of them overlapping.
-  GameObject& progressPanel = ui::MakePanel("PenProgressPanel", overlay.transform(), kPaper, false);
+// Pen progress panel: what the bar means above it, the pen filling up, the percentage under
+// the bar; claim above the row of reward and next, none of them overlapping.
+GameObject& BuildPenProgressPanel(Transform& overlay, const GameConfig& config, LevelManager& level) {
+  GameObject& progressPanel = ui::MakePanel("PenProgressPanel", overlay, kPaper, false);
   auto& progress = progressPanel.AddComponent<PenProgressManager>();
   Text& progressTitle = ui::MakeText("ProgressTitle", progressPanel.transform(), {0.5f, 1.0f}, {0.0f, -190.0f},
                                      {960.0f, 110.0f}, "Your next pen", 80.0f);
@@ -221,55 +222,72 @@ void BuildGameplayScene(Scene&) {
   level.nextBtnFromPenProgPanel = &next.gameObject();
   level.penProgressPanel = &progressPanel;
   level.penProgressManager = &progress;
+  return progressPanel;
+}
 
-  // Pen selection panel.
-  GameObject& selectionPanel = ui::MakePanel("PenSelectionPanel", overlay.transform(), kShade, false);
+// One card of the pen selection: the pen's picture, its selection mark and border, and the badge
+// of its lock (the lock or the advertisement icon).
+Pen& BuildPenCard(Transform& panel, const PenEntry& p, std::size_t i) {
+  const std::size_t column = i % 3, row = i / 3;  // three cards a row
+  const float x = -330.0f + 330.0f * static_cast<float>(column);
+  const float y = 300.0f - 420.0f * static_cast<float>(row);
+  Button& cardButton = ui::MakeButton(fmt::format("PenCard {}", p.id), panel, {0.5f, 0.5f}, {x, y}, {300.0f, 400.0f},
+                                      Color::White(), "", nullptr);
+  auto& card = cardButton.gameObject().AddComponent<Pen>();
+  card.penId = p.id;
+  card.cardBgImg = cardButton.gameObject().GetComponent<Image>();
+  card.penImg = &ui::MakeImage("Picture", cardButton.transform(), {0.5f, 0.5f}, {}, {90.0f, 300.0f}, Color::White(), p.picture);
+  card.selectedImg = &ui::MakeImage("Selected", cardButton.transform(), {0.5f, 0.0f}, {0.0f, 30.0f}, {200.0f, 40.0f}, kGood)
+                          .gameObject();
+  card.topBorder = &ui::MakeImage("Border", cardButton.transform(), {0.5f, 1.0f}, {0.0f, -10.0f}, {300.0f, 12.0f}, kAccent)
+                        .gameObject();
+  GameObject& badgeObject = GameObject::Create("Badge", &cardButton.transform());
+  ui::Place(badgeObject, {0.5f, 0.5f}, {}, {300.0f, 400.0f});
+  auto& badge = badgeObject.AddComponent<PenLockingPanel>();
+  badge.id = p.id;
+  badge.lockStatus = p.id == 0 ? LockStatus::unlocked : (p.unlockableByAd ? LockStatus::ads : LockStatus::locked);
+  badge.offImage = &badgeObject.AddComponent<Image>();
+  badge.offImage->color = Color{0.0f, 0.0f, 0.0f, 0.35f};
+  badge.offImage->raycastTarget = false;
+  badge.icons = {&ui::MakeImage("LockIcon", badgeObject.transform(), {0.5f, 0.5f}, {}, {100.0f, 100.0f}, kInk, "icon_lock")
+                      .gameObject(),
+                 &ui::MakeImage("AdIcon", badgeObject.transform(), {0.5f, 0.5f}, {}, {100.0f, 100.0f}, kAccent, "icon_ad")
+                      .gameObject()};
+  card.penLockingPanel = &badge;
+  cardButton.onClick.Add(Call(card, &Pen::OnClick));
+  return card;
+}
+
+// Pen selection panel: a card per pen, each with the scene pen's look for it.
+PenManager& BuildPenSelectionPanel(Transform& overlay, const GameConfig& config, LevelManager& level,
+                                   const std::vector<Ref<GameObject>>& penSkins) {
+  GameObject& selectionPanel = ui::MakePanel("PenSelectionPanel", overlay, kShade, false);
   auto& penManager = selectionPanel.AddComponent<PenManager>();
   penManager.cardBgColor = {Color{0.92f, 0.92f, 0.95f, 1.0f}, Color{1.0f, 0.9f, 0.55f, 1.0f}};
   penManager.PenSelectionPanel = &selectionPanel;
   for (std::size_t i = 0; i < config.pens.size(); ++i) {
-    const PenEntry& p = config.pens[i];
-    const float x = -330.0f + 330.0f * static_cast<float>(i % 3);
-    const float y = 300.0f - 420.0f * static_cast<float>(i / 3);
-    Button& cardButton = ui::MakeButton(fmt::format("PenCard {}", p.id), selectionPanel.transform(), {0.5f, 0.5f}, {x, y},
-                                        {300.0f, 400.0f}, Color::White(), "", nullptr);
-    auto& card = cardButton.gameObject().AddComponent<Pen>();
-    card.penId = p.id;
-    card.cardBgImg = cardButton.gameObject().GetComponent<Image>();
-    card.penImg = &ui::MakeImage("Picture", cardButton.transform(), {0.5f, 0.5f}, {}, {90.0f, 300.0f}, Color::White(), p.picture);
-    card.selectedImg = &ui::MakeImage("Selected", cardButton.transform(), {0.5f, 0.0f}, {0.0f, 30.0f}, {200.0f, 40.0f}, kGood)
-                            .gameObject();
-    card.topBorder = &ui::MakeImage("Border", cardButton.transform(), {0.5f, 1.0f}, {0.0f, -10.0f}, {300.0f, 12.0f}, kAccent)
-                          .gameObject();
-    GameObject& badgeObject = GameObject::Create("Badge", &cardButton.transform());
-    ui::Place(badgeObject, {0.5f, 0.5f}, {}, {300.0f, 400.0f});
-    auto& badge = badgeObject.AddComponent<PenLockingPanel>();
-    badge.id = p.id;
-    badge.lockStatus = p.id == 0 ? LockStatus::unlocked : (p.unlockableByAd ? LockStatus::ads : LockStatus::locked);
-    badge.offImage = &badgeObject.AddComponent<Image>();
-    badge.offImage->color = Color{0.0f, 0.0f, 0.0f, 0.35f};
-    badge.offImage->raycastTarget = false;
-    badge.icons = {&ui::MakeImage("LockIcon", badgeObject.transform(), {0.5f, 0.5f}, {}, {100.0f, 100.0f}, kInk, "icon_lock")
-                        .gameObject(),
-                   &ui::MakeImage("AdIcon", badgeObject.transform(), {0.5f, 0.5f}, {}, {100.0f, 100.0f}, kAccent, "icon_ad")
-                        .gameObject()};
-    card.penLockingPanel = &badge;
-    cardButton.onClick.Add(Call(card, &Pen::OnClick));
-    penManager.pens.emplace_back(&card);
+    penManager.pens.emplace_back(&BuildPenCard(selectionPanel.transform(), config.pens[i], i));
     penManager.penObjects.push_back(i < penSkins.size() ? penSkins[i] : Ref<GameObject>());
   }
   ui::MakeButton("Close", selectionPanel.transform(), {0.5f, 0.0f}, {0.0f, 160.0f}, {360.0f, 130.0f}, kAccent, "Close",
                  Call(level, &LevelManager::ClosePenSelectionPanel));
   level.penSelectionPanel = &selectionPanel;
   level.penManager = &penManager;
+  return penManager;
+}
+
+// The pen progress panel's claim button, which the pen selection's manager answers.
+void BuildClaimButton(GameObject& progressPanel, PenManager& penManager, LevelManager& level) {
   Button& claim = ui::MakeButton("ClaimButton", progressPanel.transform(), {0.5f, 0.0f}, {0.0f, 400.0f}, {480.0f, 150.0f},
                                  Color{0.95f, 0.6f, 0.2f, 1.0f}, "Claim pen", Call(penManager, &PenManager::ClaimPen));
   claim.gameObject().SetActive(false);
   level.claimBtnFromPenProgPanel = &claim.gameObject();
+}
 
-  // Rating panel: opaque, since it opens over the pen progress panel; a card holds the question,
-  // the stars and "Later".
-  GameObject& ratePanel = ui::MakePanel("RateUsPanel", overlay.transform(), kPaper, false);
+// Rating panel: opaque, since it opens over the pen progress panel; a card holds the question,
+// the stars and "Later".
+void BuildRatingPanel(Transform& overlay, LevelManager& level) {
+  GameObject& ratePanel = ui::MakePanel("RateUsPanel", overlay, kPaper, false);
   auto& rate = ratePanel.AddComponent<RateUs>();
   rate.offStar = Sprite::Make("star_off", {150.0f, 150.0f});
   rate.onStar = Sprite::Make("star_on", {150.0f, 150.0f});
@@ -282,7 +300,7 @@ void BuildGameplayScene(Scene&) {
   ui::MakeText("RateCaption", ratePanel.transform(), {0.5f, 0.5f}, {0.0f, 140.0f}, {900.0f, 70.0f},
                "Tap a star to rate it", 44.0f);
   for (int i = 0; i < 5; ++i) {
-    Button& star = ui::MakeButton(fmt::format("Star {}", i), ratePanel.transform(), {0.5f, 0.5f},
+    Button& star = ui::MakeButton(names::Star(i), ratePanel.transform(), {0.5f, 0.5f},
                                   {-360.0f + 180.0f * static_cast<float>(i), 0.0f}, {150.0f, 150.0f}, Color::White(), "",
                                   [ref = Ref<RateUs>(&rate), i] {
                                     if (ref) ref->OnClick(i);
@@ -292,9 +310,11 @@ void BuildGameplayScene(Scene&) {
   ui::MakeButton("Close", ratePanel.transform(), {0.5f, 0.5f}, {0.0f, -240.0f}, {360.0f, 130.0f}, kAccent, "Later",
                  Call(level, &LevelManager::CloseRateUsPanel));
   level.rateUsPanel = &ratePanel;
+}
 
-  // Settings panel.
-  GameObject& settingsPanel = ui::MakePanel("SettingPanel", overlay.transform(), kShade, false);
+// Settings panel: the music, sound and haptics toggles.
+void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
+  GameObject& settingsPanel = ui::MakePanel("SettingPanel", overlay, kShade, false);
   const std::pair<const char*, SettingButtonType> toggles[] = {
       {"Music", SettingButtonType::music_btn}, {"Sounds", SettingButtonType::sfx_btn}, {"Haptics", SettingButtonType::haptics_btn}};
   for (int i = 0; i < 3; ++i) {
@@ -309,11 +329,13 @@ void BuildGameplayScene(Scene&) {
   ui::MakeButton("Close", settingsPanel.transform(), {0.5f, 0.5f}, {0.0f, -420.0f}, {360.0f, 130.0f}, kAccent, "Close",
                  Call(level, &LevelManager::CloseSettingPanel));
   level.settingPanel = &settingsPanel;
+}
 
-  // The tracing hint, until the pen first goes down; between outlines, that the next one needs a
-  // fresh press; the painting hint, until the first region is done. Each in the words of the
-  // input in use, on one line: the tracing ones along the bottom edge (the picture, zoomed in
-  // for tracing, reaches far down), the painting one above the palette and the complete button.
+// The tracing hint, until the pen first goes down; between outlines, that the next one needs a
+// fresh press; the painting hint, until the first region is done. Each in the words of the
+// input in use, on one line: the tracing ones along the bottom edge (the picture, zoomed in
+// for tracing, reaches far down), the painting one above the palette and the complete button.
+void BuildHints(Transform& canvas) {
   const bool touch = Application::platform() == RuntimePlatform::Android;
   auto hintText = [&canvas](const char* name, float y, const std::string& words) -> Text& {
     Text& t = ui::MakeText(name, canvas, {0.5f, 0.0f}, {0.0f, y}, {1040.0f, 70.0f}, words, 44.0f);
@@ -326,6 +348,32 @@ void BuildGameplayScene(Scene&) {
   nextLine.gameObject().AddComponent<NextLineHint>().text = &nextLine;
   Text& paintHint = hintText("PaintingHint", 480.0f, "Pick a colour, then drag to paint");
   paintHint.gameObject().AddComponent<PaintingHint>().text = &paintHint;
+}
+
+}  // namespace
+
+void BuildGameplayScene(Scene&) {
+  const GameConfig& config = Config();
+  RegisterCompletionParticle();
+  const CameraRig rig = BuildCameraRig();
+  GameObject& canvasObject = ui::MakeCanvas("Canvas", 0);
+  Transform& canvas = canvasObject.transform();
+  std::vector<Ref<GameObject>> penSkins;
+  PenControl& pen = BuildScenePen(*rig.camera, canvas, penSkins);
+  LevelManager& level = BuildLevelManager(config, *rig.controller, pen, canvas);
+  BuildTopBar(canvas, level);
+  UIManager& uiManager = BuildUiManager(canvas);
+  BuildCompleteCamera(uiManager);
+
+  // The screens over the play field: completion, pen progress, pen selection, rating, settings.
+  Transform& overlay = ui::MakeCanvas("Overlay", 10).transform();
+  BuildCompletionScreen(overlay, uiManager, level);
+  GameObject& progressPanel = BuildPenProgressPanel(overlay, config, level);
+  PenManager& penManager = BuildPenSelectionPanel(overlay, config, level, penSkins);
+  BuildClaimButton(progressPanel, penManager, level);
+  BuildRatingPanel(overlay, level);
+  BuildSettingsPanel(overlay, level);
+  BuildHints(canvas);
 }
 
 }  // namespace scenes

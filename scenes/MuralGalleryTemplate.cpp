@@ -11,6 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "progression/MuralGallery.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/UiBuilder.h"
 
 namespace scenes {
@@ -56,15 +57,16 @@ void BuildGallery(GameObject& root) {
 
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const MuralEntry& m = entries[i];
-    const float x = -330.0f + 330.0f * static_cast<float>(i % 3);
-    const float y = 420.0f - 470.0f * static_cast<float>(i / 3);
+    const std::size_t column = i % 3, row = i / 3;  // three cards a row
+    const float x = -330.0f + 330.0f * static_cast<float>(column);
+    const float y = 420.0f - 470.0f * static_cast<float>(row);
     // The frame sits behind the card and shows round its edge.
     Image& frame = ui::MakeImage(fmt::format("MuralFrame {}", m.number), root.transform(), {0.5f, 0.5f}, {x, y},
                                  {324.0f, 444.0f}, kFrameColours[0], "card");
     frame.raycastTarget = false;
     frame.gameObject().SetActive(false);
     const int number = m.number;
-    Button& card = ui::MakeButton(fmt::format("MuralEntry {}", m.number), root.transform(), {0.5f, 0.5f}, {x, y},
+    Button& card = ui::MakeButton(names::MuralEntry(m.number), root.transform(), {0.5f, 0.5f}, {x, y},
                                   {300.0f, 420.0f}, Color::White(), "", [ref = Ref<MuralManager>(&manager), number] {
                                     if (ref) ref->OnClick(number);
                                   });
@@ -101,7 +103,7 @@ void BuildGallery(GameObject& root) {
     if (number >= 0 && static_cast<std::size_t>(number) < manager.murals.size())
       manager.lockedMurals.push_back(manager.murals[static_cast<std::size_t>(number)]);
 
-  ui::MakeButton("MuralGalleryClose", root.transform(), {0.5f, 0.0f}, {0.0f, 160.0f}, {360.0f, 130.0f}, kAccent, "Close",
+  ui::MakeButton(names::kMuralGalleryClose, root.transform(), {0.5f, 0.0f}, {0.0f, 160.0f}, {360.0f, 130.0f}, kAccent, "Close",
                  [ref = Ref<MuralManager>(&manager)] {
                    if (ref) ref->CloseMuralSelection();
                  });
@@ -117,6 +119,7 @@ std::vector<int> LockedMuralNumbers(const std::vector<MuralEntry>& murals) {
     return a->level != b->level ? a->level < b->level : a->number < b->number;
   });
   std::vector<int> out;
+  out.reserve(byLevel.size());
   for (const MuralEntry* m : byLevel) out.push_back(m->number);
   return out;
 }

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "progression/LevelManager.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/ScenePieces.h"
 #include "scenes/UiBuilder.h"
 
@@ -54,17 +55,17 @@ void BuildMuralScene(Scene&) {
   uiManager.CompleteBtn = &complete;
 
   // A finished mural: paint it again, or go back to the levels.
-  Button& replay = ui::MakeButton("ReplayMuralButton", canvas, {0.5f, 0.0f}, {-230.0f, 220.0f}, {380.0f, 150.0f},
+  Button& replay = ui::MakeButton(names::kReplayMuralButton, canvas, {0.5f, 0.0f}, {-230.0f, 220.0f}, {380.0f, 150.0f},
                                   palette::kAccent, "Replay", Call(uiManager, &UIManager::ReplayMuralArt));
   replay.gameObject().SetActive(false);
   uiManager.ReplayBtnMuralArt = &replay;
-  Button& next = ui::MakeButton("NextMuralButton", canvas, {0.5f, 0.0f}, {230.0f, 220.0f}, {380.0f, 150.0f}, palette::kGood,
+  Button& next = ui::MakeButton(names::kNextMuralButton, canvas, {0.5f, 0.0f}, {230.0f, 220.0f}, {380.0f, 150.0f}, palette::kGood,
                                 "Next", Call(uiManager, &UIManager::LoadGamePlayScene));
   next.gameObject().SetActive(false);
   uiManager.NextBtnMuralArt = &next;
 
   // Leaving a mural half-painted keeps its progress; the gallery brings the player back to it.
-  ui::MakeButton("BackButton", canvas, {0.0f, 1.0f}, {170.0f, -100.0f}, {260.0f, 120.0f}, palette::kAccent, "Back",
+  ui::MakeButton(names::kBackButton, canvas, {0.0f, 1.0f}, {170.0f, -100.0f}, {260.0f, 120.0f}, palette::kAccent, "Back",
                  Call(uiManager, &UIManager::LoadGamePlayScene));
 }
 

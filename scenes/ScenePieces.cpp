@@ -1,7 +1,5 @@
 #include "scenes/ScenePieces.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <memory>
 
@@ -18,6 +16,7 @@
 #include "paint/SphereBrush.h"
 #include "prefs/PlayerPrefs.h"
 #include "scenes/GameConfig.h"
+#include "scenes/ObjectNames.h"
 #include "spline/SplineFollower.h"
 #include "state/PrefKeys.h"
 
@@ -51,22 +50,19 @@ void RegisterCompletionParticle() {
   });
 }
 
-PenControl& BuildScenePen(Camera& camera, Transform& canvas, std::vector<Ref<GameObject>>& skins) {
-  GameObject& penObject = GameObject::Create("Pen");
-  GameObject& pivot = GameObject::Create("RotationPivot", &penObject.transform());
-  GameObject& body = GameObject::Create("Translation", &pivot.transform());
-  GameObject& hidePos = GameObject::Create("HidePos", &penObject.transform());
-  hidePos.transform().SetLocalPosition({6.0f, 0.0f, 0.0f});
-  // One look per pen; the pen selection keeps only the selected one active. Every level is a
-  // scene load, so the stored choice is shown from the start (the selection panel applies it
-  // only when first opened). A stored id with no look keeps pen 0's.
+namespace {
+
+// One look per pen; the pen selection keeps only the selected one active. Every level is a
+// scene load, so the stored choice is shown from the start (the selection panel applies it
+// only when first opened). A stored id with no look keeps pen 0's.
+PenBodyColor BuildPenSkins(Transform& body, std::vector<Ref<GameObject>>& skins) {
   const auto& pens = Config().pens;
   const int stored = prefs::PlayerPrefs::GetInt(PrefKeys::CurrentPen, PrefKeys::CurrentPen_Default);
   const bool known = std::any_of(pens.begin(), pens.end(), [stored](const PenEntry& p) { return p.id == stored; });
   const int shown = known ? stored : 0;
   PenBodyColor tintable;
   for (const PenEntry& entry : pens) {
-    GameObject& skin = GameObject::Create(fmt::format("PenSkin {}", entry.id), &body.transform());
+    GameObject& skin = GameObject::Create(names::PenSkin(entry.id), &body);
     auto& sprite = skin.AddComponent<SpriteRenderer>();
     sprite.sprite = Sprite::Make(entry.picture, {120.0f, 480.0f}, 200.0f);
     sprite.sprite->pivot = {0.5f, 0.0f};  // the tip sits at the object's origin
@@ -75,7 +71,12 @@ PenControl& BuildScenePen(Camera& camera, Transform& canvas, std::vector<Ref<Gam
     tintable.penBodyParts.emplace_back(&sprite);
     skins.emplace_back(&skin);
   }
+  return tintable;
+}
 
+// The pen's motion: it follows the outline's spline while tracing, and its animation lifts it,
+// tilts it and leaves the dots that mark the outline ends.
+PenAnimation& BuildPenMotion(GameObject& penObject, Transform& pivot, Transform& body, Transform& hidePos) {
   auto& follower = penObject.AddComponent<spline::SplineFollower>();
   follower.followSpeed = 2.2f;
   follower.follow = false;
@@ -83,9 +84,9 @@ PenControl& BuildScenePen(Camera& camera, Transform& canvas, std::vector<Ref<Gam
   animation.LocalOffset = {0.0f, 0.6f, 0.0f};
   animation.animCurve = AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
   animation.duration = 0.35f;
-  animation.Translation = &body.transform();
-  animation.RotationPivot = &pivot.transform();
-  animation.HidePos = &hidePos.transform();
+  animation.Translation = &body;
+  animation.RotationPivot = &pivot;
+  animation.HidePos = &hidePos;
   animation.splineFollower = &follower;
   auto dot = std::make_shared<Template>();
   dot->name = "Dot";
@@ -97,6 +98,51 @@ PenControl& BuildScenePen(Camera& camera, Transform& canvas, std::vector<Ref<Gam
     root.AddComponent<TracingMark>();  // the dots mark outline ends while tracing only
   };
   animation.dot = dot;
+  return animation;
+}
+
+// The pen's looping sounds, switched on while it traces and while it paints.
+void BuildPenSounds(GameObject& penObject, PenControl& control) {
+  GameObject& lineSfx = GameObject::Create("LineSfx", &penObject.transform());
+  auto& lineAudio = lineSfx.AddComponent<AudioSource>();
+  lineAudio.loop = true;
+  lineAudio.clip = "pen_trace";
+  lineAudio.playOnAwake = true;
+  lineSfx.SetActive(false);
+  GameObject& colorSfx = GameObject::Create("ColorSfx", &penObject.transform());
+  auto& colorAudio = colorSfx.AddComponent<AudioSource>();
+  colorAudio.loop = true;
+  colorAudio.clip = "pen_paint";
+  colorAudio.playOnAwake = true;
+  colorSfx.SetActive(false);
+  control.LineSfx = &lineSfx;
+  control.ColorSfx = &colorSfx;
+}
+
+// The swipe pad covers everything below the top bar, down to the window's bottom edge where a
+// thumb rests; the palette and the buttons are made after it, so they lie on top and take
+// their own presses.
+void BuildSwipePad(Camera& camera, Transform& canvas) {
+  GameObject& pad = GameObject::Create(names::kSwipePad, &canvas);
+  auto& padRect = pad.AddComponent<RectTransform>();
+  padRect.anchorMin = {0.0f, 0.0f};
+  padRect.anchorMax = {1.0f, 1.0f};
+  padRect.sizeDelta = {0.0f, -kTopBarHeight};
+  padRect.anchoredPosition = {0.0f, -kTopBarHeight * 0.5f};
+  pad.AddComponent<Image>().color = Color::Clear();
+  pad.AddComponent<SwipePad>().inputCamera = &camera;
+}
+
+}  // namespace
+
+PenControl& BuildScenePen(Camera& camera, Transform& canvas, std::vector<Ref<GameObject>>& skins) {
+  GameObject& penObject = GameObject::Create("Pen");
+  GameObject& pivot = GameObject::Create("RotationPivot", &penObject.transform());
+  GameObject& body = GameObject::Create("Translation", &pivot.transform());
+  GameObject& hidePos = GameObject::Create("HidePos", &penObject.transform());
+  hidePos.transform().SetLocalPosition({6.0f, 0.0f, 0.0f});
+  const PenBodyColor tintable = BuildPenSkins(body.transform(), skins);
+  PenAnimation& animation = BuildPenMotion(penObject, pivot.transform(), body.transform(), hidePos.transform());
 
   auto& brush = penObject.AddComponent<paint::SphereBrush>();
   auto& sampler = penObject.AddComponent<CalculatorHit>();
@@ -114,33 +160,10 @@ PenControl& BuildScenePen(Camera& camera, Transform& canvas, std::vector<Ref<Gam
   control.SmoothPaint = &sampler;
   control.penParticle = &particles;
   control.penBodyColors = {tintable};
-  GameObject& lineSfx = GameObject::Create("LineSfx", &penObject.transform());
-  auto& lineAudio = lineSfx.AddComponent<AudioSource>();
-  lineAudio.loop = true;
-  lineAudio.clip = "pen_trace";
-  lineAudio.playOnAwake = true;
-  lineSfx.SetActive(false);
-  GameObject& colorSfx = GameObject::Create("ColorSfx", &penObject.transform());
-  auto& colorAudio = colorSfx.AddComponent<AudioSource>();
-  colorAudio.loop = true;
-  colorAudio.clip = "pen_paint";
-  colorAudio.playOnAwake = true;
-  colorSfx.SetActive(false);
-  control.LineSfx = &lineSfx;
-  control.ColorSfx = &colorSfx;
+  BuildPenSounds(penObject, control);
   penObject.SetActive(false);  // the level manager activates it once the character is loaded
 
-  // The swipe pad covers everything below the top bar, down to the window's bottom edge where a
-  // thumb rests; the palette and the buttons are made after it, so they lie on top and take
-  // their own presses.
-  GameObject& pad = GameObject::Create("SwipePad", &canvas);
-  auto& padRect = pad.AddComponent<RectTransform>();
-  padRect.anchorMin = {0.0f, 0.0f};
-  padRect.anchorMax = {1.0f, 1.0f};
-  padRect.sizeDelta = {0.0f, -kTopBarHeight};
-  padRect.anchoredPosition = {0.0f, -kTopBarHeight * 0.5f};
-  pad.AddComponent<Image>().color = Color::Clear();
-  pad.AddComponent<SwipePad>().inputCamera = &camera;
+  BuildSwipePad(camera, canvas);
   return control;
 }
 

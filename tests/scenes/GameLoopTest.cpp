@@ -21,6 +21,7 @@
 #include "scenes/DemoContent.h"
 #include "scenes/GameConfig.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/ServiceHub.h"
 #include "support/GameTest.h"
 
@@ -92,7 +93,7 @@ TEST_F(GameLoopTest, AFirstLevelPlaysFromFirstOutlineToTheNextLevel) {
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ShowHandHolding, 0), 1);
   EXPECT_TRUE(Recorded("Next_Tapped_01"));
   EXPECT_TRUE(Recorded("Level_Started_02"));
-  engine::GameObject* label = engine::GameObject::Find("LevelLabel");
+  engine::GameObject* label = engine::GameObject::Find(scenes::names::kLevelLabel);
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->GetComponent<engine::Text>()->text, "LEVEL 02");
   ASSERT_TRUE(Level().characterName);

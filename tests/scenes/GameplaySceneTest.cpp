@@ -24,6 +24,7 @@
 #include "scenes/DemoContent.h"
 #include "scenes/GameConfig.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/ObjectNames.h"
 #include "scenes/ServiceHub.h"
 #include "state/PrefKeys.h"
 #include "support/AdsSupport.h"
@@ -55,7 +56,7 @@ class GameplaySceneTest : public GameTest {
   static std::vector<int> ActiveSkins() {
     std::vector<int> active;
     for (int id = 0; id < 6; ++id) {
-      engine::GameObject* skin = engine::GameObject::Find("PenSkin " + std::to_string(id));
+      engine::GameObject* skin = engine::GameObject::Find(scenes::names::PenSkin(id));
       if (skin && skin->activeSelf()) active.push_back(id);
     }
     return active;
@@ -158,7 +159,7 @@ TEST_F(GameplaySceneTest, TheCompletionScreensReloadPlaysTheSameLevelAgainAfterA
 TEST_F(GameplaySceneTest, TheLoadingCoverTakesTapsWhileItHidesASwitchAndLetsThemThroughAfter) {
   StartLevel();
   Frames(10);
-  engine::GameObject& penButton = *engine::GameObject::Find("PenButton");
+  engine::GameObject& penButton = *engine::GameObject::Find(scenes::names::kPenButton);
   engine::GameObject& penPanel = *Level()->penSelectionPanel;
   const engine::Ref<LevelManager> before(Level());
 
@@ -171,7 +172,7 @@ TEST_F(GameplaySceneTest, TheLoadingCoverTakesTapsWhileItHidesASwitchAndLetsThem
   ASSERT_TRUE(E().RunUntil([&] { return !before && Level() && Level()->currentCharacter; }, 5.0f, kStep));
   Seconds(1.0f);
   engine::GameObject& nextPanel = *Level()->penSelectionPanel;
-  Tap(*engine::GameObject::Find("PenButton"));
+  Tap(*engine::GameObject::Find(scenes::names::kPenButton));
   EXPECT_TRUE(nextPanel.activeSelf());
 }
 

@@ -5,8 +5,6 @@
 // player, it waits (up to a few seconds) while something covers the element, the loading cover
 // for instance.
 
-#include <fmt/format.h>
-
 #include <string>
 
 #include "engine/Canvas.h"
@@ -15,6 +13,7 @@
 #include "engine/Graphic.h"
 #include "engine/Object.h"
 #include "engine/RectTransform.h"
+#include "scenes/ObjectNames.h"
 
 class MuralPlayer {
  public:
@@ -44,9 +43,9 @@ class MuralPlayer {
     engine_.RunFrames(2, step_);
     return true;
   }
-  bool OpenGallery() { return Tap("GalleryButton"); }
-  bool Choose(int mural) { return Tap(fmt::format("MuralEntry {}", mural)); }
-  bool CloseGallery() { return Tap("MuralGalleryClose"); }
+  bool OpenGallery() { return Tap(scenes::names::kGalleryButton); }
+  bool Choose(int mural) { return Tap(scenes::names::MuralEntry(mural)); }
+  bool CloseGallery() { return Tap(scenes::names::kMuralGalleryClose); }
 
  private:
   engine::Engine& engine_;

@@ -11,6 +11,7 @@
 #include "engine/Renderers.h"
 #include "scenes/MuralTestSupport.h"
 #include "prefs/PlayerPrefs.h"
+#include "scenes/ObjectNames.h"
 #include "state/PrefKeys.h"
 
 namespace {
@@ -87,7 +88,7 @@ TEST_F(MuralSceneTest, EachRegionIsStoredWhenCompletedAndTheLastFinishesTheMural
   EXPECT_FALSE(Ui().CompleteBtn->gameObject().activeSelf());  // a finished mural is not watched
 
   // Next: back in the gameplay scene the gallery shows the finished picture.
-  ASSERT_TRUE(player_.Tap("NextMuralButton"));
+  ASSERT_TRUE(player_.Tap(scenes::names::kNextMuralButton));
   ASSERT_TRUE(E().RunUntil([&] { return ActiveScene() == scenes::kGameplaySceneName && Level(); }, 5.0f, kStep));
   Frames(3);
   ASSERT_TRUE(player_.OpenGallery());
@@ -117,7 +118,7 @@ TEST_F(MuralSceneTest, AFinishedMuralOffersReplayWhichClearsItsProgressAndItsFin
   EXPECT_TRUE(Ui().NextBtnMuralArt->gameObject().activeSelf());
   for (int r = 0; r < kPatchworkRegions; ++r) EXPECT_TRUE(Coloured(r)) << "region " << r;
 
-  ASSERT_TRUE(player_.Tap("ReplayMuralButton"));
+  ASSERT_TRUE(player_.Tap(scenes::names::kReplayMuralButton));
   ASSERT_TRUE(E().RunUntil([&] { return PlayerPrefs::GetInt(Completed(), -1) == 0; }, 3.0f, kStep));
   EXPECT_EQ(PlayerPrefs::GetInt(Progress(), -1), 0);
   // The scene reloads with the mural blank again.
@@ -128,7 +129,7 @@ TEST_F(MuralSceneTest, AFinishedMuralOffersReplayWhichClearsItsProgressAndItsFin
   EXPECT_FALSE(Ui().ReplayBtnMuralArt->gameObject().activeSelf());
 
   // Back in the gameplay scene the gallery shows the authored picture.
-  ASSERT_TRUE(player_.Tap("BackButton"));
+  ASSERT_TRUE(player_.Tap(scenes::names::kBackButton));
   ASSERT_TRUE(E().RunUntil([&] { return ActiveScene() == scenes::kGameplaySceneName && Level(); }, 5.0f, kStep));
   Frames(3);
   ASSERT_TRUE(player_.OpenGallery());

@@ -1,0 +1,104 @@
+#include "app/LevelReport.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/Character.h"
+#include "core/DrawOutline.h"
+#include "core/PaintColors.h"
+#include "core/PenControl.h"
+#include "core/ServiceManager.h"
+#include "core/UIManager.h"
+#include "engine/Application.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/Graphic.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "prefs/PlayerPrefs.h"
+#include "progression/LevelManager.h"
+#include "progression/PenCollection.h"
+#include "state/PrefKeys.h"
+#include "state/SceneNames.h"
+
+namespace {
+
+bool Showing(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
+
+// Whether the palette is open, and where its first colour sits (window pixels, origin top-left).
+void AddPalette(nlohmann::ordered_json& r, UIManager* ui) {
+  const bool palette = ui && ui->ColorsPallet && ui->ColorsPallet->activeInHierarchy();
+  r["palette"] = palette;
+  if (!palette || ui->ColorBtns.empty() || !ui->ColorBtns.front()) return;
+  const auto* rt = ui->ColorBtns.front()->gameObject().GetComponent<engine::RectTransform>();
+  const engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
+  if (rt && canvas) {
+    const engine::Vector2 p = rt->CanvasRect().center() * canvas->scaleFactor();
+    r["paletteButton"] = {std::lround(p.x), std::lround(static_cast<float>(engine::Screen::height()) - p.y)};
+  }
+}
+
+// The screen on top: a screen between levels covers the play field, the rating prompt all else.
+std::string ScreenShowing(const LevelManager& lm, const UIManager* ui) {
+  std::string screen = engine::SceneManager::GetActiveScene().name() == kMuralSceneName ? "mural" : "play";
+  if (ui && Showing(ui->CompleteScreen.Get())) screen = "complete";
+  if (Showing(lm.muralSelectionPanel.Get())) screen = "gallery";
+  if (Showing(lm.penProgressPanel.Get())) screen = "penprogress";
+  if (Showing(lm.rateUsPanel.Get())) screen = "rating";
+  return screen;
+}
+
+// Every button a person can press, by name (the first of a name): x, y, width, height in window
+// pixels, origin top-left.
+nlohmann::ordered_json PressableButtons() {
+  nlohmann::ordered_json buttons = nlohmann::ordered_json::object();
+  const float height = static_cast<float>(engine::Screen::height());
+  for (engine::Scene* scene : engine::Engine::Current().loadedScenes())
+    for (engine::GameObject* root : scene->GetRootGameObjects()) {
+      std::vector<engine::GameObject*> stack{root};
+      while (!stack.empty()) {
+        engine::GameObject* go = stack.back();
+        stack.pop_back();
+        if (!go->activeInHierarchy()) continue;
+        for (engine::Transform* child : go->transform().children()) stack.push_back(&child->gameObject());
+        const auto* button = go->GetComponent<engine::Button>();
+        const auto* rt = go->GetComponent<engine::RectTransform>();
+        const engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
+        if (!button || !button->interactable || !canvas || buttons.contains(go->name())) continue;
+        const engine::Rect b = rt->CanvasRect();
+        const float k = canvas->scaleFactor();
+        buttons[go->name()] = {std::lround(b.x * k), std::lround(height - (b.y + b.height) * k), std::lround(b.width * k),
+                               std::lround(b.height * k)};
+      }
+    }
+  return buttons;
+}
+
+}  // namespace
+
+nlohmann::ordered_json LevelReport() {
+  nlohmann::ordered_json r{{"level", prefs::PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, 1)}, {"outlinesTraced", 0},
+                           {"painting", false}, {"region", -1}};
+  ServiceManager* hub = ServiceManager::instance.Get();
+  if (!hub || !hub->levelManager || !hub->levelManager->currentCharacter) return r;
+  LevelManager& lm = *hub->levelManager;
+  Character& ch = *lm.currentCharacter;
+  if (ch.outlines) {
+    r["outlinesTraced"] = ch.outlines->index;
+    r["outlines"] = ch.outlines->Outlines.size();
+  }
+  UIManager* ui = hub->uiManager.Get();
+  AddPalette(r, ui);
+  if (ch.paintAreas) {
+    r["painting"] = lm.PenController && lm.PenController->CurrentDrawing() == ch.paintAreas.Get();
+    r["region"] = ch.paintAreas->index;
+  }
+  r["screen"] = ScreenShowing(lm, ui);
+  if (lm.penProgressManager && lm.penProgressManager->progressText)
+    r["progressText"] = lm.penProgressManager->progressText->text;
+  r["buttons"] = PressableButtons();
+  return r;
+}

@@ -1,0 +1,99 @@
+#include "app/ProgramOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+
+#include "android/ProfileCatalog.h"
+#include "sdk/RemoteConfigBackend.h"
+
+#ifndef TP_BUILD_CONTENT_DIR
+#define TP_BUILD_CONTENT_DIR ""
+#endif
+#ifndef TP_BUILD_ART_DIR
+#define TP_BUILD_ART_DIR ""
+#endif
+#ifndef TP_BUILD_SOUND_DIR
+#define TP_BUILD_SOUND_DIR ""
+#endif
+
+namespace {
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+// What runs and what the bot plays. The options are added in the order the help lists them.
+void AddRunOptions(CLI::App& cli, ProgramOptions& opt) {
+  cli.add_flag("--headless", opt.headless, "Run without a window (the default when there is no display)");
+  cli.add_flag("--window", opt.window, "Open the game's window (the default when there is a display)");
+  cli.add_flag("--autoplay", opt.autoplay, "Let the autoplay bot play (always on when headless)");
+  cli.add_option("--levels", opt.levels, "Levels the bot plays (0: the whole catalogue)")->check(CLI::Range(0, 1000));
+  cli.add_option("--level-limit", opt.levelLimit, "Simulated seconds a level may take before it is marked stuck and skipped")
+      ->check(CLI::Range(0.1f, 3600.0f));
+  cli.add_flag("--murals", opt.murals, "After the levels, the bot paints every mural of the gallery");
+  cli.add_option("--screenshots", opt.screenshots, "Directory for screenshots (PNG)");
+}
+
+// Where things are kept, the simulated device and its services.
+void AddSetupOptions(CLI::App& cli, ProgramOptions& opt) {
+  cli.add_option("--data-dir", opt.dataDir, "Where the player's progress is kept (default: $TRACEPAINT_DATA_DIR or the user's data home)");
+  cli.add_option("--device", opt.device, "Device profile to run as")->check(CLI::IsMember(android::ProfileNames()));
+  cli.add_option("--seed", opt.seed, "Seed of the shared random generator and of every simulated service");
+  cli.add_option("--network", opt.network, "The simulated device's reachability (the window's F9 key cycles it)")
+      ->check(CLI::IsMember({"lan", "carrier", "none"}));
+  cli.add_option("--service-behaviour", opt.serviceBehaviour,
+                 "JSON file of the simulated services' behaviour (default: the settings file's serviceBehaviour)");
+  cli.add_option("--fixed-step", opt.fixedStep, "Seconds per frame of the headless run")->check(CLI::Range(0.001f, 0.1f));
+  cli.add_flag("--reset", opt.reset, "Start from a fresh store");
+  cli.add_option("--content", opt.contentDir, "Imported content directory (default: the build's)");
+  cli.add_option("--art", opt.artDir, "Directory of the pictures");
+  cli.add_option("--sounds", opt.soundDir, "Directory of the sounds");
+  cli.add_option("--settings", opt.settings, "Settings file (default: <data dir>/settings.json)");
+}
+
+// The window's measurements, the report and the traces, remote configuration.
+void AddOutputOptions(CLI::App& cli, ProgramOptions& opt) {
+  cli.add_option("--frames", opt.frames, "Window: run this many frames and report the drawing time and input delay");
+  cli.add_option("--exit-after", opt.exitAfter, "Window: quit after this many seconds");
+  cli.add_option("--report", opt.report, "Write what was played to this JSON file on exit");
+  cli.add_flag("--autoplay-colouring", opt.autoplayColouring,
+               "Window: the bot traces and paints, and leaves the screens between levels to the person");
+  cli.add_flag("--trace", opt.trace, "Print the bot's phases and milestones to stderr");
+  cli.add_option("--remote-config", opt.remoteConfig,
+                 "Where remote configuration comes from: off, file:PATH or an http/https address (default: the settings file's remoteConfig, else off)")
+      ->check(CLI::Validator(
+          [](std::string& s) {
+            std::string why;
+            return sdk::IsBackendChoice(s, &why) ? std::string() : why;
+          },
+          "off|file:PATH|URL"));
+}
+
+}  // namespace
+
+bool ProgramOptions::Windowed() const { return window || (!headless && HasDisplay()); }
+
+std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& opt) {
+  opt.contentDir = TP_BUILD_CONTENT_DIR;
+  opt.artDir = TP_BUILD_ART_DIR;
+  opt.soundDir = TP_BUILD_SOUND_DIR;
+  CLI::App cli{"Trace & Paint"};
+  AddRunOptions(cli, opt);
+  AddSetupOptions(cli, opt);
+  AddOutputOptions(cli, opt);
+  bool watchOn = false, watchOff = false;
+  cli.add_flag("--network-check", watchOn, "Window: watch the connectivity even when the first check fails");
+  cli.add_flag("--no-network-check", watchOff, "Window: do not watch the connectivity")->excludes("--network-check");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+  opt.contentGiven = cli.get_option("--content")->count() > 0;
+  if (watchOn) opt.networkCheck = "on";
+  if (watchOff) opt.networkCheck = "off";
+  return std::nullopt;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Names of the scene objects that are looked up by name outside their builder: the autoplay bot
+// presses them as a player would, and tests find them. The builders name the objects with these,
+// so a rename reaches everyone who looks them up.
+
+#include <string>
+
+namespace scenes::names {
+
+// The gameplay scene and the mural scene.
+inline constexpr const char* kSwipePad = "SwipePad";
+// The top bar of the gameplay scene.
+inline constexpr const char* kLevelLabel = "LevelLabel";
+inline constexpr const char* kPenButton = "PenButton";
+inline constexpr const char* kGalleryButton = "GalleryButton";
+// The completion screen's button on to the pen progress panel.
+inline constexpr const char* kNextButton = "NextButton";
+// The mural gallery.
+inline constexpr const char* kMuralGalleryClose = "MuralGalleryClose";
+// A finished mural's buttons, and the way back to the levels.
+inline constexpr const char* kNextMuralButton = "NextMuralButton";
+inline constexpr const char* kReplayMuralButton = "ReplayMuralButton";
+inline constexpr const char* kBackButton = "BackButton";
+
+// The rating prompt's stars, 0 (one star) to 4 (five stars).
+inline std::string Star(int index) { return "Star " + std::to_string(index); }
+// The gallery's card of mural `number`.
+inline std::string MuralEntry(int number) { return "MuralEntry " + std::to_string(number); }
+// The pen's look for pen `id`.
+inline std::string PenSkin(int id) { return "PenSkin " + std::to_string(id); }
+
+}  // namespace scenes::names
