@@ -107,7 +107,7 @@ void AdNetworkAdmob::RequestFullScreen(sdk::AdMobFormat format) {
   });
 }
 
-void AdNetworkAdmob::OnFullScreenLoaded(sdk::AdMobFormat format, std::shared_ptr<sdk::AdMobFullScreenAd> ad) {
+void AdNetworkAdmob::OnFullScreenLoaded(sdk::AdMobFormat format, const std::shared_ptr<sdk::AdMobFullScreenAd>& ad) {
   const bool rewarded = format == sdk::AdMobFormat::Rewarded;
   auto& held = rewarded ? rewardedAd : interstitialAd;
   // Two requests in flight give two ads: the one replaced is destroyed, not leaked.
@@ -133,7 +133,7 @@ void AdNetworkAdmob::ShowInterstitial() {
   if (interstitialAd) interstitialAd->Show();
 }
 
-void AdNetworkAdmob::ShowRewardedAd(RewardGrant grant) {
+void AdNetworkAdmob::ShowRewardedAd(const RewardGrant& grant) {
   if (!rewardedAd) return;
   rewardedAd->Show([grant] { ThreadDispatcher::Enqueue([grant] { GrantReward(grant); }); });
 }
@@ -273,7 +273,8 @@ void AdNetworkAdmob::RequestAppOpenAd() {
   });
 }
 
-void AdNetworkAdmob::AppOpenResponse(std::shared_ptr<sdk::AdMobFullScreenAd> ad, std::optional<sdk::AdMobError> error) {
+void AdNetworkAdmob::AppOpenResponse(const std::shared_ptr<sdk::AdMobFullScreenAd>& ad,
+                                     const std::optional<sdk::AdMobError>& error) {
   LoadingAppOpen = false;
   if (error || !ad) {
     m_IsShowingAppOpenAd = false;

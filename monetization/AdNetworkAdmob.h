@@ -46,11 +46,11 @@ class AdNetworkAdmob : public AdNetworkBase {
   void SetPosition(sdk::AdMobPosition position);
   void ShowInterstitial();
   // Shows the loaded rewarded video; its earned reward runs `grant` on the main thread.
-  void ShowRewardedAd(RewardGrant grant);
+  void ShowRewardedAd(const RewardGrant& grant);
   void RequestRewardedAd();
   void RequestAppOpenAd();
   void ShowAppOpen();
-  void AppOpenResponse(std::shared_ptr<sdk::AdMobFullScreenAd> ad, std::optional<sdk::AdMobError> error);
+  void AppOpenResponse(const std::shared_ptr<sdk::AdMobFullScreenAd>& ad, const std::optional<sdk::AdMobError>& error);
 
   bool HasBannerView() const { return bannerView != nullptr; }
   const char* TypeName() const override { return "AdNetworkAdmob"; }
@@ -69,7 +69,7 @@ class AdNetworkAdmob : public AdNetworkBase {
   void HideBannerWithDelay();
   void DestroyAppOpen();
   void OnBannerLoaded();
-  void OnFullScreenLoaded(sdk::AdMobFormat format, std::shared_ptr<sdk::AdMobFullScreenAd> ad);
+  void OnFullScreenLoaded(sdk::AdMobFormat format, const std::shared_ptr<sdk::AdMobFullScreenAd>& ad);
   engine::Routine After(float gameSeconds, std::function<void()> step);
   std::string UnitFor(sdk::AdMobFormat format) const;
   sdk::AdMobRequest NewRequest() const;

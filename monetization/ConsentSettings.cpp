@@ -18,7 +18,7 @@ void ConsentSettings::OpenSettings() {
   auto max = sdk::AppLovinMax::Get();
   if (!max) return;
   engine::Ref<ConsentSettings> self(this);
-  max->ShowConsentFlowForExistingUser([self](std::optional<sdk::CmpError> error) {
+  max->ShowConsentFlowForExistingUser([self](const std::optional<sdk::CmpError>& error) {
     ThreadDispatcher::Enqueue([self, error] {
       // The new choice is stored and pushed even when the button's scene has gone meanwhile.
       if (ConsentSettings* s = self.Get()) s->isLoading = false;

@@ -27,7 +27,7 @@ void DebugAds::LogException(DebugTag tag, const std::exception& exception) {
   LogError(tag, std::string("Exception > Message : ") + exception.what() + ", StackTrace : ");
 }
 
-std::string DebugAds::MessageOf(std::exception_ptr exception) {
+std::string DebugAds::MessageOf(const std::exception_ptr& exception) {
   try {
     if (exception) std::rethrow_exception(exception);
   } catch (const std::exception& e) {
@@ -37,6 +37,6 @@ std::string DebugAds::MessageOf(std::exception_ptr exception) {
   return "unknown exception";
 }
 
-void DebugAds::LogException(DebugTag tag, std::exception_ptr exception) {
+void DebugAds::LogException(DebugTag tag, const std::exception_ptr& exception) {
   LogError(tag, "Exception > Message : " + MessageOf(exception) + ", StackTrace : ");
 }

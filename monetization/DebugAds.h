@@ -27,10 +27,10 @@ class DebugAds {
   // stack trace, so the trace is empty.
   static void LogException(DebugTag tag, const std::exception& exception);
   // The same for any caught exception (a non-standard one reads "unknown exception").
-  static void LogException(DebugTag tag, std::exception_ptr exception);
+  static void LogException(DebugTag tag, const std::exception_ptr& exception);
 
   // The exact line handed to the logger, "[tag] message".
   static std::string Format(DebugTag tag, std::string_view message);
   // The message of a caught exception: what() or "unknown exception".
-  static std::string MessageOf(std::exception_ptr exception);
+  static std::string MessageOf(const std::exception_ptr& exception);
 };

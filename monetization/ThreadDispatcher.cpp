@@ -35,7 +35,7 @@ State& S() {
   return *state;
 }
 
-void Report(std::exception_ptr failure) noexcept {
+void Report(const std::exception_ptr& failure) noexcept {
   State& s = S();
   try {
     if (AdConstants::UseLogs()) {

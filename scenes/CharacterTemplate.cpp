@@ -169,7 +169,7 @@ std::string PictureName(const assets::CharacterAsset& a) {
 
 }  // namespace
 
-std::shared_ptr<const engine::Template> BuildCharacterTemplate(std::shared_ptr<const assets::CharacterAsset> asset) {
+std::shared_ptr<const engine::Template> BuildCharacterTemplate(const std::shared_ptr<const assets::CharacterAsset>& asset) {
   auto t = std::make_shared<Template>();
   t->name = asset->name;
   t->build = [asset](GameObject& root) {

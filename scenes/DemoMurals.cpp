@@ -67,7 +67,7 @@ assets::CharacterAsset Patchwork() {
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
       const float x = x0 + kTile * static_cast<float>(col), y = y0 + kTile * static_cast<float>(row);
-      const std::size_t i = static_cast<std::size_t>(row * kCols + col);
+      const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(kCols) + static_cast<std::size_t>(col);
       regions.push_back(PolygonRegion(fmt::format("Tile {}", i), {{x, y}, {x + kTile, y}, {x + kTile, y + kTile}, {x, y + kTile}},
                                       {Swatch(i * 2 + static_cast<std::size_t>(row))}));
     }

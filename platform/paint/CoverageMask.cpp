@@ -197,7 +197,7 @@ bool FindAffineMap(const engine::Mesh& mesh, const std::vector<TexelTriangle>& t
   for (const TexelTriangle& t : triangles) {
     const double tex[6] = {t.ax, t.ay, t.bx, t.by, t.cx, t.cy};
     const int idx[3] = {t.i0, t.i1, t.i2};
-    for (int k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < 3; ++k) {
       const auto& p = mesh.vertices[static_cast<std::size_t>(idx[k])];
       const double tx = tex[2 * k], ty = tex[2 * k + 1];
       if (std::fabs(out.m[0] * tx + out.m[1] * ty + out.m[2] - dbl(p.x)) > tolerance ||

@@ -275,7 +275,8 @@ const RegionPlane& PaintableMesh::Plane() {
     const engine::Quaternion q = t->localRotation();
     const float values[10] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z};
     if (same && (depth >= planeChain_.size() || planeChain_[depth].transform != t ||
-                 std::memcmp(planeChain_[depth].values, values, sizeof values) != 0))
+                 // Bit for bit on purpose: any change, even -0 for 0, recomputes the plane.
+                 std::memcmp(planeChain_[depth].values, values, sizeof values) != 0))  // NOLINT(bugprone-suspicious-memory-comparison)
       same = false;
     if (!same) {
       if (depth >= planeChain_.size()) planeChain_.resize(depth + 1);

@@ -25,6 +25,8 @@ RowBoundsKey StampFootprint::KeyOf(const Ellipse& e, double s2, int first, int l
   return {e.p0x, e.p0y, e.slope, e.invH00, e.h00, e.detH, s2, first, last, texW_};
 }
 
+// One pass over the disc's rows, kept whole: its bounds arithmetic is the stamp's hot loop.
+// NOLINTNEXTLINE(readability-function-size)
 bool StampFootprint::Build(const RegionPlane& plane, engine::Vector3 centre, float radius, float innerRadius,
                            const CoverageMask& mask) {
   // The texels within the radius are those with |o - c + p·u + q·v|² <= r², an ellipse in local
