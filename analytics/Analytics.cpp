@@ -36,7 +36,8 @@ void Analytics::Initialize() {
       2.0f,
       [] {
         AppmetricaAnalytics::ReportCustomEvent(
-            AnalyticsType::Extras, {"DeviceInfo", "ProcessorCount", std::to_string(engine::SystemInfo::processorCount())});
+            AnalyticsType::Extras,
+            {"DeviceInfo", "ProcessorCount", std::to_string(engine::SystemInfo::processorCount())});
       },
       true);
   if (auto ga = sdk::GameAnalytics::Get()) ga->Initialize();

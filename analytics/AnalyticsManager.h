@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "monetization/AdFormat.h"
 #include "analytics/AdImpressionData.h"
 #include "analytics/AnalyticsType.h"
+#include "monetization/AdFormat.h"
 #include "sdk/AdValue.h"
 #include "sdk/AppMetrica.h"
 

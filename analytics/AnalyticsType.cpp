@@ -2,9 +2,12 @@
 
 const char* ToString(AnalyticsType type) {
   switch (type) {
-    case AnalyticsType::Extras: return "Extras";
-    case AnalyticsType::GameData: return "GameData";
-    case AnalyticsType::Monetization: return "Monetization";
+    case AnalyticsType::Extras:
+      return "Extras";
+    case AnalyticsType::GameData:
+      return "GameData";
+    case AnalyticsType::Monetization:
+      return "Monetization";
   }
   return "Extras";
 }

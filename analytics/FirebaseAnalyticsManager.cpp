@@ -99,7 +99,8 @@ void FirebaseAnalyticsManager::LogEvent(const std::string& eventname,
   if (s.held.size() < kMaxHeldEvents) s.held.push_back({std::move(name), parameters});
 }
 
-void FirebaseAnalyticsManager::Send(const std::string& eventname, const std::vector<sdk::FirebaseParameter>& parameters) {
+void FirebaseAnalyticsManager::Send(const std::string& eventname,
+                                    const std::vector<sdk::FirebaseParameter>& parameters) {
   auto firebase = sdk::FirebaseAnalytics::Get();
   if (!firebase) return;
   if (parameters.empty())

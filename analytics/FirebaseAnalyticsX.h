@@ -9,8 +9,8 @@
 #include <atomic>
 #include <functional>
 
-#include "monetization/AdFormat.h"
 #include "analytics/AdImpressionData.h"
+#include "monetization/AdFormat.h"
 #include "sdk/AdValue.h"
 
 class FirebaseAnalyticsX {

@@ -24,14 +24,14 @@ using engine::Vector2;
 using engine::Vector3;
 
 // Frames the bot waits before it looks at the game again (at 120 frames a second).
-constexpr int kPressTakesEffect = 6;         // after a tap's release
-constexpr int kAfterScreenTap = 120;         // after a star, a next button or a gallery card
-constexpr int kCompletionEntrance = 90;      // the completion screen's entrance
-constexpr int kAfterCompletionNext = 90;     // after the completion screen's next button
-constexpr int kAfterGalleryButton = 30;      // opening or closing the gallery
-constexpr int kFinishedMuralNoticed = 60;    // a finished mural's buttons, before pressing next
-constexpr int kScreenSettles = 150;          // a screen between levels, its tweens (about 1 s)
-constexpr int kAfterLift = 30;               // a hesitant player's lift while tracing
+constexpr int kPressTakesEffect = 6;       // after a tap's release
+constexpr int kAfterScreenTap = 120;       // after a star, a next button or a gallery card
+constexpr int kCompletionEntrance = 90;    // the completion screen's entrance
+constexpr int kAfterCompletionNext = 90;   // after the completion screen's next button
+constexpr int kAfterGalleryButton = 30;    // opening or closing the gallery
+constexpr int kFinishedMuralNoticed = 60;  // a finished mural's buttons, before pressing next
+constexpr int kScreenSettles = 150;        // a screen between levels, its tweens (about 1 s)
+constexpr int kAfterLift = 30;             // a hesitant player's lift while tracing
 // The complete button stays up for a moment after a press (and ignores presses then): it is
 // pressed again only if it still shows this many frames later.
 constexpr std::uint64_t kCompleteButtonRetry = 180;
@@ -55,12 +55,18 @@ bool Showing(const engine::Ref<engine::GameObject>& go) { return go && go->activ
 
 const char* AutoplayBot::PhaseName() const {
   switch (phase_) {
-    case Phase::Starting: return "starting";
-    case Phase::Tracing: return "tracing";
-    case Phase::Picking: return "picking";
-    case Phase::Painting: return "painting";
-    case Phase::Completing: return "completing";
-    case Phase::Screens: return "screens";
+    case Phase::Starting:
+      return "starting";
+    case Phase::Tracing:
+      return "tracing";
+    case Phase::Picking:
+      return "picking";
+    case Phase::Painting:
+      return "painting";
+    case Phase::Completing:
+      return "completing";
+    case Phase::Screens:
+      return "screens";
   }
   return "?";
 }

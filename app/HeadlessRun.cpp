@@ -26,11 +26,11 @@ using Clock = std::chrono::steady_clock;
 using Json = nlohmann::ordered_json;
 
 // Simulated seconds allowed for each wait; a level's own limit is --level-limit.
-constexpr float kLevelStartLimit = 60.0f;   // the intro's hand-over, or the next level's start
-constexpr float kScreensLimit = 60.0f;      // the screens between a completed level and the next
-constexpr float kSkipLimit = 30.0f;         // the next level's start after a skip
-constexpr float kMuralLimit = 1200.0f;      // one mural, through the gallery to its next button
-constexpr float kLeaveMuralLimit = 30.0f;   // back in the gameplay scene
+constexpr float kLevelStartLimit = 60.0f;  // the intro's hand-over, or the next level's start
+constexpr float kScreensLimit = 60.0f;     // the screens between a completed level and the next
+constexpr float kSkipLimit = 30.0f;        // the next level's start after a skip
+constexpr float kMuralLimit = 1200.0f;     // one mural, through the gallery to its next button
+constexpr float kLeaveMuralLimit = 30.0f;  // back in the gameplay scene
 
 std::chrono::milliseconds::rep MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
@@ -144,12 +144,15 @@ void HeadlessRun::PlayLevel() {
   // level manager. (The stored level number is no sign: a catalogue of one stays at level 1.)
   const auto nextLevelStarted = [&] { return !playing && ServiceManager::CurrentLevelManager() != nullptr; };
   if (ok) ok = PlayUntil(nextLevelStarted, kScreensLimit);
-  PrintLine(Json{{"level", levelNumber},        {"character", shape.character},
-                 {"outlines", shape.outlines},  {"regions", shape.regions},
+  PrintLine(Json{{"level", levelNumber},
+                 {"character", shape.character},
+                 {"outlines", shape.outlines},
+                 {"regions", shape.regions},
                  {"painted", bot_.regionsPainted() - painted0},
                  {"frames", e_.clock().frameCount - frame0},
                  {"seconds", std::round((e_.clock().time - t0) * 100.0) / 100.0},
-                 {"wall_ms", MillisecondsSince(w0)}, {"completed", ok}});
+                 {"wall_ms", MillisecondsSince(w0)},
+                 {"completed", ok}});
   if (ok) {
     ++completed_;
   } else if (!StopRequested()) {
@@ -174,8 +177,11 @@ void HeadlessRun::PlayMural(const scenes::MuralEntry& m) {
   ++muralsAttempted_;
   const bool ok =
       PlayUntil([&] { return bot_.muralsCompleted() >= target || StopRequested(); }, kMuralLimit) && !StopRequested();
-  PrintLine(Json{{"mural", m.number}, {"name", m.name}, {"frames", e_.clock().frameCount - frame0},
-                 {"wall_ms", MillisecondsSince(w0)}, {"completed", ok}});
+  PrintLine(Json{{"mural", m.number},
+                 {"name", m.name},
+                 {"frames", e_.clock().frameCount - frame0},
+                 {"wall_ms", MillisecondsSince(w0)},
+                 {"completed", ok}});
   if (ok) {
     ++muralsDone_;
   } else if (!StopRequested()) {
@@ -203,6 +209,7 @@ Json HeadlessRun::Summary(int violations, std::chrono::milliseconds::rep wallMs)
 
 }  // namespace
 
-int RunHeadless(PlaySession& session, const scenes::GameConfig& config, const sdk::sim::SimAnalyticsServices& analytics) {
+int RunHeadless(PlaySession& session, const scenes::GameConfig& config,
+                const sdk::sim::SimAnalyticsServices& analytics) {
   return HeadlessRun(session, config).Run(analytics);
 }

@@ -10,4 +10,5 @@
 
 // Returns the program's exit status: 0 when every level and mural attempted was completed, the
 // run was not stopped and the simulated analytics services saw no rule broken.
-int RunHeadless(PlaySession& session, const scenes::GameConfig& config, const sdk::sim::SimAnalyticsServices& analytics);
+int RunHeadless(PlaySession& session, const scenes::GameConfig& config,
+                const sdk::sim::SimAnalyticsServices& analytics);

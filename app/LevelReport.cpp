@@ -70,8 +70,8 @@ nlohmann::ordered_json PressableButtons() {
         if (!button || !button->interactable || !canvas || buttons.contains(go->name())) continue;
         const engine::Rect b = rt->CanvasRect();
         const float k = canvas->scaleFactor();
-        buttons[go->name()] = {std::lround(b.x * k), std::lround(height - (b.y + b.height) * k), std::lround(b.width * k),
-                               std::lround(b.height * k)};
+        buttons[go->name()] = {std::lround(b.x * k), std::lround(height - (b.y + b.height) * k),
+                               std::lround(b.width * k), std::lround(b.height * k)};
       }
     }
   return buttons;
@@ -80,8 +80,10 @@ nlohmann::ordered_json PressableButtons() {
 }  // namespace
 
 nlohmann::ordered_json LevelReport() {
-  nlohmann::ordered_json r{{"level", prefs::PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, 1)}, {"outlinesTraced", 0},
-                           {"painting", false}, {"region", -1}};
+  nlohmann::ordered_json r{{"level", prefs::PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, 1)},
+                           {"outlinesTraced", 0},
+                           {"painting", false},
+                           {"region", -1}};
   ServiceManager* hub = ServiceManager::instance.Get();
   if (!hub || !hub->levelManager || !hub->levelManager->currentCharacter) return r;
   LevelManager& lm = *hub->levelManager;

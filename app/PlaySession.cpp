@@ -38,7 +38,8 @@ void PlaySession::Screenshot(const std::string& name) {
   if (!windowed) backend.Draw(engine);  // headless frames are not drawn unless a picture is wanted
   std::string err;
   const std::string path = (std::filesystem::path(options.screenshots) / (name + ".png")).string();
-  if (!backend.SaveScreenshot(path, &err)) std::fprintf(stderr, "tracepaint: screenshot %s: %s\n", path.c_str(), err.c_str());
+  if (!backend.SaveScreenshot(path, &err))
+    std::fprintf(stderr, "tracepaint: screenshot %s: %s\n", path.c_str(), err.c_str());
 }
 
 void PlaySession::WriteReport(nlohmann::ordered_json extra) const {
@@ -46,7 +47,7 @@ void PlaySession::WriteReport(nlohmann::ordered_json extra) const {
   nlohmann::ordered_json r = LevelReport();
   // What the service layer shows: the toast on screen and the hidden log switch.
   r["toast"] = backend.IsOpen() && backend.toasts().current() ? nlohmann::ordered_json(backend.toasts().current()->text)
-                                                               : nlohmann::ordered_json(nullptr);
+                                                              : nlohmann::ordered_json(nullptr);
   r["toastsShown"] = backend.IsOpen() ? backend.toasts().shownCount() : 0;
   r["useLogs"] = AdConstants::UseLogs();
   r["network"] = engine::ReachabilityName(engine::Application::internetReachability());

@@ -3,7 +3,6 @@
 // autoplay bot with its milestones and phase traces, the screenshots and the report file.
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 
 #include "app/AutoplayBot.h"

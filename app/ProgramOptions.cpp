@@ -1,7 +1,6 @@
 #include "app/ProgramOptions.h"
 
 #include <CLI/CLI.hpp>
-
 #include <cstdlib>
 
 #include "android/ProfileCatalog.h"
@@ -31,7 +30,8 @@ void AddRunOptions(CLI::App& cli, ProgramOptions& opt) {
   cli.add_flag("--window", opt.window, "Open the game's window (the default when there is a display)");
   cli.add_flag("--autoplay", opt.autoplay, "Let the autoplay bot play (always on when headless)");
   cli.add_option("--levels", opt.levels, "Levels the bot plays (0: the whole catalogue)")->check(CLI::Range(0, 1000));
-  cli.add_option("--level-limit", opt.levelLimit, "Simulated seconds a level may take before it is marked stuck and skipped")
+  cli.add_option("--level-limit", opt.levelLimit,
+                 "Simulated seconds a level may take before it is marked stuck and skipped")
       ->check(CLI::Range(0.1f, 3600.0f));
   cli.add_flag("--murals", opt.murals, "After the levels, the bot paints every mural of the gallery");
   cli.add_option("--screenshots", opt.screenshots, "Directory for screenshots (PNG)");
@@ -39,14 +39,16 @@ void AddRunOptions(CLI::App& cli, ProgramOptions& opt) {
 
 // Where things are kept, the simulated device and its services.
 void AddSetupOptions(CLI::App& cli, ProgramOptions& opt) {
-  cli.add_option("--data-dir", opt.dataDir, "Where the player's progress is kept (default: $TRACEPAINT_DATA_DIR or the user's data home)");
+  cli.add_option("--data-dir", opt.dataDir,
+                 "Where the player's progress is kept (default: $TRACEPAINT_DATA_DIR or the user's data home)");
   cli.add_option("--device", opt.device, "Device profile to run as")->check(CLI::IsMember(android::ProfileNames()));
   cli.add_option("--seed", opt.seed, "Seed of the shared random generator and of every simulated service");
   cli.add_option("--network", opt.network, "The simulated device's reachability (the window's F9 key cycles it)")
       ->check(CLI::IsMember({"lan", "carrier", "none"}));
   cli.add_option("--service-behaviour", opt.serviceBehaviour,
                  "JSON file of the simulated services' behaviour (default: the settings file's serviceBehaviour)");
-  cli.add_option("--fixed-step", opt.fixedStep, "Seconds per frame of the headless run")->check(CLI::Range(0.001f, 0.1f));
+  cli.add_option("--fixed-step", opt.fixedStep, "Seconds per frame of the headless run")
+      ->check(CLI::Range(0.001f, 0.1f));
   cli.add_flag("--reset", opt.reset, "Start from a fresh store");
   cli.add_option("--content", opt.contentDir, "Imported content directory (default: the build's)");
   cli.add_option("--art", opt.artDir, "Directory of the pictures");
@@ -63,7 +65,8 @@ void AddOutputOptions(CLI::App& cli, ProgramOptions& opt) {
                "Window: the bot traces and paints, and leaves the screens between levels to the person");
   cli.add_flag("--trace", opt.trace, "Print the bot's phases and milestones to stderr");
   cli.add_option("--remote-config", opt.remoteConfig,
-                 "Where remote configuration comes from: off, file:PATH or an http/https address (default: the settings file's remoteConfig, else off)")
+                 "Where remote configuration comes from: off, file:PATH or an http/https address (default: the "
+                 "settings file's remoteConfig, else off)")
       ->check(CLI::Validator(
           [](std::string& s) {
             std::string why;

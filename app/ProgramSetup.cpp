@@ -29,7 +29,8 @@ void PrintError(const std::string& error) { std::fprintf(stderr, "tracepaint: %s
 std::string RemoteConfigChoice(const ProgramOptions& opt, const startup::GameSettings& settings,
                                const std::filesystem::path& settingsFile) {
   std::string choice = opt.remoteConfig.empty() ? settings.remoteConfig : opt.remoteConfig;
-  if (opt.remoteConfig.empty() && choice.rfind("file:", 0) == 0 && std::filesystem::path(choice.substr(5)).is_relative())
+  if (opt.remoteConfig.empty() && choice.rfind("file:", 0) == 0 &&
+      std::filesystem::path(choice.substr(5)).is_relative())
     choice = "file:" + (settingsFile.parent_path() / choice.substr(5)).string();
   return choice;
 }
@@ -85,8 +86,10 @@ services::ServiceHostSettings ServiceHostSettingsFor(const ProgramOptions& opt, 
     behaviourFile = (settingsFile.parent_path() / settings.serviceBehaviour).string();
   if (!behaviourFile.empty()) {
     std::string err;
-    if (auto doc = services::LoadBehaviourFile(behaviourFile, &err)) serviceSettings.behaviour = *std::move(doc);
-    else PrintError(err);
+    if (auto doc = services::LoadBehaviourFile(behaviourFile, &err))
+      serviceSettings.behaviour = *std::move(doc);
+    else
+      PrintError(err);
   }
   return serviceSettings;
 }
@@ -105,7 +108,8 @@ InstalledRemoteConfig::InstalledRemoteConfig(const ProgramOptions& opt, const st
   options.installationId = sdk::LoadOrCreateInstallationId(dataDir, PrintError);
   options.host = &serviceHost;  // a file's latency runs on service time: headless runs repeat
   options.record = [&serviceHost](bool isCallback, std::string_view op, const nlohmann::ordered_json& fields) {
-    serviceHost.Record("firebase", isCallback ? services::RecordKind::Callback : services::RecordKind::Call, op, fields);
+    serviceHost.Record("firebase", isCallback ? services::RecordKind::Callback : services::RecordKind::Call, op,
+                       fields);
   };
   client_ = std::make_unique<sdk::RemoteConfigClient>(std::move(backend), std::move(options));
   sdk::RemoteConfig::Install(client_.get());
@@ -129,7 +133,8 @@ bool SetUpContent(const ProgramOptions& opt, const startup::GameSettings& settin
                    contentError.empty() ? "no folder given" : contentError.c_str());
       return false;
     }
-    if (!contentError.empty()) std::fprintf(stderr, "tracepaint: %s; playing the built-in characters\n", contentError.c_str());
+    if (!contentError.empty())
+      std::fprintf(stderr, "tracepaint: %s; playing the built-in characters\n", contentError.c_str());
     scenes::UseDemoContent(config);
   }
   scenes::RegisterMuralGalleryTemplate();
@@ -152,7 +157,8 @@ bool OpenDrawing(desktop::DesktopBackend& backend, engine::Engine& e, const Prog
   dopt.soundDir = opt.soundDir;
   std::string err;
   if (!backend.Open(dopt, &err)) {
-    std::fprintf(stderr, "tracepaint: cannot open the %s: %s\n", windowed ? "window" : "off-screen surface", err.c_str());
+    std::fprintf(stderr, "tracepaint: cannot open the %s: %s\n", windowed ? "window" : "off-screen surface",
+                 err.c_str());
     return !windowed;
   }
   backend.Attach(e);

@@ -42,8 +42,10 @@ class ConnectivityWatchClient {
     if (probe_->Result().value_or(net::WebResult{net::WebError::Connection, 0, ""}).IsSuccess())
       net::WebClient::Install(&web_);
     else
-      std::fprintf(stderr, "tracepaint: %s did not answer: playing without the connectivity watch (--network-check keeps it on)\n",
-                   address_.c_str());
+      std::fprintf(
+          stderr,
+          "tracepaint: %s did not answer: playing without the connectivity watch (--network-check keeps it on)\n",
+          address_.c_str());
     probe_.reset();
   }
 

@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
   if (!OpenDrawing(backend, e, opt, windowed)) return 2;
   if (!opt.screenshots.empty()) std::filesystem::create_directories(opt.screenshots);
 
-  std::fprintf(stderr, "Trace & Paint %s on device '%s'; progress in %s\n", e.app().version.c_str(), profile.name.c_str(),
-               dataDir.string().c_str());
+  std::fprintf(stderr, "Trace & Paint %s on device '%s'; progress in %s\n", e.app().version.c_str(),
+               profile.name.c_str(), dataDir.string().c_str());
   scenes::BuildServiceHub();
   engine::SceneManager::LoadScene(0);  // the intro, which hands over to "Gameplay"
 

@@ -1,15 +1,22 @@
 #include "audio/SettingsButtonScript.h"
 
-#include "state/Constants.h"
 #include "runtime/EngineTweens.h"
+#include "state/Constants.h"
 
 void SettingsButtonScript::ShowState() {
   bool on = false;
   switch (buttonType) {
-    case SettingButtonType::music_btn: on = Constants::MusicState(); break;
-    case SettingButtonType::sfx_btn: on = Constants::SfxState(); break;
-    case SettingButtonType::haptics_btn: on = Constants::HapticState(); break;
-    case SettingButtonType::none: return;
+    case SettingButtonType::music_btn:
+      on = Constants::MusicState();
+      break;
+    case SettingButtonType::sfx_btn:
+      on = Constants::SfxState();
+      break;
+    case SettingButtonType::haptics_btn:
+      on = Constants::HapticState();
+      break;
+    case SettingButtonType::none:
+      return;
   }
   if (btnIcon) runtime::DOFade(*btnIcon, on ? 1.0f : 0.5f, 0.2f)->SetEase(tween::Ease::Linear);
 }
@@ -18,10 +25,17 @@ void SettingsButtonScript::Start() { ShowState(); }
 
 void SettingsButtonScript::OnButtonClickResponse() {
   switch (buttonType) {
-    case SettingButtonType::haptics_btn: Constants::SetHapticState(!Constants::HapticState()); break;
-    case SettingButtonType::sfx_btn: Constants::SetSfxState(!Constants::SfxState()); break;
-    case SettingButtonType::music_btn: Constants::SetMusicState(!Constants::MusicState()); break;
-    case SettingButtonType::none: break;
+    case SettingButtonType::haptics_btn:
+      Constants::SetHapticState(!Constants::HapticState());
+      break;
+    case SettingButtonType::sfx_btn:
+      Constants::SetSfxState(!Constants::SfxState());
+      break;
+    case SettingButtonType::music_btn:
+      Constants::SetMusicState(!Constants::MusicState());
+      break;
+    case SettingButtonType::none:
+      break;
   }
   ShowState();
   // A toggle closes the settings panel it sits on.

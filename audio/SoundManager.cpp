@@ -2,16 +2,19 @@
 
 #include <cstddef>
 
-#include "state/Delegates.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "state/Constants.h"
+#include "state/Delegates.h"
 
 const char* ToString(AudioSources s) {
   switch (s) {
-    case AudioSources::BGMusic: return "BGMusic";
-    case AudioSources::Click: return "Click";
-    case AudioSources::LineAndColorComplete: return "LineAndColorComplete";
+    case AudioSources::BGMusic:
+      return "BGMusic";
+    case AudioSources::Click:
+      return "Click";
+    case AudioSources::LineAndColorComplete:
+      return "LineAndColorComplete";
   }
   return "?";
 }

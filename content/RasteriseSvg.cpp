@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
   const std::string in = argv[1], out = argv[2];
   const int width = ParseSize(argv[3]), height = ParseSize(argv[4]);
   if (width == 0 || height == 0) {
-    std::fprintf(stderr, "tp-rasterise-svg: the size must be whole pixels from 1 to 8192, not '%s' x '%s'\n", argv[3], argv[4]);
+    std::fprintf(stderr, "tp-rasterise-svg: the size must be whole pixels from 1 to 8192, not '%s' x '%s'\n", argv[3],
+                 argv[4]);
     return 2;
   }
 

@@ -66,8 +66,9 @@ void CalculatorHit::AdjustSettingsBasedOnDevice() {
     timerOffset = 1.0f;
   }
   engine::QualitySettings::SetQualityLevel(quality);
-  engine::Log::Info(fmt::format("$$$Device RAM: {0}MB, Processor Frequency: {1}MHz, Core Count: {2}, Total Processor Power: {3}",
-                                memory, clock, cores, power));
+  engine::Log::Info(
+      fmt::format("$$$Device RAM: {0}MB, Processor Frequency: {1}MHz, Core Count: {2}, Total Processor Power: {3}",
+                  memory, clock, cores, power));
   engine::Log::Info(fmt::format("$$$Assigned Length: {0}, MinHitDistance: {1}", Length_, MinHitDistance_));
 }
 

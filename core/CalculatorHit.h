@@ -68,11 +68,11 @@ class CalculatorHit : public engine::Component {
   int Length_ = 10;
   float MinHitDistance_ = 0.05f;
   engine::Quaternion m_Rotation{};
-  int maxHits = 100;                // not used
-  int minHits = 50;                 // not used
-  float minAcceptableFPS = 60.0f;   // not used
-  float minDistance = 0.01f;        // not used
-  float maxDistance = 0.03f;        // not used
+  int maxHits = 100;               // not used
+  int minHits = 50;                // not used
+  float minAcceptableFPS = 60.0f;  // not used
+  float minDistance = 0.01f;       // not used
+  float maxDistance = 0.03f;       // not used
   engine::Vector2 MinMaxRadius{0.045f, 0.12f};
   engine::Vector3 OldHit{};
   engine::Ref<paint::SphereBrush> PaintSphere;

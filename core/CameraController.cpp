@@ -5,7 +5,6 @@
 
 #include "core/Character.h"
 #include "core/GlideClamp.h"
-#include "state/Delegates.h"
 #include "core/ServiceManager.h"
 #include "core/VisibilityChecker.h"
 #include "engine/Log.h"
@@ -14,6 +13,7 @@
 #include "engine/Transform.h"
 #include "progression/LevelManager.h"
 #include "runtime/EngineTweens.h"
+#include "state/Delegates.h"
 
 namespace {
 

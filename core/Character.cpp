@@ -13,8 +13,10 @@
 
 void Character::OnEnable() {
   engine::Input::SetMultiTouchEnabled(false);
-  if (isMural) StartRoutine(StartPaint());
-  else StartOutline();
+  if (isMural)
+    StartRoutine(StartPaint());
+  else
+    StartOutline();
 }
 
 void Character::Start() {

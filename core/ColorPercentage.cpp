@@ -17,7 +17,8 @@ paint::ColorCounter* ColorPercentage::SelectedCounter() {
   paint::ColorCounter* counter = area ? area->paintColorCounter() : nullptr;
   if (!counter) return nullptr;
   // The counter keeps its counts up to date as texels change; only a new colour costs a recount.
-  if (counter->colorCount() != 1 || !(counter->colors().front() == ui->_countColor)) counter->SetColors({ui->_countColor});
+  if (counter->colorCount() != 1 || !(counter->colors().front() == ui->_countColor))
+    counter->SetColors({ui->_countColor});
   return counter;
 }
 

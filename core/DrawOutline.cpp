@@ -6,7 +6,6 @@
 #include "audio/SoundManager.h"
 #include "core/CameraController.h"
 #include "core/Character.h"
-#include "state/Delegates.h"
 #include "core/OutlinePath.h"
 #include "core/PaintArea.h"
 #include "core/PaintColors.h"
@@ -20,10 +19,11 @@
 #include "engine/Quaternion.h"
 #include "engine/Resources.h"
 #include "prefs/PlayerPrefs.h"
-#include "state/Constants.h"
 #include "progression/LevelManager.h"
-#include "state/PrefKeys.h"
 #include "runtime/EngineTweens.h"
+#include "state/Constants.h"
+#include "state/Delegates.h"
+#include "state/PrefKeys.h"
 
 using engine::Vector3;
 
@@ -81,7 +81,8 @@ void DrawOutline::Initilize() {
   PlaceMarkers(*SelectedPath);
   SetMarkersActive(true, false);
 
-  if (Controller && Controller->penParticle) Controller->penParticle->startColor = engine::Color{0.0f, 0.0f, 0.0f, 1.0f};
+  if (Controller && Controller->penParticle)
+    Controller->penParticle->startColor = engine::Color{0.0f, 0.0f, 0.0f, 1.0f};
 }
 
 void DrawOutline::DoUpdate() {
@@ -120,8 +121,10 @@ void DrawOutline::DoUpdate() {
       SetMarkersActive(false, true);
     }
 
-    if (follower.GetPercent() > kNearlyDone) SetActiveIfSet(AudioObj, false);
-    else if (Constants::SfxState()) SetActiveIfSet(AudioObj, true);
+    if (follower.GetPercent() > kNearlyDone)
+      SetActiveIfSet(AudioObj, false);
+    else if (Constants::SfxState())
+      SetActiveIfSet(AudioObj, true);
 
     if (Controller->penParticle) Controller->penParticle->gameObject().SetActive(true);
     return;

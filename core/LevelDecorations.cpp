@@ -1,9 +1,9 @@
 #include "core/LevelDecorations.h"
 
 #include "core/Character.h"
+#include "core/DrawOutline.h"
 #include "core/PaintColors.h"
 #include "core/PenControl.h"
-#include "core/DrawOutline.h"
 #include "core/ServiceManager.h"
 #include "core/SwipePad.h"
 #include "core/UIManager.h"
@@ -11,8 +11,8 @@
 #include "engine/Random.h"
 #include "prefs/PlayerPrefs.h"
 #include "progression/LevelManager.h"
-#include "state/PrefKeys.h"
 #include "runtime/EngineTweens.h"
+#include "state/PrefKeys.h"
 #include "tween/TweenEngine.h"
 
 namespace {
@@ -28,7 +28,8 @@ std::shared_ptr<tween::Tween> FadeSprite(engine::SpriteRenderer& renderer, float
 
 // The pen controller runs the painting phase: tracing is over for this character.
 bool PaintingHasBegun(LevelManager& level, Character& character) {
-  return level.PenController && character.paintAreas && level.PenController->CurrentDrawing() == character.paintAreas.Get();
+  return level.PenController && character.paintAreas &&
+         level.PenController->CurrentDrawing() == character.paintAreas.Get();
 }
 
 int StoredHandHolding() {
@@ -106,9 +107,10 @@ void NextLineHint::Update() {
   LevelManager* level = hub ? hub->levelManager.Get() : nullptr;
   Character* character = level ? level->currentCharacter.Get() : nullptr;
   const DrawOutline* outlines = character ? character->outlines.Get() : nullptr;
-  const bool waiting = outlines && !PaintingHasBegun(*level, *character) && outlines->gameObject().activeInHierarchy() &&
-                       outlines->index >= 1 && outlines->index < static_cast<int>(outlines->Outlines.size()) &&
-                       !outlines->IsPenTweening() && !SwipePad::Pressed;
+  const bool waiting = outlines && !PaintingHasBegun(*level, *character) &&
+                       outlines->gameObject().activeInHierarchy() && outlines->index >= 1 &&
+                       outlines->index < static_cast<int>(outlines->Outlines.size()) && !outlines->IsPenTweening() &&
+                       !SwipePad::Pressed;
   text->color.a = waiting ? 1.0f : 0.0f;
 }
 

@@ -19,7 +19,7 @@ class OutlinePath : public engine::Component {
   engine::Ref<engine::GameObject> Dots;
   engine::Ref<engine::GameObject> Emoji;
   engine::Event<> onComplete;
-  float orthographicSize = 0.0f;  // zoom-in (size subtracted) when enabled; 0 or less: none
+  float orthographicSize = 0.0f;                // zoom-in (size subtracted) when enabled; 0 or less: none
   engine::Ref<paint::PaintableMesh> paintable;  // not used
   engine::Ref<spline::SplineComputer> sComputer;
   engine::Ref<spline::SplineMesh> splineMesh;

@@ -18,8 +18,8 @@
 #include "engine/Mathf.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Quaternion.h"
-#include "state/Constants.h"
 #include "progression/LevelManager.h"
+#include "state/Constants.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -267,8 +267,7 @@ Vector3 PaintColors::ClosestPointOnTriangle(Vector3 p, Vector3 a, Vector3 b, Vec
   if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) return a + ac * (d2 / (d2 - d6));
 
   const float va = d3 * d6 - d5 * d4;
-  if (va <= 0.0f && d4 - d3 >= 0.0f && d5 - d6 >= 0.0f)
-    return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+  if (va <= 0.0f && d4 - d3 >= 0.0f && d5 - d6 >= 0.0f) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
 
   const float s = 1.0f / (va + vb + vc);
   return a + ab * (vb * s) + ac * (vc * s);

@@ -18,11 +18,11 @@ class PenControl;
 
 class PaintColors : public DrawingBase {
  public:
-  engine::Ref<engine::GameObject> AudioObj;  // the pen's looping painting sound (set at load)
-  int currentIndex = 0;                      // not used
-  int index = -1;                            // current region; -1 before the first
-  std::vector<engine::Ref<PaintArea>> PaintAreas;  // painting order (set by the content loader)
-  engine::Ref<engine::Transform> pen;              // the pen object (set at load)
+  engine::Ref<engine::GameObject> AudioObj;                // the pen's looping painting sound (set at load)
+  int currentIndex = 0;                                    // not used
+  int index = -1;                                          // current region; -1 before the first
+  std::vector<engine::Ref<PaintArea>> PaintAreas;          // painting order (set by the content loader)
+  engine::Ref<engine::Transform> pen;                      // the pen object (set at load)
   std::vector<engine::Ref<PaintArea>> autoFillPaintAreas;  // tinted when the outlines are done
 
   // The region at `index`, or the first region when `index` is outside; when in range and this
@@ -52,7 +52,8 @@ class PaintColors : public DrawingBase {
   // Barycentric test that ignores the distance from the plane; the edge v1-v2 is outside.
   static bool IsPointInTriangle(engine::Vector3 p, engine::Vector3 v0, engine::Vector3 v1, engine::Vector3 v2);
   // The point of the triangle nearest to p.
-  static engine::Vector3 ClosestPointOnTriangle(engine::Vector3 p, engine::Vector3 a, engine::Vector3 b, engine::Vector3 c);
+  static engine::Vector3 ClosestPointOnTriangle(engine::Vector3 p, engine::Vector3 a, engine::Vector3 b,
+                                                engine::Vector3 c);
   // Uses the cached mesh of the current region.
   bool IsPointInsideMesh(engine::Vector3 localPoint) const;
   // The nearest point of the mesh to the target; the pen position when there are no triangles.

@@ -17,12 +17,11 @@ void PaintIndication::OnEnable() {
   if (!renderer) return;
   // The renderer's material colour belongs to this renderer alone, so the pulse touches no other hint.
   engine::Ref<engine::MeshRenderer> target = renderer;
-  pulse_ = tween::TweenEngine::Main().To<float>(
-      [target] { return target ? target->materialColor.a : 0.0f; },
-      [target](const float& a) {
-        if (target) target->materialColor.a = a;
-      },
-      kPulseAlpha, kPulseSeconds);
+  pulse_ = tween::TweenEngine::Main().To<float>([target] { return target ? target->materialColor.a : 0.0f; },
+                                                [target](const float& a) {
+                                                  if (target) target->materialColor.a = a;
+                                                },
+                                                kPulseAlpha, kPulseSeconds);
   pulse_->SetEase(tween::Ease::InOutSine).SetLoops(-1, tween::LoopType::Yoyo).SetTarget(runtime::TargetOf(*renderer));
 }
 

@@ -18,12 +18,18 @@ engine::Ref<ServiceManager> ServiceManager::instance;
 
 const char* ToString(ProcessorType t) {
   switch (t) {
-    case ProcessorType::SnapdragonHigh: return "SnapdragonHigh";
-    case ProcessorType::SnapdragonLow: return "SnapdragonLow";
-    case ProcessorType::MediaTek: return "MediaTek";
-    case ProcessorType::Exynos: return "Exynos";
-    case ProcessorType::Kirin: return "Kirin";
-    case ProcessorType::Unknown: return "Unknown";
+    case ProcessorType::SnapdragonHigh:
+      return "SnapdragonHigh";
+    case ProcessorType::SnapdragonLow:
+      return "SnapdragonLow";
+    case ProcessorType::MediaTek:
+      return "MediaTek";
+    case ProcessorType::Exynos:
+      return "Exynos";
+    case ProcessorType::Kirin:
+      return "Kirin";
+    case ProcessorType::Unknown:
+      return "Unknown";
   }
   return "?";
 }
@@ -83,8 +89,8 @@ ProcessorType ServiceManager::GetProcessorType() const {
   const std::string platform = bridge.CallStaticString("android.os.SystemProperties", "get", {"ro.board.platform"});
 
   // Built on every call, like the rest of the classification.
-  const std::map<std::string, int> boards{{"kona", 865}, {"bengal", 662}, {"lito", 765}, {"trinket", 720},
-                                          {"atoll", 730}, {"sdm", 0},     {"msm", 0}};
+  const std::map<std::string, int> boards{{"kona", 865},  {"bengal", 662}, {"lito", 765}, {"trinket", 720},
+                                          {"atoll", 730}, {"sdm", 0},      {"msm", 0}};
   std::string lower = platform;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 
@@ -108,10 +114,11 @@ ProcessorType ServiceManager::GetProcessorType() const {
 
 void ServiceManager::StartLoading(std::function<void()> callBack, std::function<void()> callBack2) {
   engine::Ref<ServiceManager> self(this);
-  newLoading->FadingEffectOfLoading(1.0f, 0.2f, [self, callBack = std::move(callBack), callBack2 = std::move(callBack2)] {
-    if (callBack) callBack();
-    if (self) self->StartRoutine(self->StopLoading(0.1f, callBack2));
-  });
+  newLoading->FadingEffectOfLoading(1.0f, 0.2f,
+                                    [self, callBack = std::move(callBack), callBack2 = std::move(callBack2)] {
+                                      if (callBack) callBack();
+                                      if (self) self->StartRoutine(self->StopLoading(0.1f, callBack2));
+                                    });
 }
 
 engine::Routine ServiceManager::StopLoading(float time, std::function<void()> CallBack) {

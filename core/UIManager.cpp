@@ -23,9 +23,9 @@
 #include "monetization/AdsManager.h"
 #include "prefs/PlayerPrefs.h"
 #include "progression/LevelManager.h"
+#include "runtime/EngineTweens.h"
 #include "state/PrefKeys.h"
 #include "state/SceneNames.h"
-#include "runtime/EngineTweens.h"
 #include "tween/Tween.h"
 
 using prefs::PlayerPrefs;
@@ -161,10 +161,12 @@ void UIManager::UpdateColors() {
     return;
   }
   if (colors.size() < ColorBtns.size())
-    engine::Log::Error(fmt::format("UIManager: region '{}' has {} colours for {} palette buttons; the rest keep "
-                                   "their colour",
-                                   area->gameObject().name(), colors.size(), ColorBtns.size()));
-  for (std::size_t i = 0; i < ColorBtns.size() && i < colors.size(); ++i) SetButtonColor(static_cast<int>(i), colors[i]);
+    engine::Log::Error(
+        fmt::format("UIManager: region '{}' has {} colours for {} palette buttons; the rest keep "
+                    "their colour",
+                    area->gameObject().name(), colors.size(), ColorBtns.size()));
+  for (std::size_t i = 0; i < ColorBtns.size() && i < colors.size(); ++i)
+    SetButtonColor(static_cast<int>(i), colors[i]);
 }
 
 void UIManager::SelectColor(int index) {

@@ -30,15 +30,20 @@ void AdConstants::EnableLogs() {
 const char* AdConstants::GetAdmobTestID(AdFormat format) {
   switch (format) {
     case AdFormat::Banner:
-    case AdFormat::MRec: return "ca-app-pub-3940256099942544/6300978111";
-    case AdFormat::Interstitial: return "ca-app-pub-3940256099942544/1033173712";
-    case AdFormat::Rewarded: return "ca-app-pub-3940256099942544/5224354917";
+    case AdFormat::MRec:
+      return "ca-app-pub-3940256099942544/6300978111";
+    case AdFormat::Interstitial:
+      return "ca-app-pub-3940256099942544/1033173712";
+    case AdFormat::Rewarded:
+      return "ca-app-pub-3940256099942544/5224354917";
     case AdFormat::AppOpen: {
       const AdsManager* manager = AdsManager::Instance.Get();
       return manager && manager->UseAdmobAppopen ? "ca-app-pub-3940256099942544/9257395921" : nullptr;
     }
-    case AdFormat::NativeAd: return "ca-app-pub-3940256099942544/2247696110";
-    case AdFormat::CollapsibleBanner: return "ca-app-pub-3940256099942544/2014213617";
+    case AdFormat::NativeAd:
+      return "ca-app-pub-3940256099942544/2247696110";
+    case AdFormat::CollapsibleBanner:
+      return "ca-app-pub-3940256099942544/2014213617";
   }
   return nullptr;
 }

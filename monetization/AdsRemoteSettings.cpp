@@ -33,9 +33,12 @@ void ReadInt(const json& doc, const char* key, int& out) {
 }  // namespace
 
 std::string AdsRemoteSettings::ToJson() const {
-  nlohmann::ordered_json j{{"ShowInternetPopup", ShowInternetPopup},   {"UseAdmobSDK", UseAdmobSDK},
-                           {"UseAdmobAppopen", UseAdmobAppopen},       {"UseAdmobCollapsible", UseAdmobCollapsible},
-                           {"NextInterstitialDelay", NextInterstitialDelay}, {"BannerRefreshRate", BannerRefreshRate},
+  nlohmann::ordered_json j{{"ShowInternetPopup", ShowInternetPopup},
+                           {"UseAdmobSDK", UseAdmobSDK},
+                           {"UseAdmobAppopen", UseAdmobAppopen},
+                           {"UseAdmobCollapsible", UseAdmobCollapsible},
+                           {"NextInterstitialDelay", NextInterstitialDelay},
+                           {"BannerRefreshRate", BannerRefreshRate},
                            {"MRecRefreshRate", MRecRefreshRate}};
   return j.dump();
 }

@@ -55,7 +55,8 @@ void Report(const std::exception_ptr& failure) noexcept {
   } catch (...) {
     // The report itself failed (no logger class, a sink fault): the last resort cannot throw.
     try {
-      engine::Log::PlatformError("Dispatcher: an action failed and its report failed too: " + DebugAds::MessageOf(failure));
+      engine::Log::PlatformError("Dispatcher: an action failed and its report failed too: " +
+                                 DebugAds::MessageOf(failure));
     } catch (...) {
     }
   }

@@ -28,7 +28,7 @@ class FrameAnimator : public engine::Component {
   bool isDelay = false;
   bool isFade = false;  // transparent on enable, opaque at each start
   bool isLoop = true;
-  bool isResources = false;  // asks OnValidate to rebuild `sprites` from basePath + spritePaths
+  bool isResources = false;    // asks OnValidate to rebuild `sprites` from basePath + spritePaths
   engine::Event<> onComplete;  // a non-looping forward run stepped past its last sprite
   engine::Event<> onDisable;
   engine::Event<> onEnable;

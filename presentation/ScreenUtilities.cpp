@@ -1,9 +1,9 @@
 #include "presentation/ScreenUtilities.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "engine/Application.h"
 #include "engine/Canvas.h"

@@ -24,14 +24,14 @@
 #include "monetization/AdsManager.h"
 #include "prefs/PlayerPrefs.h"
 #include "presentation/TweenWidgets.h"
-#include "state/Constants.h"
-#include "state/LevelTextDelegates.h"
 #include "progression/PenCollection.h"
 #include "progression/RateUs.h"
-#include "state/PrefKeys.h"
-#include "state/SceneNames.h"
 #include "runtime/EngineTweens.h"
 #include "spline/SplineFollower.h"
+#include "state/Constants.h"
+#include "state/LevelTextDelegates.h"
+#include "state/PrefKeys.h"
+#include "state/SceneNames.h"
 
 using prefs::PlayerPrefs;
 
@@ -341,8 +341,8 @@ void LevelManager::Rate() {
 }
 
 void LevelManager::Feedback() {
-  const std::string subject = MyEscapeURL("User Feedback [" + engine::Application::version() + "] - " +
-                                          engine::Application::productName());
+  const std::string subject =
+      MyEscapeURL("User Feedback [" + engine::Application::version() + "] - " + engine::Application::productName());
   const std::string body = MyEscapeURL("");
   engine::Application::OpenURL("mailto:" + feedbackAddress + "?subject=" + subject + "&body=" + body);
   PlayerPrefs::SetInt(PrefKeys::AlreadyRate, PrefKeys::AlreadyRate_Done);
@@ -356,8 +356,8 @@ std::string LevelManager::MyEscapeURL(const std::string& url) {
   form.reserve(url.size() * 3);
   for (const char ch : url) {
     const auto c = static_cast<unsigned char>(ch);
-    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                            c == '-' || c == '_' || c == '.' || c == '~';
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                            c == '_' || c == '.' || c == '~';
     if (unreserved) {
       form += ch;
     } else if (c == ' ') {
@@ -372,8 +372,10 @@ std::string LevelManager::MyEscapeURL(const std::string& url) {
   std::string out;
   out.reserve(form.size() + form.size() / 2);
   for (const char ch : form) {
-    if (ch == '+') out += "%20";
-    else out += ch;
+    if (ch == '+')
+      out += "%20";
+    else
+      out += ch;
   }
   return out;
 }
@@ -410,8 +412,10 @@ void LevelManager::LoadCharacter(int characterID) {
     engine::Destroy(currentCharacter->gameObject());
     currentCharacter.Reset();
   }
-  if (IsGameplayScene()) StartRoutine(LoadCharacterAsync(characterID));
-  else StartRoutine(LoadMuralCharacterAsync());
+  if (IsGameplayScene())
+    StartRoutine(LoadCharacterAsync(characterID));
+  else
+    StartRoutine(LoadMuralCharacterAsync());
 }
 
 engine::Routine LevelManager::LoadCharacterAsync(int characterID) {
@@ -424,8 +428,8 @@ engine::Routine LevelManager::LoadCharacterAsync(int characterID) {
   if (characterID < 0 || characterID >= n) {
     // A catalogue shortened since the index was stored, or a damaged store: start again from its
     // first character.
-    engine::Log::Warning(fmt::format("character index {} is outside the catalogue of {}; loading character 0",
-                                     characterID, n));
+    engine::Log::Warning(
+        fmt::format("character index {} is outside the catalogue of {}; loading character 0", characterID, n));
     characterID = 0;
     characterIndex = 0;
     // Stored too: the next step reads the index from the store, and would otherwise step from the

@@ -57,7 +57,7 @@ class LevelManager : public engine::Component {
 
   // State.
   std::shared_ptr<const engine::Template> character;  // the loaded template
-  std::shared_ptr<assets::LoadHandle> handle;          // the running (or last) character load
+  std::shared_ptr<assets::LoadHandle> handle;         // the running (or last) character load
   int characterIndex = 0;
   engine::Ref<Character> currentCharacter;
   int currentPenIndex = 0;

@@ -26,7 +26,8 @@ constexpr std::size_t kAdsColour = 2;
 
 // The unlock flag as the badge and the press read it: mural 0 is open without any write.
 int MuralIndexStatus(int mural) {
-  return PlayerPrefs::GetInt(PrefKeys::Family(PrefKeys::MuralIndex_Status, mural), PrefKeys::MuralIndexStatusDefault(mural));
+  return PlayerPrefs::GetInt(PrefKeys::Family(PrefKeys::MuralIndex_Status, mural),
+                             PrefKeys::MuralIndexStatusDefault(mural));
 }
 
 int CurrentMural() { return PlayerPrefs::GetInt(PrefKeys::CurrentMural, PrefKeys::CurrentMural_Default); }
@@ -140,7 +141,8 @@ void MuralManager::RefreshFrames() {
 void MuralManager::OnClick(int muralIndex) {
   Mural* entry = Entry(muralIndex);
   if (!entry) {
-    engine::Log::Error(fmt::format("MuralManager: no gallery entry {} (the gallery has {})", muralIndex, murals.size()));
+    engine::Log::Error(
+        fmt::format("MuralManager: no gallery entry {} (the gallery has {})", muralIndex, murals.size()));
     return;
   }
   const int status = MuralIndexStatus(muralIndex);

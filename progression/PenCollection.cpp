@@ -13,8 +13,8 @@
 #include "monetization/MobileToast.h"
 #include "prefs/PlayerPrefs.h"
 #include "progression/LevelManager.h"
-#include "state/PrefKeys.h"
 #include "runtime/EngineTweens.h"
+#include "state/PrefKeys.h"
 
 using prefs::PlayerPrefs;
 
@@ -24,7 +24,8 @@ constexpr int kPenClickClip = 6;
 constexpr float kRewardedPressGap = 1.0f;  // seconds of game time between accepted rewarded presses
 
 int PenIndexStatus(int penId) {
-  return PlayerPrefs::GetInt(PrefKeys::Family(PrefKeys::PenIndex_Status, penId), PrefKeys::PenIndexStatusDefault(penId));
+  return PlayerPrefs::GetInt(PrefKeys::Family(PrefKeys::PenIndex_Status, penId),
+                             PrefKeys::PenIndexStatusDefault(penId));
 }
 
 void SetActiveIfSet(const engine::Ref<engine::GameObject>& object, bool active) {
@@ -41,7 +42,8 @@ LevelManager* Level() {
 // ---- PenLockingPanel ---------------------------------------------------------------------
 
 void PenLockingPanel::OnEnable() {
-  if (PlayerPrefs::GetInt(PrefKeys::Family(PrefKeys::Set_Reward_Status, id), PrefKeys::Set_Reward_Status_Default) == 1 &&
+  if (PlayerPrefs::GetInt(PrefKeys::Family(PrefKeys::Set_Reward_Status, id), PrefKeys::Set_Reward_Status_Default) ==
+          1 &&
       lockStatus == LockStatus::locked)
     lockStatus = LockStatus::ads;
   ChangeIconAccordingtoStatus();
@@ -98,7 +100,8 @@ void PenManager::OnEnable() { ChangeThePenStatus(); }
 void PenManager::ChangeThePenStatus() {
   if (LevelManager::currentPenID == 0) return;
   for (const auto& pen : pens)
-    if (pen && pen->penId == LevelManager::currentPenID && pen->penLockingPanel) pen->penLockingPanel->UnlockForReward();
+    if (pen && pen->penId == LevelManager::currentPenID && pen->penLockingPanel)
+      pen->penLockingPanel->UnlockForReward();
   LevelManager::currentPenID = 0;
 }
 

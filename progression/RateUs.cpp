@@ -37,8 +37,10 @@ void RateUs::OnClick(int starID) {
   // The filled stars get a few frames on screen before the system takes over.
   runtime::DelayedCall(5.0f * engine::Time::unscaledDeltaTime(), [starID, level] {
     if (!level) return;
-    if (starID < 3) level->Feedback();
-    else level->Rate();
+    if (starID < 3)
+      level->Feedback();
+    else
+      level->Rate();
   });
   runtime::DelayedCall(0.5f, [level] {
     if (!level) return;

@@ -20,10 +20,16 @@ void Safely(F&& log) {
 
 }  // namespace
 
-void Log(const std::string& message) { Safely([&] { DebugAds::Log(DebugTag::Firebase, message); }); }
+void Log(const std::string& message) {
+  Safely([&] { DebugAds::Log(DebugTag::Firebase, message); });
+}
 
-void LogError(const std::string& message) { Safely([&] { DebugAds::LogError(DebugTag::Firebase, message); }); }
+void LogError(const std::string& message) {
+  Safely([&] { DebugAds::LogError(DebugTag::Firebase, message); });
+}
 
-void LogException(const std::exception& e) { Safely([&] { DebugAds::LogException(DebugTag::Firebase, e); }); }
+void LogException(const std::exception& e) {
+  Safely([&] { DebugAds::LogException(DebugTag::Firebase, e); });
+}
 
 }  // namespace remoteconfig

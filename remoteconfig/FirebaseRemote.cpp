@@ -42,11 +42,16 @@ const char* TypeName() {
 
 const char* BoxedTypeName(const FirebaseRemote::BoxedValue& v) {
   switch (v.index()) {
-    case 0: return "null";
-    case 1: return "Int32";
-    case 2: return "Boolean";
-    case 3: return "Single";
-    default: return "String";
+    case 0:
+      return "null";
+    case 1:
+      return "Int32";
+    case 2:
+      return "Boolean";
+    case 3:
+      return "Single";
+    default:
+      return "String";
   }
 }
 
@@ -71,7 +76,9 @@ float ToSingle(double reading) {
 // The reading the type code asks for, converted to T; a code that does not match T is a cast error.
 template <class T>
 T Read(const sdk::ConfigValue& v, int typeCode) {
-  auto mismatch = [&]() -> T { throw std::invalid_argument(fmt::format("type code {} cannot be read as {}", typeCode, TypeName<T>())); };
+  auto mismatch = [&]() -> T {
+    throw std::invalid_argument(fmt::format("type code {} cannot be read as {}", typeCode, TypeName<T>()));
+  };
   switch (typeCode) {
     case kBoolean:
       if constexpr (std::is_same_v<T, bool>) return v.BooleanValue();
@@ -91,10 +98,14 @@ T Read(const sdk::ConfigValue& v, int typeCode) {
 
 std::string DefaultText(const FirebaseRemote::BoxedValue& v) {
   switch (v.index()) {
-    case 1: return std::to_string(std::get<int>(v));
-    case 2: return std::get<bool>(v) ? "true" : "false";
-    case 3: return fmt::format("{}", std::get<float>(v));
-    case 4: return std::get<std::string>(v);
+    case 1:
+      return std::to_string(std::get<int>(v));
+    case 2:
+      return std::get<bool>(v) ? "true" : "false";
+    case 3:
+      return fmt::format("{}", std::get<float>(v));
+    case 4:
+      return std::get<std::string>(v);
   }
   return "";
 }
@@ -199,7 +210,9 @@ RemoteValue<T> FirebaseRemote::Resolve(const std::string& key, int typeCode, T s
 }
 
 RemoteValue<int> FirebaseRemote::GetValueInteger(const std::string& key) { return Resolve<int>(key, kInt32, 0); }
-RemoteValue<bool> FirebaseRemote::GetValueBoolean(const std::string& key) { return Resolve<bool>(key, kBoolean, false); }
+RemoteValue<bool> FirebaseRemote::GetValueBoolean(const std::string& key) {
+  return Resolve<bool>(key, kBoolean, false);
+}
 RemoteValue<float> FirebaseRemote::GetValueFloat(const std::string& key) { return Resolve<float>(key, kSingle, 0.0f); }
 RemoteValue<std::string> FirebaseRemote::GetValueString(const std::string& key) {
   return Resolve<std::string>(key, kString, std::string());
@@ -212,8 +225,9 @@ void FirebaseRemote::InitRemoteConfig() {
   std::map<std::string, std::string> inApp;
   for (const auto& [key, value] : defaults)
     if (value.index() != 0) inApp[key] = DefaultText(value);
-  sdk::RemoteConfig::DefaultInstance().SetDefaultsAsync(std::move(inApp)).ContinueWithOnMainThread(
-      [](const sdk::Task<sdk::Done>&) { FetchDataAsync(); });
+  sdk::RemoteConfig::DefaultInstance()
+      .SetDefaultsAsync(std::move(inApp))
+      .ContinueWithOnMainThread([](const sdk::Task<sdk::Done>&) { FetchDataAsync(); });
 }
 
 void FirebaseRemote::FetchDataAsync() {

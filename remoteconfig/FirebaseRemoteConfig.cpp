@@ -22,8 +22,9 @@ void FirebaseRemoteConfig::Get_NewPopUpValue() {
     return;
   }
   engine::Ref<FirebaseRemoteConfig> self(this);
-  sdk::RemoteConfig::DefaultInstance().SetDefaultsAsync(std::move(defaults)).ContinueWithOnMainThread(
-      [self](const sdk::Task<sdk::Done>&) {
+  sdk::RemoteConfig::DefaultInstance()
+      .SetDefaultsAsync(std::move(defaults))
+      .ContinueWithOnMainThread([self](const sdk::Task<sdk::Done>&) {
         if (self) self->FetchDataAsyncPopUp();
       });
 }
@@ -50,7 +51,9 @@ void FirebaseRemoteConfig::FetchCompletePopUp(const sdk::Task<sdk::Done>& fetchT
   sdk::RemoteConfig& config = sdk::RemoteConfig::DefaultInstance();
   const sdk::ConfigInfo info = config.Info();
   switch (info.lastFetchStatus) {
-    case sdk::LastFetchStatus::Pending: DebugLog("Latest Fetch call still pending."); break;
+    case sdk::LastFetchStatus::Pending:
+      DebugLog("Latest Fetch call still pending.");
+      break;
     case sdk::LastFetchStatus::Failure:
       if (info.lastFetchFailureReason == sdk::FetchFailureReason::Throttled)
         DebugLog("Fetch throttled until " + sdk::FormatDateTime(info.throttledEndTime));
@@ -62,7 +65,8 @@ void FirebaseRemoteConfig::FetchCompletePopUp(const sdk::Task<sdk::Done>& fetchT
       config.ActivateAsync().ContinueWithOnMainThread([self](const sdk::Task<bool>&) {
         if (!self) return;
         sdk::RemoteConfig& rc = sdk::RemoteConfig::DefaultInstance();
-        self->DebugLog(fmt::format("Remote data loaded and ready (last fetch time {}).", sdk::FormatDateTime(rc.Info().fetchTime)));
+        self->DebugLog(fmt::format("Remote data loaded and ready (last fetch time {}).",
+                                   sdk::FormatDateTime(rc.Info().fetchTime)));
         const std::string variant = rc.GetValue("Variant").StringValue();
         // Kept as received, number or not: the device keeps this answer for good.
         prefs::PlayerPrefs::SetString(PrefKeys::ABTestID_ANDROID, variant);

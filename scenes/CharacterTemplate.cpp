@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
-#include <cmath>
 #include <vector>
 
 #include "core/Character.h"
@@ -46,7 +46,8 @@ std::vector<Vector3> Densify(const std::vector<Vector3>& points, bool closed, fl
     const Vector3 a = points[i];
     const Vector3 b = points[(i + 1) % n];
     const int steps = std::max(1, static_cast<int>(std::ceil(Vector3::Distance(a, b) / maxGap)));
-    for (int k = 0; k < steps; ++k) out.push_back(Vector3::LerpUnclamped(a, b, static_cast<float>(k) / static_cast<float>(steps)));
+    for (int k = 0; k < steps; ++k)
+      out.push_back(Vector3::LerpUnclamped(a, b, static_cast<float>(k) / static_cast<float>(steps)));
   }
   if (!closed && n > 0) out.push_back(points.back());
   return out.size() >= 2 ? out : points;
@@ -114,7 +115,8 @@ void BuildRegions(const assets::CharacterAsset& a, GameObject& root, Character& 
 
   for (std::size_t i = 0; i < a.regions.size(); ++i) {
     const assets::RegionAsset& r = a.regions[i];
-    GameObject& region = GameObject::Create(r.name.empty() ? fmt::format("Region {}", i) : r.name, &areasObject.transform());
+    GameObject& region =
+        GameObject::Create(r.name.empty() ? fmt::format("Region {}", i) : r.name, &areasObject.transform());
     auto mesh = MakeMesh(r);
     auto& renderer = region.AddComponent<MeshRenderer>();
     renderer.mesh = mesh;
@@ -169,7 +171,8 @@ std::string PictureName(const assets::CharacterAsset& a) {
 
 }  // namespace
 
-std::shared_ptr<const engine::Template> BuildCharacterTemplate(const std::shared_ptr<const assets::CharacterAsset>& asset) {
+std::shared_ptr<const engine::Template> BuildCharacterTemplate(
+    const std::shared_ptr<const assets::CharacterAsset>& asset) {
   auto t = std::make_shared<Template>();
   t->name = asset->name;
   t->build = [asset](GameObject& root) {
@@ -195,7 +198,8 @@ std::shared_ptr<const engine::Template> BuildCharacterTemplate(const std::shared
     // Static line art: filled shapes of the drawing that are drawn, not traced or painted.
     for (std::size_t i = 0; i < a.lineArt.size(); ++i) {
       const assets::LineArtAsset& art = a.lineArt[i];
-      GameObject& go = GameObject::Create(art.name.empty() ? fmt::format("Line art {}", i) : art.name, &root.transform());
+      GameObject& go =
+          GameObject::Create(art.name.empty() ? fmt::format("Line art {}", i) : art.name, &root.transform());
       auto mesh = std::make_shared<Mesh>();
       mesh->vertices = art.vertices;
       mesh->uv.assign(art.vertices.size(), Vector2{});

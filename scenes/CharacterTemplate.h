@@ -12,7 +12,8 @@
 
 namespace scenes {
 
-std::shared_ptr<const engine::Template> BuildCharacterTemplate(const std::shared_ptr<const assets::CharacterAsset>& asset);
+std::shared_ptr<const engine::Template> BuildCharacterTemplate(
+    const std::shared_ptr<const assets::CharacterAsset>& asset);
 
 // Installs BuildCharacterTemplate as the asset loader's template builder.
 void InstallCharacterTemplates();

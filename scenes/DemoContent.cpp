@@ -91,7 +91,8 @@ assets::CharacterAsset Make(const std::string& name, std::vector<assets::Outline
 
 }  // namespace
 
-assets::RegionAsset PolygonRegion(const std::string& name, const std::vector<Vector2>& polygon, std::vector<Color> colors) {
+assets::RegionAsset PolygonRegion(const std::string& name, const std::vector<Vector2>& polygon,
+                                  std::vector<Color> colors) {
   assets::RegionAsset r;
   r.name = name;
   Vector2 lo = polygon.front(), hi = polygon.front();
@@ -139,9 +140,11 @@ std::vector<DemoCharacter> DemoCatalogue() {
                                   {0.35f, -1.5f}, {1.5f, -1.5f},   {1.5f, 0.5f},    {-1.5f, 0.5f}};
   const std::vector<Vector2> roof{{-1.8f, 0.5f}, {1.8f, 0.5f}, {0.0f, 2.0f}};
   const auto door = Rect(-0.35f, -1.5f, 0.35f, -0.3f);
-  auto house = Make("House", {PolyOutline("Wall", Rect(-1.5f, -1.5f, 1.5f, 0.5f), true), PolyOutline("Roof", {{-1.8f, 0.5f}, {0.0f, 2.0f}, {1.8f, 0.5f}}, false),
-                              PolyOutline("Door", door, true)},
-                    {PolygonRegion("Wall", wall, warm), PolygonRegion("Roof", roof, earth), PolygonRegion("Door", door, cool)});
+  auto house =
+      Make("House",
+           {PolyOutline("Wall", Rect(-1.5f, -1.5f, 1.5f, 0.5f), true),
+            PolyOutline("Roof", {{-1.8f, 0.5f}, {0.0f, 2.0f}, {1.8f, 0.5f}}, false), PolyOutline("Door", door, true)},
+           {PolygonRegion("Wall", wall, warm), PolygonRegion("Roof", roof, earth), PolygonRegion("Door", door, cool)});
   house.outlines[1].cameraPoint = Vector2{0.0f, 1.0f};
   house.outlines[1].zoom = 0.5f;
   out.push_back({{"Characters/House", "House"}, house});
@@ -149,23 +152,44 @@ std::vector<DemoCharacter> DemoCatalogue() {
   // A sun: the disc, a ring around it and a smile.
   const auto disc = Circle({0.0f, 0.0f}, 1.0f, 24);
   std::vector<Vector2> ringOuter = Circle({0.0f, 0.0f}, 1.7f, 24);
-  auto sun = Make("Sun", {PolyOutline("Disc", disc, true), PolyOutline("Ring", ringOuter, true),
-                          PolyOutline("Smile", {{-0.5f, -0.2f}, {-0.25f, -0.45f}, {0.25f, -0.45f}, {0.5f, -0.2f}}, false)},
+  auto sun = Make("Sun",
+                  {PolyOutline("Disc", disc, true), PolyOutline("Ring", ringOuter, true),
+                   PolyOutline("Smile", {{-0.5f, -0.2f}, {-0.25f, -0.45f}, {0.25f, -0.45f}, {0.5f, -0.2f}}, false)},
                   {PolygonRegion("Disc", disc, cool),
-                   PolygonRegion("Top glow", {{-1.7f, 0.0f}, {-1.0f, 0.0f}, {-0.7f, 0.7f}, {0.0f, 1.0f}, {0.7f, 0.7f}, {1.0f, 0.0f},
-                                              {1.7f, 0.0f}, {1.2f, 1.2f}, {0.0f, 1.7f}, {-1.2f, 1.2f}},
+                   PolygonRegion("Top glow",
+                                 {{-1.7f, 0.0f},
+                                  {-1.0f, 0.0f},
+                                  {-0.7f, 0.7f},
+                                  {0.0f, 1.0f},
+                                  {0.7f, 0.7f},
+                                  {1.0f, 0.0f},
+                                  {1.7f, 0.0f},
+                                  {1.2f, 1.2f},
+                                  {0.0f, 1.7f},
+                                  {-1.2f, 1.2f}},
                                  warm),
-                   PolygonRegion("Bottom glow", {{1.7f, 0.0f}, {1.0f, 0.0f}, {0.7f, -0.7f}, {0.0f, -1.0f}, {-0.7f, -0.7f},
-                                                 {-1.0f, 0.0f}, {-1.7f, 0.0f}, {-1.2f, -1.2f}, {0.0f, -1.7f}, {1.2f, -1.2f}},
+                   PolygonRegion("Bottom glow",
+                                 {{1.7f, 0.0f},
+                                  {1.0f, 0.0f},
+                                  {0.7f, -0.7f},
+                                  {0.0f, -1.0f},
+                                  {-0.7f, -0.7f},
+                                  {-1.0f, 0.0f},
+                                  {-1.7f, 0.0f},
+                                  {-1.2f, -1.2f},
+                                  {0.0f, -1.7f},
+                                  {1.2f, -1.2f}},
                                  earth)});
   out.push_back({{"Characters/Sun", "Sun"}, sun});
 
   // A fish: body, tail and fin.
-  const std::vector<Vector2> body{{-1.2f, 0.0f}, {-0.6f, 0.7f}, {0.4f, 0.8f}, {1.3f, 0.0f}, {0.4f, -0.8f}, {-0.6f, -0.7f}};
+  const std::vector<Vector2> body{{-1.2f, 0.0f}, {-0.6f, 0.7f}, {0.4f, 0.8f},
+                                  {1.3f, 0.0f},  {0.4f, -0.8f}, {-0.6f, -0.7f}};
   const std::vector<Vector2> tail{{-1.2f, 0.0f}, {-2.0f, 0.8f}, {-2.0f, -0.8f}};
   const std::vector<Vector2> fin{{-0.2f, 0.75f}, {0.3f, 1.5f}, {0.5f, 0.8f}};
-  auto fish = Make("Fish", {PolyOutline("Body", body, true), PolyOutline("Tail", tail, true), PolyOutline("Fin", fin, false)},
-                   {PolygonRegion("Body", body, warm), PolygonRegion("Tail", tail, cool), PolygonRegion("Fin", fin, earth)});
+  auto fish =
+      Make("Fish", {PolyOutline("Body", body, true), PolyOutline("Tail", tail, true), PolyOutline("Fin", fin, false)},
+           {PolygonRegion("Body", body, warm), PolygonRegion("Tail", tail, cool), PolygonRegion("Fin", fin, earth)});
   out.push_back({{"Characters/Fish", "Fish"}, fish});
   return out;
 }

@@ -1,10 +1,10 @@
 #include "scenes/DemoMurals.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-
-#include <fmt/format.h>
 
 #include "assets/AssetLoader.h"
 #include "scenes/DemoContent.h"
@@ -37,16 +37,19 @@ Vector2 Polar(float radius, float angle) { return {radius * std::cos(angle), rad
 // The part of a ring between two angles: the outer arc forwards, the inner arc back.
 std::vector<Vector2> RingSector(float inner, float outer, float from, float to, int steps) {
   std::vector<Vector2> pts;
-  for (int s = 0; s <= steps; ++s) pts.push_back(Polar(outer, from + (to - from) * static_cast<float>(s) / static_cast<float>(steps)));
+  for (int s = 0; s <= steps; ++s)
+    pts.push_back(Polar(outer, from + (to - from) * static_cast<float>(s) / static_cast<float>(steps)));
   if (inner <= 0.0f) {
     pts.push_back({0.0f, 0.0f});
     return pts;
   }
-  for (int s = steps; s >= 0; --s) pts.push_back(Polar(inner, from + (to - from) * static_cast<float>(s) / static_cast<float>(steps)));
+  for (int s = steps; s >= 0; --s)
+    pts.push_back(Polar(inner, from + (to - from) * static_cast<float>(s) / static_cast<float>(steps)));
   return pts;
 }
 
-assets::CharacterAsset MakeMural(const std::string& name, std::vector<assets::RegionAsset> regions, float width, float height) {
+assets::CharacterAsset MakeMural(const std::string& name, std::vector<assets::RegionAsset> regions, float width,
+                                 float height) {
   assets::CharacterAsset a;
   a.name = name;
   a.sourceFile = "demo:" + name;
@@ -67,8 +70,10 @@ assets::CharacterAsset Patchwork() {
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
       const float x = x0 + kTile * static_cast<float>(col), y = y0 + kTile * static_cast<float>(row);
-      const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(kCols) + static_cast<std::size_t>(col);
-      regions.push_back(PolygonRegion(fmt::format("Tile {}", i), {{x, y}, {x + kTile, y}, {x + kTile, y + kTile}, {x, y + kTile}},
+      const std::size_t i =
+          static_cast<std::size_t>(row) * static_cast<std::size_t>(kCols) + static_cast<std::size_t>(col);
+      regions.push_back(PolygonRegion(fmt::format("Tile {}", i),
+                                      {{x, y}, {x + kTile, y}, {x + kTile, y + kTile}, {x, y + kTile}},
                                       {Swatch(i * 2 + static_cast<std::size_t>(row))}));
     }
   }
@@ -83,9 +88,10 @@ assets::CharacterAsset Target() {
   for (int ring = 0; ring < kRings; ++ring) {
     for (int q = 0; q < kQuarters; ++q) {
       const float from = kPi * 0.5f * static_cast<float>(q), to = from + kPi * 0.5f;
-      regions.push_back(PolygonRegion(fmt::format("Ring {} quarter {}", ring, q),
-                                      RingSector(kWidth * static_cast<float>(ring), kWidth * static_cast<float>(ring + 1), from, to, 8),
-                                      {Swatch(static_cast<std::size_t>(ring) + static_cast<std::size_t>(q % 2) * 4)}));
+      regions.push_back(PolygonRegion(
+          fmt::format("Ring {} quarter {}", ring, q),
+          RingSector(kWidth * static_cast<float>(ring), kWidth * static_cast<float>(ring + 1), from, to, 8),
+          {Swatch(static_cast<std::size_t>(ring) + static_cast<std::size_t>(q % 2) * 4)}));
     }
   }
   const float size = 2.0f * kWidth * kRings;
@@ -99,8 +105,9 @@ assets::CharacterAsset Sunburst() {
   constexpr float kRadius = 3.0f;
   for (int r = 0; r < kRays; ++r) {
     const float from = 2.0f * kPi * static_cast<float>(r) / kRays, to = 2.0f * kPi * static_cast<float>(r + 1) / kRays;
-    regions.push_back(PolygonRegion(fmt::format("Ray {}", r), RingSector(0.0f, kRadius, from, to, 3),
-                                    {Swatch(static_cast<std::size_t>(r) % 2 == 0 ? 1 : 5 + static_cast<std::size_t>(r) % 3)}));
+    regions.push_back(
+        PolygonRegion(fmt::format("Ray {}", r), RingSector(0.0f, kRadius, from, to, 3),
+                      {Swatch(static_cast<std::size_t>(r) % 2 == 0 ? 1 : 5 + static_cast<std::size_t>(r) % 3)}));
   }
   return MakeMural("Sunburst", std::move(regions), 2.0f * kRadius, 2.0f * kRadius);
 }
@@ -110,7 +117,8 @@ assets::CharacterAsset Sunburst() {
 std::vector<assets::CharacterAsset> DemoMurals() { return {Patchwork(), Target(), Sunburst()}; }
 
 void RegisterDemoMurals() {
-  for (const auto& mural : DemoMurals()) assets::AssetLoader::RegisterInMemory("Murals/" + mural.name + ".prefab", mural);
+  for (const auto& mural : DemoMurals())
+    assets::AssetLoader::RegisterInMemory("Murals/" + mural.name + ".prefab", mural);
 }
 
 }  // namespace scenes

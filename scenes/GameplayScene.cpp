@@ -25,7 +25,6 @@
 #include "paint/SphereBrush.h"
 #include "presentation/TweenWidgets.h"
 #include "progression/LevelManager.h"
-#include "state/LevelTextDelegates.h"
 #include "progression/PenCollection.h"
 #include "progression/RateUs.h"
 #include "scenes/GameConfig.h"
@@ -33,6 +32,7 @@
 #include "scenes/ScenePieces.h"
 #include "scenes/UiBuilder.h"
 #include "spline/SplineFollower.h"
+#include "state/LevelTextDelegates.h"
 
 namespace scenes {
 
@@ -108,7 +108,8 @@ void BuildTopBar(Transform& canvas, LevelManager& level) {
       ui::MakeText(names::kLevelLabel, canvas, {0.5f, 1.0f}, {0.0f, -90.0f}, {500.0f, 100.0f}, "LEVEL 01", 64.0f);
   levelLabel.bold = true;
   levelLabel.gameObject().AddComponent<LevelNumber>().levelText = &levelLabel;
-  level.characterName = &ui::MakeText("CharacterName", canvas, {0.5f, 1.0f}, {0.0f, -170.0f}, {600.0f, 60.0f}, "", 40.0f);
+  level.characterName =
+      &ui::MakeText("CharacterName", canvas, {0.5f, 1.0f}, {0.0f, -170.0f}, {600.0f, 60.0f}, "", 40.0f);
   Button& penButton = ui::MakeIconButton(names::kPenButton, canvas, {0.0f, 1.0f}, {100.0f, -100.0f}, 130.0f, kAccent,
                                          "icon_pens", Call(level, &LevelManager::OpenPenSelectionPanel));
   level.penBtn = penButton.gameObject().GetComponent<RectTransform>();
@@ -116,8 +117,8 @@ void BuildTopBar(Transform& canvas, LevelManager& level) {
                                              Color{0.95f, 0.55f, 0.3f, 1.0f}, "icon_gallery",
                                              Call(level, &LevelManager::OpenMuralSelectionPanel));
   level.muralBtn = galleryButton.gameObject().GetComponent<RectTransform>();
-  ui::MakeIconButton("SettingsButton", canvas, {1.0f, 1.0f}, {-250.0f, -100.0f}, 130.0f, Color{0.55f, 0.55f, 0.65f, 1.0f},
-                     "icon_settings", Call(level, &LevelManager::OpenSettingPanel));
+  ui::MakeIconButton("SettingsButton", canvas, {1.0f, 1.0f}, {-250.0f, -100.0f}, 130.0f,
+                     Color{0.55f, 0.55f, 0.65f, 1.0f}, "icon_settings", Call(level, &LevelManager::OpenSettingPanel));
   ui::MakeIconButton("SkipButton", canvas, {1.0f, 1.0f}, {-100.0f, -100.0f}, 130.0f, kGood, "icon_skip",
                      Call(level, &LevelManager::SkipCharacter));
 }
@@ -140,8 +141,8 @@ UIManager& BuildUiManager(Transform& canvas) {
   }
   paletteObject.SetActive(false);
   uiManager.ColorsPallet = &paletteObject;
-  Button& complete = ui::MakeButton("CompleteButton", canvas, {0.5f, 0.0f}, {0.0f, 360.0f}, {360.0f, 140.0f}, kGood, "Done",
-                                    Call(uiManager, &UIManager::CompletePaint));
+  Button& complete = ui::MakeButton("CompleteButton", canvas, {0.5f, 0.0f}, {0.0f, 360.0f}, {360.0f, 140.0f}, kGood,
+                                    "Done", Call(uiManager, &UIManager::CompletePaint));
   complete.gameObject().SetActive(false);
   uiManager.CompleteBtn = &complete;
   return uiManager;
@@ -181,8 +182,9 @@ void BuildCompletionScreen(Transform& overlay, UIManager& uiManager, LevelManage
                                 "Well done!", 96.0f);
   wellDone.bold = true;
   wellDone.color = kInk;
-  Button& toProgress = ui::MakeButton(names::kNextButton, completeScreen.transform(), {0.5f, 0.0f}, {0.0f, 220.0f},
-                                      {420.0f, 150.0f}, kGood, "Next", Call(level, &LevelManager::OpenPenProgressPanel));
+  Button& toProgress =
+      ui::MakeButton(names::kNextButton, completeScreen.transform(), {0.5f, 0.0f}, {0.0f, 220.0f}, {420.0f, 150.0f},
+                     kGood, "Next", Call(level, &LevelManager::OpenPenProgressPanel));
   completion.CompleteScreenObject = {toProgress.gameObject().GetComponent<Image>()};
   uiManager.CompleteScreen = &completeScreen;
 }
@@ -197,8 +199,8 @@ GameObject& BuildPenProgressPanel(Transform& overlay, const GameConfig& config, 
   progressTitle.bold = true;
   ui::MakeText("ProgressCaption", progressPanel.transform(), {0.5f, 1.0f}, {0.0f, -290.0f}, {960.0f, 70.0f},
                "Every level you finish fills it by 20%", 44.0f);
-  progress.penMaskObj = &ui::MakeImage("PenMask", progressPanel.transform(), {0.5f, 0.5f}, {0.0f, 230.0f}, {200.0f, 600.0f},
-                                       Color{0.8f, 0.8f, 0.82f, 1.0f});
+  progress.penMaskObj = &ui::MakeImage("PenMask", progressPanel.transform(), {0.5f, 0.5f}, {0.0f, 230.0f},
+                                       {200.0f, 600.0f}, Color{0.8f, 0.8f, 0.82f, 1.0f});
   Image& penFill = ui::MakeImage("PenFill", progressPanel.transform(), {0.5f, 0.5f}, {0.0f, 230.0f}, {200.0f, 600.0f},
                                  Color::White());
   penFill.type = ImageType::Filled;
@@ -214,11 +216,13 @@ GameObject& BuildPenProgressPanel(Transform& overlay, const GameConfig& config, 
   progress.progressText->bold = true;
   for (const PenEntry& p : config.pens)
     if (p.EarnedByProgress())
-      progress.pens.push_back(Pens{Sprite::Make(p.picture, {200.0f, 600.0f}), p.id, Sprite::Make(p.silhouette, {200.0f, 600.0f})});
+      progress.pens.push_back(
+          Pens{Sprite::Make(p.picture, {200.0f, 600.0f}), p.id, Sprite::Make(p.silhouette, {200.0f, 600.0f})});
   ui::MakeButton("RewardButton", progressPanel.transform(), {0.5f, 0.0f}, {-240.0f, 200.0f}, {420.0f, 150.0f}, kAccent,
                  "+30% (ad)", Call(level, &LevelManager::ClickRewardFromPenProgressPanel));
-  Button& next = ui::MakeButton("NextLevelButton", progressPanel.transform(), {0.5f, 0.0f}, {240.0f, 200.0f},
-                                {420.0f, 150.0f}, kGood, "Next", Call(level, &LevelManager::ShowRateUsBeforeNextCharacter));
+  Button& next =
+      ui::MakeButton("NextLevelButton", progressPanel.transform(), {0.5f, 0.0f}, {240.0f, 200.0f}, {420.0f, 150.0f},
+                     kGood, "Next", Call(level, &LevelManager::ShowRateUsBeforeNextCharacter));
   level.nextBtnFromPenProgPanel = &next.gameObject();
   level.penProgressPanel = &progressPanel;
   level.penProgressManager = &progress;
@@ -236,11 +240,14 @@ Pen& BuildPenCard(Transform& panel, const PenEntry& p, std::size_t i) {
   auto& card = cardButton.gameObject().AddComponent<Pen>();
   card.penId = p.id;
   card.cardBgImg = cardButton.gameObject().GetComponent<Image>();
-  card.penImg = &ui::MakeImage("Picture", cardButton.transform(), {0.5f, 0.5f}, {}, {90.0f, 300.0f}, Color::White(), p.picture);
-  card.selectedImg = &ui::MakeImage("Selected", cardButton.transform(), {0.5f, 0.0f}, {0.0f, 30.0f}, {200.0f, 40.0f}, kGood)
-                          .gameObject();
-  card.topBorder = &ui::MakeImage("Border", cardButton.transform(), {0.5f, 1.0f}, {0.0f, -10.0f}, {300.0f, 12.0f}, kAccent)
-                        .gameObject();
+  card.penImg =
+      &ui::MakeImage("Picture", cardButton.transform(), {0.5f, 0.5f}, {}, {90.0f, 300.0f}, Color::White(), p.picture);
+  card.selectedImg =
+      &ui::MakeImage("Selected", cardButton.transform(), {0.5f, 0.0f}, {0.0f, 30.0f}, {200.0f, 40.0f}, kGood)
+           .gameObject();
+  card.topBorder =
+      &ui::MakeImage("Border", cardButton.transform(), {0.5f, 1.0f}, {0.0f, -10.0f}, {300.0f, 12.0f}, kAccent)
+           .gameObject();
   GameObject& badgeObject = GameObject::Create("Badge", &cardButton.transform());
   ui::Place(badgeObject, {0.5f, 0.5f}, {}, {300.0f, 400.0f});
   auto& badge = badgeObject.AddComponent<PenLockingPanel>();
@@ -249,10 +256,11 @@ Pen& BuildPenCard(Transform& panel, const PenEntry& p, std::size_t i) {
   badge.offImage = &badgeObject.AddComponent<Image>();
   badge.offImage->color = Color{0.0f, 0.0f, 0.0f, 0.35f};
   badge.offImage->raycastTarget = false;
-  badge.icons = {&ui::MakeImage("LockIcon", badgeObject.transform(), {0.5f, 0.5f}, {}, {100.0f, 100.0f}, kInk, "icon_lock")
-                      .gameObject(),
-                 &ui::MakeImage("AdIcon", badgeObject.transform(), {0.5f, 0.5f}, {}, {100.0f, 100.0f}, kAccent, "icon_ad")
-                      .gameObject()};
+  badge.icons = {
+      &ui::MakeImage("LockIcon", badgeObject.transform(), {0.5f, 0.5f}, {}, {100.0f, 100.0f}, kInk, "icon_lock")
+           .gameObject(),
+      &ui::MakeImage("AdIcon", badgeObject.transform(), {0.5f, 0.5f}, {}, {100.0f, 100.0f}, kAccent, "icon_ad")
+           .gameObject()};
   card.penLockingPanel = &badge;
   cardButton.onClick.Add(Call(card, &Pen::OnClick));
   return card;
@@ -278,8 +286,9 @@ PenManager& BuildPenSelectionPanel(Transform& overlay, const GameConfig& config,
 
 // The pen progress panel's claim button, which the pen selection's manager answers.
 void BuildClaimButton(GameObject& progressPanel, PenManager& penManager, LevelManager& level) {
-  Button& claim = ui::MakeButton("ClaimButton", progressPanel.transform(), {0.5f, 0.0f}, {0.0f, 400.0f}, {480.0f, 150.0f},
-                                 Color{0.95f, 0.6f, 0.2f, 1.0f}, "Claim pen", Call(penManager, &PenManager::ClaimPen));
+  Button& claim =
+      ui::MakeButton("ClaimButton", progressPanel.transform(), {0.5f, 0.0f}, {0.0f, 400.0f}, {480.0f, 150.0f},
+                     Color{0.95f, 0.6f, 0.2f, 1.0f}, "Claim pen", Call(penManager, &PenManager::ClaimPen));
   claim.gameObject().SetActive(false);
   level.claimBtnFromPenProgPanel = &claim.gameObject();
 }
@@ -301,8 +310,8 @@ void BuildRatingPanel(Transform& overlay, LevelManager& level) {
                "Tap a star to rate it", 44.0f);
   for (int i = 0; i < 5; ++i) {
     Button& star = ui::MakeButton(names::Star(i), ratePanel.transform(), {0.5f, 0.5f},
-                                  {-360.0f + 180.0f * static_cast<float>(i), 0.0f}, {150.0f, 150.0f}, Color::White(), "",
-                                  [ref = Ref<RateUs>(&rate), i] {
+                                  {-360.0f + 180.0f * static_cast<float>(i), 0.0f}, {150.0f, 150.0f}, Color::White(),
+                                  "", [ref = Ref<RateUs>(&rate), i] {
                                     if (ref) ref->OnClick(i);
                                   });
     rate.stars.emplace_back(star.gameObject().GetComponent<Image>());
@@ -315,11 +324,13 @@ void BuildRatingPanel(Transform& overlay, LevelManager& level) {
 // Settings panel: the music, sound and haptics toggles.
 void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
   GameObject& settingsPanel = ui::MakePanel("SettingPanel", overlay, kShade, false);
-  const std::pair<const char*, SettingButtonType> toggles[] = {
-      {"Music", SettingButtonType::music_btn}, {"Sounds", SettingButtonType::sfx_btn}, {"Haptics", SettingButtonType::haptics_btn}};
+  const std::pair<const char*, SettingButtonType> toggles[] = {{"Music", SettingButtonType::music_btn},
+                                                               {"Sounds", SettingButtonType::sfx_btn},
+                                                               {"Haptics", SettingButtonType::haptics_btn}};
   for (int i = 0; i < 3; ++i) {
     Button& b = ui::MakeButton(toggles[i].first, settingsPanel.transform(), {0.5f, 0.5f},
-                               {0.0f, 250.0f - 200.0f * static_cast<float>(i)}, {420.0f, 150.0f}, kAccent, toggles[i].first, nullptr);
+                               {0.0f, 250.0f - 200.0f * static_cast<float>(i)}, {420.0f, 150.0f}, kAccent,
+                               toggles[i].first, nullptr);
     auto& toggle = b.gameObject().AddComponent<SettingsButtonScript>();
     toggle.btnIcon = b.gameObject().GetComponent<Image>();
     toggle.buttonType = toggles[i].second;
@@ -342,9 +353,11 @@ void BuildHints(Transform& canvas) {
     t.color.a = 0.0f;
     return t;
   };
-  Text& hint = hintText("HandHolding", 100.0f, touch ? "Hold your finger down to trace the line" : "Hold the mouse button down to trace");
+  Text& hint = hintText("HandHolding", 100.0f,
+                        touch ? "Hold your finger down to trace the line" : "Hold the mouse button down to trace");
   hint.gameObject().AddComponent<HandHolding>().text = &hint;
-  Text& nextLine = hintText("NextLineHint", 100.0f, touch ? "Touch again for the next line" : "Press again for the next line");
+  Text& nextLine =
+      hintText("NextLineHint", 100.0f, touch ? "Touch again for the next line" : "Press again for the next line");
   nextLine.gameObject().AddComponent<NextLineHint>().text = &nextLine;
   Text& paintHint = hintText("PaintingHint", 480.0f, "Pick a colour, then drag to paint");
   paintHint.gameObject().AddComponent<PaintingHint>().text = &paintHint;

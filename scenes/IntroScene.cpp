@@ -42,7 +42,8 @@ class IntroLayout : public Component {
 void BuildIntroScene(Scene&) {
   GameObject& canvas = ui::MakeCanvas("IntroCanvas", 0);
   ui::MakePanel("Background", canvas.transform(), Color{0.98f, 0.96f, 0.90f, 1.0f}, true);
-  Text& title = ui::MakeText("Title", canvas.transform(), {0.5f, 0.6f}, {0.0f, 0.0f}, {900.0f, 200.0f}, "Trace & Paint", 120.0f);
+  Text& title =
+      ui::MakeText("Title", canvas.transform(), {0.5f, 0.6f}, {0.0f, 0.0f}, {900.0f, 200.0f}, "Trace & Paint", 120.0f);
   title.bold = true;
   ui::MakeImage("LoadingBarBack", canvas.transform(), {0.5f, 0.25f}, {0.0f, 0.0f}, {700.0f, 48.0f},
                 Color{0.85f, 0.83f, 0.78f, 1.0f});

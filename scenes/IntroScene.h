@@ -6,8 +6,8 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "scenes/GameConfig.h"
-#include "state/SceneNames.h"
 #include "startup/GameSettings.h"
+#include "state/SceneNames.h"
 
 namespace scenes {
 

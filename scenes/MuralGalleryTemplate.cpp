@@ -51,7 +51,8 @@ void BuildGallery(GameObject& root) {
   root.AddComponent<RectTransform>().StretchToParent();
   root.AddComponent<Image>().color = kBackdrop;  // takes the touches meant for the play field
   auto& manager = root.AddComponent<MuralManager>();
-  Text& title = ui::MakeText("Title", root.transform(), {0.5f, 1.0f}, {0.0f, -200.0f}, {900.0f, 120.0f}, "Murals", 84.0f);
+  Text& title =
+      ui::MakeText("Title", root.transform(), {0.5f, 1.0f}, {0.0f, -200.0f}, {900.0f, 120.0f}, "Murals", 84.0f);
   title.color = kInk;
   title.bold = true;
 
@@ -66,8 +67,8 @@ void BuildGallery(GameObject& root) {
     frame.raycastTarget = false;
     frame.gameObject().SetActive(false);
     const int number = m.number;
-    Button& card = ui::MakeButton(names::MuralEntry(m.number), root.transform(), {0.5f, 0.5f}, {x, y},
-                                  {300.0f, 420.0f}, Color::White(), "", [ref = Ref<MuralManager>(&manager), number] {
+    Button& card = ui::MakeButton(names::MuralEntry(m.number), root.transform(), {0.5f, 0.5f}, {x, y}, {300.0f, 420.0f},
+                                  Color::White(), "", [ref = Ref<MuralManager>(&manager), number] {
                                     if (ref) ref->OnClick(number);
                                   });
     // A card's art fills the whole card (the pill-shaped button art would leave tabs at its sides).
@@ -75,7 +76,8 @@ void BuildGallery(GameObject& root) {
     auto& mural = card.gameObject().AddComponent<Mural>();
     mural.muralID = m.number;
     mural.muralName = m.name;
-    mural.muralCompleteSprite = Sprite::Make(m.finishedPicture.empty() ? m.picture : m.finishedPicture, {260.0f, 320.0f});
+    mural.muralCompleteSprite =
+        Sprite::Make(m.finishedPicture.empty() ? m.picture : m.finishedPicture, {260.0f, 320.0f});
     mural.muralImage = &ui::MakeImage("Picture", card.transform(), {0.5f, 0.5f}, {0.0f, 30.0f}, {260.0f, 320.0f},
                                       Color::White(), m.picture);
     mural.muralImage->raycastTarget = false;
@@ -88,8 +90,10 @@ void BuildGallery(GameObject& root) {
     auto& badge = badgeObject.AddComponent<MuralLock>();
     badge.id = m.number;
     badge.lockStatus = AuthoredStatus(m);
-    Image& lockIcon = ui::MakeImage("LockIcon", badgeObject.transform(), {0.5f, 0.5f}, {}, {100.0f, 100.0f}, kInk, "icon_lock");
-    Image& adIcon = ui::MakeImage("AdIcon", badgeObject.transform(), {0.5f, 0.5f}, {}, {100.0f, 100.0f}, kAccent, "icon_ad");
+    Image& lockIcon =
+        ui::MakeImage("LockIcon", badgeObject.transform(), {0.5f, 0.5f}, {}, {100.0f, 100.0f}, kInk, "icon_lock");
+    Image& adIcon =
+        ui::MakeImage("AdIcon", badgeObject.transform(), {0.5f, 0.5f}, {}, {100.0f, 100.0f}, kAccent, "icon_ad");
     lockIcon.raycastTarget = false;
     adIcon.raycastTarget = false;
     // How a closed mural opens, shown with the icon of its state (so it goes when the mural opens).
@@ -103,8 +107,8 @@ void BuildGallery(GameObject& root) {
     if (number >= 0 && static_cast<std::size_t>(number) < manager.murals.size())
       manager.lockedMurals.push_back(manager.murals[static_cast<std::size_t>(number)]);
 
-  ui::MakeButton(names::kMuralGalleryClose, root.transform(), {0.5f, 0.0f}, {0.0f, 160.0f}, {360.0f, 130.0f}, kAccent, "Close",
-                 [ref = Ref<MuralManager>(&manager)] {
+  ui::MakeButton(names::kMuralGalleryClose, root.transform(), {0.5f, 0.0f}, {0.0f, 160.0f}, {360.0f, 130.0f}, kAccent,
+                 "Close", [ref = Ref<MuralManager>(&manager)] {
                    if (ref) ref->CloseMuralSelection();
                  });
 }
@@ -142,9 +146,10 @@ std::vector<std::string> CheckMuralEntries(const std::vector<MuralEntry>& murals
     if (number < 0 || static_cast<std::size_t>(number) >= murals.size()) continue;
     const int opensAt = MuralManager::OpeningLevel(static_cast<int>(k));
     if (murals[static_cast<std::size_t>(number)].level != opensAt)
-      faults.push_back(fmt::format("entry {} ('{}') says it opens at level {}, but as opening number {} it opens at level {}",
-                                   number, murals[static_cast<std::size_t>(number)].name,
-                                   murals[static_cast<std::size_t>(number)].level, k + 1, opensAt));
+      faults.push_back(
+          fmt::format("entry {} ('{}') says it opens at level {}, but as opening number {} it opens at level {}",
+                      number, murals[static_cast<std::size_t>(number)].name,
+                      murals[static_cast<std::size_t>(number)].level, k + 1, opensAt));
   }
   return faults;
 }

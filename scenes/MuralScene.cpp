@@ -41,16 +41,16 @@ void BuildMuralScene(Scene&) {
   GameObject& paletteObject = GameObject::Create("ColorsPallet", &canvas);
   ui::Place(paletteObject, {0.5f, 0.0f}, {0.0f, 150.0f}, {1000.0f, 220.0f});
   paletteObject.AddComponent<Image>().color = palette::kPanel;
-  Button& colour = ui::MakeButton("Color 0", paletteObject.transform(), {0.5f, 0.5f}, {}, {190.0f, 190.0f}, Color::White(), "",
-                                  [ref = Ref<UIManager>(&uiManager)] {
+  Button& colour = ui::MakeButton("Color 0", paletteObject.transform(), {0.5f, 0.5f}, {}, {190.0f, 190.0f},
+                                  Color::White(), "", [ref = Ref<UIManager>(&uiManager)] {
                                     if (ref) ref->SelectColor(0);
                                   });
   uiManager.ColorBtns.emplace_back(&colour);
   paletteObject.SetActive(false);
   uiManager.ColorsPallet = &paletteObject;
 
-  Button& complete = ui::MakeButton("CompleteButton", canvas, {0.5f, 0.0f}, {0.0f, 360.0f}, {360.0f, 140.0f}, palette::kGood,
-                                    "Done", Call(uiManager, &UIManager::CompletePaint));
+  Button& complete = ui::MakeButton("CompleteButton", canvas, {0.5f, 0.0f}, {0.0f, 360.0f}, {360.0f, 140.0f},
+                                    palette::kGood, "Done", Call(uiManager, &UIManager::CompletePaint));
   complete.gameObject().SetActive(false);
   uiManager.CompleteBtn = &complete;
 
@@ -59,14 +59,14 @@ void BuildMuralScene(Scene&) {
                                   palette::kAccent, "Replay", Call(uiManager, &UIManager::ReplayMuralArt));
   replay.gameObject().SetActive(false);
   uiManager.ReplayBtnMuralArt = &replay;
-  Button& next = ui::MakeButton(names::kNextMuralButton, canvas, {0.5f, 0.0f}, {230.0f, 220.0f}, {380.0f, 150.0f}, palette::kGood,
-                                "Next", Call(uiManager, &UIManager::LoadGamePlayScene));
+  Button& next = ui::MakeButton(names::kNextMuralButton, canvas, {0.5f, 0.0f}, {230.0f, 220.0f}, {380.0f, 150.0f},
+                                palette::kGood, "Next", Call(uiManager, &UIManager::LoadGamePlayScene));
   next.gameObject().SetActive(false);
   uiManager.NextBtnMuralArt = &next;
 
   // Leaving a mural half-painted keeps its progress; the gallery brings the player back to it.
-  ui::MakeButton(names::kBackButton, canvas, {0.0f, 1.0f}, {170.0f, -100.0f}, {260.0f, 120.0f}, palette::kAccent, "Back",
-                 Call(uiManager, &UIManager::LoadGamePlayScene));
+  ui::MakeButton(names::kBackButton, canvas, {0.0f, 1.0f}, {170.0f, -100.0f}, {260.0f, 120.0f}, palette::kAccent,
+                 "Back", Call(uiManager, &UIManager::LoadGamePlayScene));
 }
 
 }  // namespace scenes

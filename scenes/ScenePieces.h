@@ -52,6 +52,7 @@ void RegisterCompletionParticle();
 // The pen (inactive until the level manager has loaded the character), one skin per pen of
 // Config().pens collected in `skins` (the stored "CurrentPen" one showing), and the swipe pad
 // under `canvas`.
-PenControl& BuildScenePen(engine::Camera& camera, engine::Transform& canvas, std::vector<engine::Ref<engine::GameObject>>& skins);
+PenControl& BuildScenePen(engine::Camera& camera, engine::Transform& canvas,
+                          std::vector<engine::Ref<engine::GameObject>>& skins);
 
 }  // namespace scenes

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "analytics/FirebaseAnalyticsManager.h"
 #include "audio/SoundManager.h"
 #include "core/FadeInAndOutOfLoading.h"
 #include "core/ServiceManager.h"
@@ -9,7 +10,6 @@
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
-#include "analytics/FirebaseAnalyticsManager.h"
 #include "monetization/AdNetworkAdmob.h"
 #include "monetization/AdNetworkAppLovin.h"
 #include "monetization/AdsManager.h"
@@ -51,8 +51,8 @@ engine::GameObject& BuildServiceHub() {
   auto& hub = root.AddComponent<ServiceManager>();
 
   auto& sound = GameObject::Create("SoundManager", &root.transform()).AddComponent<SoundManager>();
-  sound.audioClips = {"music_loop", "click_complete", "click_pick", "line_complete",
-                      "region_complete", "click_button", "click_select"};
+  sound.audioClips = {"music_loop",      "click_complete", "click_pick",  "line_complete",
+                      "region_complete", "click_button",   "click_select"};
   hub.soundManager = &sound;
   hub.adsManager = &BuildAdsManager(root);
   // The A/B variant sits below the hub: the hub takes each applied variant from it. Once Firebase

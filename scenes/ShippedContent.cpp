@@ -6,16 +6,16 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "assets/AssetLoader.h"
 #include "engine/Log.h"
 #include "engine/Printable.h"
-#include "state/CharacterData.h"
 #include "scenes/DemoContent.h"
 #include "scenes/DemoMurals.h"
+#include "state/CharacterData.h"
 
 namespace scenes {
 
@@ -57,7 +57,8 @@ int WholeNumber(const nlohmann::json& value, const char* key, double min, double
     v = value.get<double>();
   }
   if (!value.is_number() || !(v >= min && v <= max) || std::floor(v) != v) {
-    throw EntryFault{fmt::format("\"{}\" is {}, not a whole number from {} to {}", key, engine::Printable(value.dump(), 40), min, max)};
+    throw EntryFault{fmt::format("\"{}\" is {}, not a whole number from {} to {}", key,
+                                 engine::Printable(value.dump(), 40), min, max)};
   }
   return static_cast<int>(v);
 }
@@ -79,7 +80,8 @@ bool LoadShippedContent(const std::string& dir, GameConfig& config, std::string*
   std::string catalogueError;
   auto catalogue = state::ReadCatalogue((root / "catalogue.json").string(), &catalogueError);
   if (!catalogueError.empty() || catalogue.empty()) {
-    if (error) *error = catalogueError.empty() ? (root / "catalogue.json").string() + ": no characters" : catalogueError;
+    if (error)
+      *error = catalogueError.empty() ? (root / "catalogue.json").string() + ": no characters" : catalogueError;
     return false;
   }
   config.catalogue = std::move(catalogue);
@@ -100,7 +102,8 @@ bool LoadShippedContent(const std::string& dir, GameConfig& config, std::string*
       }
       if (!list.empty()) config.pens = std::move(list);
     } catch (const EntryFault& e) {
-      engine::Log::PlatformError(fmt::format("{}: entry {}: {}; the built-in pens are used", (root / "pens.json").string(), index, e.what));
+      engine::Log::PlatformError(
+          fmt::format("{}: entry {}: {}; the built-in pens are used", (root / "pens.json").string(), index, e.what));
     } catch (const std::exception& e) {
       engine::Log::PlatformError((root / "pens.json").string() + ": " + e.what() + "; the built-in pens are used");
     }
@@ -128,7 +131,8 @@ bool LoadShippedContent(const std::string& dir, GameConfig& config, std::string*
         muralsRead = true;
       }
     } catch (const EntryFault& e) {
-      engine::Log::PlatformError(fmt::format("{}: entry {}: {}; the built-in murals are used", (root / "murals.json").string(), index, e.what));
+      engine::Log::PlatformError(fmt::format("{}: entry {}: {}; the built-in murals are used",
+                                             (root / "murals.json").string(), index, e.what));
     } catch (const std::exception& e) {
       engine::Log::PlatformError((root / "murals.json").string() + ": " + e.what() + "; the built-in murals are used");
     }

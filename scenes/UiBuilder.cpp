@@ -32,8 +32,8 @@ RectTransform& Place(GameObject& go, Vector2 anchor, Vector2 position, Vector2 s
   return *rt;
 }
 
-Image& MakeImage(const std::string& name, Transform& parent, Vector2 anchor, Vector2 position, Vector2 size, Color color,
-                 const std::string& sprite) {
+Image& MakeImage(const std::string& name, Transform& parent, Vector2 anchor, Vector2 position, Vector2 size,
+                 Color color, const std::string& sprite) {
   GameObject& go = GameObject::Create(name, &parent);
   Place(go, anchor, position, size);
   auto& image = go.AddComponent<Image>();
@@ -53,8 +53,8 @@ Text& MakeText(const std::string& name, Transform& parent, Vector2 anchor, Vecto
   return t;
 }
 
-Button& MakeButton(const std::string& name, Transform& parent, Vector2 anchor, Vector2 position, Vector2 size, Color color,
-                   const std::string& label, std::function<void()> handler) {
+Button& MakeButton(const std::string& name, Transform& parent, Vector2 anchor, Vector2 position, Vector2 size,
+                   Color color, const std::string& label, std::function<void()> handler) {
   Image& image = MakeImage(name, parent, anchor, position, size, color, "button_bg");
   auto& button = image.gameObject().AddComponent<Button>();
   if (handler) button.onClick.Add(std::move(handler));

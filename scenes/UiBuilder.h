@@ -17,9 +17,11 @@ engine::GameObject& MakeCanvas(const std::string& name, int sortingOrder);
 // A full-size panel under `parent`, optionally starting inactive.
 engine::GameObject& MakePanel(const std::string& name, engine::Transform& parent, engine::Color tint, bool active);
 // An element anchored at (ax, ay) of its parent, offset by `position`, of the given size.
-engine::RectTransform& Place(engine::GameObject& go, engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size);
+engine::RectTransform& Place(engine::GameObject& go, engine::Vector2 anchor, engine::Vector2 position,
+                             engine::Vector2 size);
 engine::Image& MakeImage(const std::string& name, engine::Transform& parent, engine::Vector2 anchor,
-                         engine::Vector2 position, engine::Vector2 size, engine::Color color, const std::string& sprite = "");
+                         engine::Vector2 position, engine::Vector2 size, engine::Color color,
+                         const std::string& sprite = "");
 engine::Text& MakeText(const std::string& name, engine::Transform& parent, engine::Vector2 anchor,
                        engine::Vector2 position, engine::Vector2 size, const std::string& text, float fontSize);
 // A button with an image (its target graphic) and a label; onClick runs `handler`.

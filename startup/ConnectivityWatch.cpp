@@ -30,7 +30,8 @@ RectTransform& Placed(GameObject& go, Vector2 position, Vector2 size) {
   return rt;
 }
 
-Text& Label(const std::string& name, Transform& parent, Vector2 position, const std::string& text, float size, bool bold) {
+Text& Label(const std::string& name, Transform& parent, Vector2 position, const std::string& text, float size,
+            bool bold) {
   GameObject& go = GameObject::Create(name, &parent);
   Placed(go, position, {860.0f, size * 2.0f});
   auto& t = go.AddComponent<Text>();

@@ -97,7 +97,8 @@ GameSettings ParseGameSettings(const std::string& text, const std::string& origi
     }
     const std::string s = value.get<std::string>();
     if (!field->valid(s)) {
-      fail("\"" + key + "\" must be " + field->expected + ", found \"" + engine::Printable(s) + "\"; keeping \"" + target + "\"");
+      fail("\"" + key + "\" must be " + field->expected + ", found \"" + engine::Printable(s) + "\"; keeping \"" +
+           target + "\"");
       continue;
     }
     target = s;

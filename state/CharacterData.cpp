@@ -51,7 +51,8 @@ std::string CharacterJsonFile::Serialise(const std::vector<CharacterData>& entri
 }
 
 void CharacterJsonFile::Start() {
-  const std::string folder = streamingAssetsPath.empty() ? engine::Application::persistentDataPath() : streamingAssetsPath;
+  const std::string folder =
+      streamingAssetsPath.empty() ? engine::Application::persistentDataPath() : streamingAssetsPath;
   const std::string path = folder + "/CharacterData.json";
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) {

@@ -1,7 +1,7 @@
 #include "state/Constants.h"
 
-#include "state/Delegates.h"
 #include "prefs/PlayerPrefs.h"
+#include "state/Delegates.h"
 #include "state/PrefKeys.h"
 
 namespace {

@@ -12,7 +12,8 @@ engine::Event<int>& LevelTextDelegates::changeLevelText() {
 
 void LevelNumber::ChangeText(int levelIndex) {
   if (levelIndex == 0) levelIndex = 1;
-  if (levelText) levelText->text = levelIndex > 9 ? fmt::format("LEVEL {}", levelIndex) : fmt::format("LEVEL 0{}", levelIndex);
+  if (levelText)
+    levelText->text = levelIndex > 9 ? fmt::format("LEVEL {}", levelIndex) : fmt::format("LEVEL 0{}", levelIndex);
   prefs::PlayerPrefs::SetInt(PrefKeys::SET_LEVEL_NUM, levelIndex);
 }
 

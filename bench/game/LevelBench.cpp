@@ -103,7 +103,8 @@ struct Game {
     engine::SystemInfo::Set(profile.memoryMB, profile.clockMHz, profile.cores);
     assets::AssetLoader::ClearInMemory();
     scenes::InstallCharacterTemplates();
-    if (!scenes::LoadShippedContent(TP_BUILD_CONTENT_DIR, scenes::Config(), nullptr)) scenes::UseDemoContent(scenes::Config());
+    if (!scenes::LoadShippedContent(TP_BUILD_CONTENT_DIR, scenes::Config(), nullptr))
+      scenes::UseDemoContent(scenes::Config());
     scenes::RegisterMuralGalleryTemplate();
     e.RegisterScene(scenes::kGameplaySceneName, scenes::BuildGameplayScene);
     e.RegisterScene(kMuralSceneName, scenes::BuildMuralScene);
@@ -134,7 +135,8 @@ void PlayLevels(benchmark::State& state, const android::DeviceProfile& profile, 
   for (auto _ : state) {
     Game g(profile);
     for (int n = 0; n < levels; ++n)
-      if (!g.Play([&] { return g.bot->levelsCompleted() > n; }, 600.0f, &frameMs)) state.SkipWithError("a level did not complete");
+      if (!g.Play([&] { return g.bot->levelsCompleted() > n; }, 600.0f, &frameMs))
+        state.SkipWithError("a level did not complete");
   }
   Report(state, std::move(frameMs));
 }
@@ -146,7 +148,8 @@ void BM_LevelFrameTimeKona(benchmark::State& state) { PlayLevels(state, Kona(), 
 BENCHMARK(BM_LevelFrameTimeKona)->Iterations(1)->Unit(benchmark::kMillisecond);
 // Every character of the catalogue, on kona.
 void BM_CatalogueFrameTimeKona(benchmark::State& state) {
-  PlayLevels(state, Kona(), static_cast<int>(scenes::Config().catalogue.empty() ? 12 : scenes::Config().catalogue.size()));
+  PlayLevels(state, Kona(),
+             static_cast<int>(scenes::Config().catalogue.empty() ? 12 : scenes::Config().catalogue.size()));
 }
 BENCHMARK(BM_CatalogueFrameTimeKona)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -155,7 +158,8 @@ void BM_MuralFrameTimeKona(benchmark::State& state) {
   std::vector<double> frameMs;
   for (auto _ : state) {
     Game g(Kona());
-    if (!g.Play([&] { return g.bot->levelsCompleted() > 0; }, 600.0f, nullptr)) state.SkipWithError("the level did not complete");
+    if (!g.Play([&] { return g.bot->levelsCompleted() > 0; }, 600.0f, nullptr))
+      state.SkipWithError("the level did not complete");
     for (const scenes::MuralEntry& m : scenes::Config().murals) {
       g.Play([&] { return g.bot->phase() == AutoplayBot::Phase::Tracing; }, 60.0f, nullptr);
       if (m.opens == "level") prefs::PlayerPrefs::SetInt(PrefKeys::Family(PrefKeys::MuralIndex_Status, m.number), 1);
@@ -193,7 +197,8 @@ void BM_PaintMemoryFiftyRegions(benchmark::State& state) {
     brush.color = {1, 0, 0, 1};
     for (auto* r : regions) {
       for (int k = 0; k < 20; ++k)
-        brush.Stamp(*r, r->transform().position() + engine::Vector3{-0.15f + 0.015f * static_cast<float>(k), 0.0f, 0.0f});
+        brush.Stamp(*r,
+                    r->transform().position() + engine::Vector3{-0.15f + 0.015f * static_cast<float>(k), 0.0f, 0.0f});
       int live = 0;
       for (auto* other : regions) live += other->HasTexture() ? 1 : 0;
       maxLive = std::max(maxLive, live);

@@ -151,8 +151,9 @@ void BM_MaskedMemsetSpans(benchmark::State& state) {
         const int x0 = std::max(0, static_cast<int>(std::ceil(cx - half - 0.5)));
         const int x1 = std::min(size - 1, static_cast<int>(std::floor(cx + half - 0.5)));
         if (x1 < x0) continue;
-        std::fill_n(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x0),
-                    x1 - x0 + 1, colour);
+        std::fill_n(
+            pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x0),
+            x1 - x0 + 1, colour);
         texels += x1 - x0 + 1;
       }
     }
@@ -228,8 +229,10 @@ void BM_CairoCircles(benchmark::State& state) {
   std::int64_t stamps = 0;
   bool red = true;
   for (auto _ : state) {
-    if (red) cairo_set_source_rgba(cr, 1, 0, 0, 1);
-    else cairo_set_source_rgba(cr, 0, 0, 1, 1);
+    if (red)
+      cairo_set_source_rgba(cr, 1, 0, 0, 1);
+    else
+      cairo_set_source_rgba(cr, 0, 0, 1, 1);
     red = !red;
     for (const auto& c : centres) {
       cairo_arc(cr, static_cast<double>(c.x) * scale, static_cast<double>(c.y) * scale, rpx, 0, 2 * std::numbers::pi);

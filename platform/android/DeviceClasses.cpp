@@ -28,8 +28,9 @@ void RegisterDeviceClasses(JavaBridge& bridge, const DeviceProfile& profile) {
 
   auto properties = std::make_unique<LambdaJavaClass>();
   properties->SetStaticStringMethod(
-      "get", [board = profile.boardPlatform,
-              extra = profile.systemProperties](std::span<const std::string> args) -> std::string {
+      "get",
+      [board = profile.boardPlatform,
+       extra = profile.systemProperties](std::span<const std::string> args) -> std::string {
         // Only get(String) is simulated; another arity has no matching overload.
         if (args.size() != 1) {
           throw JavaException(JavaFailure::NoSuchMethod, std::string(kSystemPropertiesClass), "get",
@@ -44,11 +45,13 @@ void RegisterDeviceClasses(JavaBridge& bridge, const DeviceProfile& profile) {
   bridge.Register(std::string(kSystemPropertiesClass), std::move(properties));
 
   auto deviceInfo = std::make_unique<LambdaJavaClass>();
-  deviceInfo->SetStaticMethod("getAdvertisingId", [id = AdvertisingIdOf(profile)](std::span<const JavaValue> args) -> JavaValue {
-    if (!ObjectArg(args, 0, "com.larchway.utils.DeviceInfo.getAdvertisingId"))
-      throw JavaException(JavaFailure::Thrown, "java.lang.NullPointerException", "getAdvertisingId", "activity is null");
-    return id;
-  });
+  deviceInfo->SetStaticMethod("getAdvertisingId",
+                              [id = AdvertisingIdOf(profile)](std::span<const JavaValue> args) -> JavaValue {
+                                if (!ObjectArg(args, 0, "com.larchway.utils.DeviceInfo.getAdvertisingId"))
+                                  throw JavaException(JavaFailure::Thrown, "java.lang.NullPointerException",
+                                                      "getAdvertisingId", "activity is null");
+                                return id;
+                              });
   bridge.Register(std::string(kDeviceInfoClass), std::move(deviceInfo));
 }
 

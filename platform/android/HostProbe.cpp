@@ -120,8 +120,8 @@ std::optional<int> ClockFromCpuinfo(const std::filesystem::path& file) {
     double mhz = 0.0;
     const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), mhz);
     // from_chars accepts "nan" and "inf"; only a finite, plausible figure counts.
-    if (error == std::errc() && end == value->data() + value->size() && std::isfinite(mhz) &&
-        mhz >= 1.0 && mhz <= kMaxPlausibleMHz && mhz > best) {
+    if (error == std::errc() && end == value->data() + value->size() && std::isfinite(mhz) && mhz >= 1.0 &&
+        mhz <= kMaxPlausibleMHz && mhz > best) {
       best = mhz;
     }
   }
@@ -143,8 +143,7 @@ int HostProbe::MemoryMB() const {
 }
 
 int HostProbe::ClockMHz() const {
-  if (const std::optional<int> mhz =
-          ClockFromCpufreq(root_ / "sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq")) {
+  if (const std::optional<int> mhz = ClockFromCpufreq(root_ / "sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq")) {
     return *mhz;
   }
   return ClockFromCpuinfo(root_ / "proc/cpuinfo").value_or(kFallbackClockMHz);

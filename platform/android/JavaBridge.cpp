@@ -41,8 +41,7 @@ JavaClass& JavaBridge::RequireClass(std::string_view className) {
   return *found;
 }
 
-std::string JavaBridge::GetStaticStringField(std::string_view className,
-                                             std::string_view field) {
+std::string JavaBridge::GetStaticStringField(std::string_view className, std::string_view field) {
   std::optional<std::string> value = RequireClass(className).GetStaticString(field);
   if (!value) {
     throw JavaException(JavaFailure::NoSuchField, std::string(className), std::string(field),
@@ -66,8 +65,7 @@ std::string JavaBridge::CallStaticString(std::string_view className, std::string
   return CallStaticString(className, method, std::span<const std::string>(args.begin(), args.size()));
 }
 
-void JavaBridge::CallStatic(std::string_view className, std::string_view method,
-                            std::span<const std::string> args) {
+void JavaBridge::CallStatic(std::string_view className, std::string_view method, std::span<const std::string> args) {
   if (!RequireClass(className).CallStatic(method, args)) {
     throw JavaException(JavaFailure::NoSuchMethod, std::string(className), std::string(method),
                         "no static void method of that name");
@@ -90,8 +88,8 @@ int JavaBridge::GetStaticIntField(std::string_view className, std::string_view f
 
 JavaValue JavaBridge::CallStaticMethod(std::string_view className, std::string_view method,
                                        std::initializer_list<JavaValue> args) {
-  std::optional<JavaValue> result = RequireClass(className).CallStaticMethod(
-      method, std::span<const JavaValue>(args.begin(), args.size()));
+  std::optional<JavaValue> result =
+      RequireClass(className).CallStaticMethod(method, std::span<const JavaValue>(args.begin(), args.size()));
   if (!result) {
     throw JavaException(JavaFailure::NoSuchMethod, std::string(className), std::string(method),
                         "no static method of that name");
@@ -115,8 +113,7 @@ JavaValue JavaBridge::CallMethod(const JavaObjectRef& object, std::string_view m
   }
   std::optional<JavaValue> result = object->Call(method, std::span<const JavaValue>(args.begin(), args.size()));
   if (!result) {
-    throw JavaException(JavaFailure::NoSuchMethod, object->ClassName(), std::string(method),
-                        "no method of that name");
+    throw JavaException(JavaFailure::NoSuchMethod, object->ClassName(), std::string(method), "no method of that name");
   }
   return *std::move(result);
 }

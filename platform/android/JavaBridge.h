@@ -33,17 +33,14 @@ class JavaBridge {
   // Reads a static String field; throws JavaException for an unknown class or field.
   std::string GetStaticStringField(std::string_view className, std::string_view field);
   // Calls a static String method; throws JavaException for an unknown class or method.
-  std::string CallStaticString(std::string_view className, std::string_view method,
-                               std::span<const std::string> args);
+  std::string CallStaticString(std::string_view className, std::string_view method, std::span<const std::string> args);
   // Same, with the arguments written inline: CallStaticString(cls, "get", {"ro.hardware"}).
   std::string CallStaticString(std::string_view className, std::string_view method,
                                std::initializer_list<std::string> args);
   // Calls a static void method; throws JavaException for an unknown class or method.
-  void CallStatic(std::string_view className, std::string_view method,
-                  std::span<const std::string> args);
+  void CallStatic(std::string_view className, std::string_view method, std::span<const std::string> args);
   // Same, with the arguments written inline.
-  void CallStatic(std::string_view className, std::string_view method,
-                  std::initializer_list<std::string> args);
+  void CallStatic(std::string_view className, std::string_view method, std::initializer_list<std::string> args);
 
   // Reads a static int field; throws JavaException for an unknown class or field.
   int GetStaticIntField(std::string_view className, std::string_view field);

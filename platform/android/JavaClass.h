@@ -23,8 +23,7 @@ class JavaClass {
   virtual std::optional<std::string> GetStaticString(std::string_view field);
   // Calls a static String-returning method; std::nullopt when there is no such method. May throw
   // JavaException for a bad call (e.g. wrong argument count).
-  virtual std::optional<std::string> CallStaticString(std::string_view method,
-                                                      std::span<const std::string> args);
+  virtual std::optional<std::string> CallStaticString(std::string_view method, std::span<const std::string> args);
   // Calls a static void method; false when there is no such method. May throw JavaException.
   virtual bool CallStatic(std::string_view method, std::span<const std::string> args);
   // Value of a static int field; std::nullopt when the class has no such field.

@@ -38,8 +38,7 @@ std::string Describe(JavaFailure failure, const std::string& className, const st
 
 }  // namespace
 
-JavaException::JavaException(JavaFailure failure, std::string className, std::string member,
-                             const std::string& detail)
+JavaException::JavaException(JavaFailure failure, std::string className, std::string member, const std::string& detail)
     : std::runtime_error(Describe(failure, className, member, detail)),
       failure_(failure),
       className_(std::move(className)),

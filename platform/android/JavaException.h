@@ -18,8 +18,7 @@ enum class JavaFailure {
 class JavaException : public std::runtime_error {
  public:
   // Builds the message "<Throwable>: <className>[.<member>][: <detail>]".
-  JavaException(JavaFailure failure, std::string className, std::string member = {},
-                const std::string& detail = {});
+  JavaException(JavaFailure failure, std::string className, std::string member = {}, const std::string& detail = {});
 
   // The kind of failure.
   JavaFailure Failure() const noexcept { return failure_; }

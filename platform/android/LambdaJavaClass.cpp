@@ -78,8 +78,7 @@ std::optional<int> LambdaJavaClass::GetStaticInt(std::string_view field) {
   return found->second;
 }
 
-std::optional<JavaValue> LambdaJavaClass::CallStaticMethod(std::string_view method,
-                                                          std::span<const JavaValue> args) {
+std::optional<JavaValue> LambdaJavaClass::CallStaticMethod(std::string_view method, std::span<const JavaValue> args) {
   const auto found = methods_.find(method);
   if (found == methods_.end()) {
     return std::nullopt;

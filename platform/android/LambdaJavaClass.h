@@ -35,8 +35,7 @@ class LambdaJavaClass final : public JavaClass {
   LambdaJavaClass& SetConstructor(Constructor body);
 
   std::optional<std::string> GetStaticString(std::string_view field) override;
-  std::optional<std::string> CallStaticString(std::string_view method,
-                                              std::span<const std::string> args) override;
+  std::optional<std::string> CallStaticString(std::string_view method, std::span<const std::string> args) override;
   bool CallStatic(std::string_view method, std::span<const std::string> args) override;
   std::optional<int> GetStaticInt(std::string_view field) override;
   std::optional<JavaValue> CallStaticMethod(std::string_view method, std::span<const JavaValue> args) override;

@@ -21,14 +21,14 @@ struct BuiltIn {
 
 // Figures follow the retail phones these chipsets shipped in most often.
 constexpr std::array kBuiltIns{
-    BuiltIn{"kona", "qcom", "kona", 8192, 2840, 8},                // Snapdragon 865
-    BuiltIn{"bengal", "qcom", "bengal", 3072, 2000, 8},            // Snapdragon 662
-    BuiltIn{"trinket", "qcom", "trinket", 3072, 2000, 8},          // Snapdragon 665
-    BuiltIn{"sdm660", "qcom", "sdm660", 4096, 2200, 8},            // Snapdragon 660
-    BuiltIn{"sdm439", "qcom", "sdm439", 2048, 1950, 8},            // Snapdragon 439
-    BuiltIn{"msm8953", "qcom", "msm8953", 3072, 2000, 8},          // Snapdragon 625
-    BuiltIn{"holi", "qcom", "holi", 4096, 2000, 8},                // Snapdragon 480
-    BuiltIn{"mt6765", "mt6765", "mt6765", 2048, 1800, 8},          // Helio P35 (as clocked in budget phones)
+    BuiltIn{"kona", "qcom", "kona", 8192, 2840, 8},        // Snapdragon 865
+    BuiltIn{"bengal", "qcom", "bengal", 3072, 2000, 8},    // Snapdragon 662
+    BuiltIn{"trinket", "qcom", "trinket", 3072, 2000, 8},  // Snapdragon 665
+    BuiltIn{"sdm660", "qcom", "sdm660", 4096, 2200, 8},    // Snapdragon 660
+    BuiltIn{"sdm439", "qcom", "sdm439", 2048, 1950, 8},    // Snapdragon 439
+    BuiltIn{"msm8953", "qcom", "msm8953", 3072, 2000, 8},  // Snapdragon 625
+    BuiltIn{"holi", "qcom", "holi", 4096, 2000, 8},        // Snapdragon 480
+    BuiltIn{"mt6765", "mt6765", "mt6765", 2048, 1800, 8},  // Helio P35 (as clocked in budget phones)
     BuiltIn{"exynos9810", "exynos9810", "exynos9810", 4096, 2700, 8},
     BuiltIn{"kirin970", "kirin970", "kirin970", 6144, 2360, 8},
     // A Snapdragon 439 on which the game finds no activity: toasts and intents go nowhere.

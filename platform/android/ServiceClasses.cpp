@@ -31,6 +31,7 @@ class IntentObject final : public JavaObject, public std::enable_shared_from_thi
     if (method == "getAction") return JavaValue{action()};
     return std::nullopt;
   }
+
  private:
   mutable std::mutex mutex_;
   std::string action_;
@@ -43,7 +44,9 @@ class ActivityObject final : public JavaObject {
     if (method != "startActivity") return std::nullopt;
     JavaObjectRef intent = ObjectArg(args, 0, "android.app.Activity.startActivity");
     auto* i = dynamic_cast<IntentObject*>(intent.get());
-    if (!i) throw JavaException(JavaFailure::Thrown, "android.content.ActivityNotFoundException", "startActivity", "no intent");
+    if (!i)
+      throw JavaException(JavaFailure::Thrown, "android.content.ActivityNotFoundException", "startActivity",
+                          "no intent");
     Record("android.intent", "startActivity", {{"action", i->action()}});
     return JavaValue{};
   }
@@ -51,7 +54,8 @@ class ActivityObject final : public JavaObject {
 
 class ToastObject final : public JavaObject {
  public:
-  ToastObject(std::string text, int length) : JavaObject(std::string(kToastClass)), text_(std::move(text)), length_(length) {}
+  ToastObject(std::string text, int length)
+      : JavaObject(std::string(kToastClass)), text_(std::move(text)), length_(length) {}
   std::optional<JavaValue> Call(std::string_view method, std::span<const JavaValue>) override {
     if (method != "show") return std::nullopt;
     const bool isLong = length_ == kToastLengthLong;
@@ -70,7 +74,8 @@ std::unique_ptr<JavaClass> MakeToastClass() {
   toast->SetStaticInt("LENGTH_SHORT", kToastLengthShort).SetStaticInt("LENGTH_LONG", kToastLengthLong);
   toast->SetStaticMethod("makeText", [](std::span<const JavaValue> args) -> JavaValue {
     const JavaObjectRef context = ObjectArg(args, 0, "android.widget.Toast.makeText");
-    if (!context) throw JavaException(JavaFailure::Thrown, "java.lang.NullPointerException", "makeText", "context is null");
+    if (!context)
+      throw JavaException(JavaFailure::Thrown, "java.lang.NullPointerException", "makeText", "context is null");
     return JavaObjectRef(std::make_shared<ToastObject>(StringArg(args, 1, "android.widget.Toast.makeText"),
                                                        IntArg(args, 2, "android.widget.Toast.makeText")));
   });

@@ -8,8 +8,8 @@
 #include <map>
 #include <utility>
 
-#include "engine/Log.h"
 #include "assets/PlayabilityCheck.h"
+#include "engine/Log.h"
 #include "engine/Printable.h"
 
 namespace assets {
@@ -117,7 +117,8 @@ std::shared_ptr<LoadHandle> AssetLoader::LoadAssetAsync(const std::string& addre
   // The game loads only what the importer's --check passes: a template that cannot be played to
   // the end (a region without area, nothing to trace ...) would lock its level.
   if (const std::vector<std::string> faults = CheckPlayable(*asset, asset->sourceFile); !faults.empty()) {
-    return Failed(handle, faults.size() == 1 ? faults[0] : fmt::format("{} (and {} more)", faults[0], faults.size() - 1));
+    return Failed(handle,
+                  faults.size() == 1 ? faults[0] : fmt::format("{} (and {} more)", faults[0], faults.size() - 1));
   }
 
   std::shared_ptr<const engine::Template> result;

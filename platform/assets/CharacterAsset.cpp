@@ -1,7 +1,5 @@
 #include "assets/CharacterAsset.h"
 
-#include "engine/Printable.h"
-
 #include <fmt/format.h>
 
 #include <charconv>
@@ -11,6 +9,8 @@
 #include <initializer_list>
 #include <iterator>
 #include <nlohmann/json.hpp>
+
+#include "engine/Printable.h"
 
 namespace assets {
 
@@ -33,7 +33,8 @@ struct Fault {
 
 // "region 2 ('ear')", or "region 2" when the element has no name.
 std::string Label(const char* kind, std::size_t index, const std::string& name) {
-  return name.empty() ? fmt::format("{} {}", kind, index) : fmt::format("{} {} ('{}')", kind, index, engine::Printable(name));
+  return name.empty() ? fmt::format("{} {}", kind, index)
+                      : fmt::format("{} {} ('{}')", kind, index, engine::Printable(name));
 }
 
 // Where a member sits, as it reads in an error: "region 2 ('ear') member 'uvs'".
@@ -43,15 +44,22 @@ std::string MemberLabel(const std::string& owner, const char* key) {
 
 const char* TypeOf(const json& j) {
   switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::object: return "an object";
-    case json::value_t::array: return "an array";
-    case json::value_t::string: return "a string";
-    case json::value_t::boolean: return "a boolean";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::object:
+      return "an object";
+    case json::value_t::array:
+      return "an array";
+    case json::value_t::string:
+      return "a string";
+    case json::value_t::boolean:
+      return "a boolean";
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
-    case json::value_t::number_float: return "a number";
-    default: return "an unsupported value";
+    case json::value_t::number_float:
+      return "a number";
+    default:
+      return "an unsupported value";
   }
 }
 
@@ -75,7 +83,9 @@ const json* Find(const json& object, const char* key) {
 
 const json& Require(const json& object, const char* key, const std::string& owner) {
   const json* j = Find(object, key);
-  if (!j) Fail(owner.empty() ? fmt::format("missing member '{}'", key) : fmt::format("{} is missing member '{}'", owner, key));
+  if (!j)
+    Fail(owner.empty() ? fmt::format("missing member '{}'", key)
+                       : fmt::format("{} is missing member '{}'", owner, key));
   return *j;
 }
 
@@ -98,7 +108,8 @@ bool ToBool(const json& j, const std::string& what) {
 float ToFloat(const json& j, const std::string& what) {
   ExpectType(j, j.is_number(), "a number", what);
   const double v = j.get<double>();
-  if (!std::isfinite(v) || std::fabs(v) > kCoordinateLimit) Fail(fmt::format("{} is out of range ({}; limit ±1e6)", what, v));
+  if (!std::isfinite(v) || std::fabs(v) > kCoordinateLimit)
+    Fail(fmt::format("{} is out of range ({}; limit ±1e6)", what, v));
   return static_cast<float>(v);
 }
 
@@ -139,7 +150,8 @@ engine::Color ToColor(const json& j, const std::string& what) {
   for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
     const int hi = HexDigit(text[1 + i * 2]);
     const int lo = HexDigit(text[2 + i * 2]);
-    if (hi < 0 || lo < 0) Fail(fmt::format("{} \"{}\" is not a colour (expected \"#rrggbb\")", what, engine::Printable(text)));
+    if (hi < 0 || lo < 0)
+      Fail(fmt::format("{} \"{}\" is not a colour (expected \"#rrggbb\")", what, engine::Printable(text)));
     channels[i] = static_cast<std::uint8_t>(hi * 16 + lo);
   }
   return engine::Color::FromRGBA8(channels[0], channels[1], channels[2], channels[3]);
@@ -148,12 +160,14 @@ engine::Color ToColor(const json& j, const std::string& what) {
 OutlineAsset ReadOutline(const json& j, std::size_t index) {
   ToObject(j, fmt::format("outline {}", index));
   OutlineAsset o;
-  if (const json* name = Find(j, "name")) o.name = ToString(*name, MemberLabel(fmt::format("outline {}", index), "name"));
+  if (const json* name = Find(j, "name"))
+    o.name = ToString(*name, MemberLabel(fmt::format("outline {}", index), "name"));
   const std::string owner = Label("outline", index, o.name);
   CheckMembers(j, {"name", "points", "closed", "camera", "zoom", "strokeWidth", "strokeColor"}, owner);
 
   const json& points = ToArray(Require(j, "points", owner), MemberLabel(owner, "points"));
-  for (std::size_t i = 0; i < points.size(); ++i) o.points.push_back(ToPoint(points[i], true, fmt::format("{} point {}", owner, i)));
+  for (std::size_t i = 0; i < points.size(); ++i)
+    o.points.push_back(ToPoint(points[i], true, fmt::format("{} point {}", owner, i)));
   if (const json* v = Find(j, "closed")) o.closed = ToBool(*v, MemberLabel(owner, "closed"));
   if (const json* v = Find(j, "camera")) o.cameraPoint = ToPoint(*v, false, owner + " camera").XY();
   if (const json* v = Find(j, "zoom")) o.zoom = ToFloat(*v, owner + " zoom");
@@ -165,14 +179,17 @@ OutlineAsset ReadOutline(const json& j, std::size_t index) {
 RegionAsset ReadRegion(const json& j, std::size_t index) {
   ToObject(j, fmt::format("region {}", index));
   RegionAsset r;
-  if (const json* name = Find(j, "name")) r.name = ToString(*name, MemberLabel(fmt::format("region {}", index), "name"));
+  if (const json* name = Find(j, "name"))
+    r.name = ToString(*name, MemberLabel(fmt::format("region {}", index), "name"));
   const std::string owner = Label("region", index, r.name);
   CheckMembers(j, {"name", "vertices", "uvs", "triangles", "colors", "threshold", "midpoint", "baseColor"}, owner);
 
   const json& vertices = ToArray(Require(j, "vertices", owner), MemberLabel(owner, "vertices"));
-  for (std::size_t i = 0; i < vertices.size(); ++i) r.vertices.push_back(ToPoint(vertices[i], false, fmt::format("{} vertex {}", owner, i)));
+  for (std::size_t i = 0; i < vertices.size(); ++i)
+    r.vertices.push_back(ToPoint(vertices[i], false, fmt::format("{} vertex {}", owner, i)));
   const json& uvs = ToArray(Require(j, "uvs", owner), MemberLabel(owner, "uvs"));
-  for (std::size_t i = 0; i < uvs.size(); ++i) r.uvs.push_back(ToPoint(uvs[i], false, fmt::format("{} uv {}", owner, i)).XY());
+  for (std::size_t i = 0; i < uvs.size(); ++i)
+    r.uvs.push_back(ToPoint(uvs[i], false, fmt::format("{} uv {}", owner, i)).XY());
   const json& triangles = ToArray(Require(j, "triangles", owner), MemberLabel(owner, "triangles"));
   for (std::size_t i = 0; i < triangles.size(); ++i) {
     const json& t = triangles[i];
@@ -185,7 +202,8 @@ RegionAsset ReadRegion(const json& j, std::size_t index) {
   }
   if (const json* v = Find(j, "colors")) {
     const json& colors = ToArray(*v, MemberLabel(owner, "colors"));
-    for (std::size_t i = 0; i < colors.size(); ++i) r.colors.push_back(ToColor(colors[i], fmt::format("{} colour {}", owner, i)));
+    for (std::size_t i = 0; i < colors.size(); ++i)
+      r.colors.push_back(ToColor(colors[i], fmt::format("{} colour {}", owner, i)));
   }
   if (const json* v = Find(j, "threshold")) r.threshold = ToFloat(*v, owner + " threshold");
   if (const json* v = Find(j, "midpoint")) r.midpoint = ToPoint(*v, false, owner + " midpoint");
@@ -196,12 +214,14 @@ RegionAsset ReadRegion(const json& j, std::size_t index) {
 LineArtAsset ReadLineArt(const json& j, std::size_t index) {
   ToObject(j, fmt::format("line art {}", index));
   LineArtAsset l;
-  if (const json* name = Find(j, "name")) l.name = ToString(*name, MemberLabel(fmt::format("line art {}", index), "name"));
+  if (const json* name = Find(j, "name"))
+    l.name = ToString(*name, MemberLabel(fmt::format("line art {}", index), "name"));
   const std::string owner = Label("line art", index, l.name);
   CheckMembers(j, {"name", "vertices", "triangles", "color"}, owner);
 
   const json& vertices = ToArray(Require(j, "vertices", owner), MemberLabel(owner, "vertices"));
-  for (std::size_t i = 0; i < vertices.size(); ++i) l.vertices.push_back(ToPoint(vertices[i], false, fmt::format("{} vertex {}", owner, i)));
+  for (std::size_t i = 0; i < vertices.size(); ++i)
+    l.vertices.push_back(ToPoint(vertices[i], false, fmt::format("{} vertex {}", owner, i)));
   const json& triangles = ToArray(Require(j, "triangles", owner), MemberLabel(owner, "triangles"));
   for (std::size_t i = 0; i < triangles.size(); ++i) {
     const json& t = triangles[i];
@@ -216,8 +236,9 @@ LineArtAsset ReadLineArt(const json& j, std::size_t index) {
 
 CharacterAsset ReadAsset(const json& root) {
   ToObject(root, "the template");
-  CheckMembers(root, {"format", "name", "picture", "outlines", "regions", "visibilityMarker", "visibilityMarkerSize", "mural",
-                      "autoFill", "lineArt"},
+  CheckMembers(root,
+               {"format", "name", "picture", "outlines", "regions", "visibilityMarker", "visibilityMarkerSize", "mural",
+                "autoFill", "lineArt"},
                "");
   const json& format = Require(root, "format", "");
   if (!format.is_number_integer() || format.get<std::int64_t>() != kFormatVersion) {
@@ -284,7 +305,8 @@ void Validate(const CharacterAsset& a) {
   for (std::size_t i = 0; i < a.outlines.size(); ++i) {
     const OutlineAsset& o = a.outlines[i];
     const std::string owner = Label("outline", i, o.name);
-    if (o.points.size() < 2) Fail(fmt::format("{} has {} point(s); an outline needs at least two", owner, o.points.size()));
+    if (o.points.size() < 2)
+      Fail(fmt::format("{} has {} point(s); an outline needs at least two", owner, o.points.size()));
     for (std::size_t p = 0; p < o.points.size(); ++p) CheckPoint(o.points[p], fmt::format("{} point {}", owner, p));
     if (o.cameraPoint) CheckPoint(engine::Vector3{*o.cameraPoint}, owner + " camera");
     CheckNumber(o.zoom, owner + " zoom");
@@ -295,8 +317,10 @@ void Validate(const CharacterAsset& a) {
   for (std::size_t i = 0; i < a.regions.size(); ++i) {
     const RegionAsset& r = a.regions[i];
     const std::string owner = Label("region", i, r.name);
-    for (std::size_t v = 0; v < r.vertices.size(); ++v) CheckPoint(r.vertices[v], fmt::format("{} vertex {}", owner, v));
-    for (std::size_t v = 0; v < r.uvs.size(); ++v) CheckPoint(engine::Vector3{r.uvs[v]}, fmt::format("{} uv {}", owner, v));
+    for (std::size_t v = 0; v < r.vertices.size(); ++v)
+      CheckPoint(r.vertices[v], fmt::format("{} vertex {}", owner, v));
+    for (std::size_t v = 0; v < r.uvs.size(); ++v)
+      CheckPoint(engine::Vector3{r.uvs[v]}, fmt::format("{} uv {}", owner, v));
     if (r.uvs.size() != r.vertices.size()) {
       Fail(fmt::format("{} has {} uvs for {} vertices; they must match", owner, r.uvs.size(), r.vertices.size()));
     }
@@ -311,14 +335,16 @@ void Validate(const CharacterAsset& a) {
       }
     }
     for (std::size_t c = 0; c < r.colors.size(); ++c) CheckColor(r.colors[c], fmt::format("{} colour {}", owner, c));
-    if (!(r.threshold >= 0.0f && r.threshold <= 1.0f)) Fail(fmt::format("{} threshold {} is outside [0, 1]", owner, r.threshold));
+    if (!(r.threshold >= 0.0f && r.threshold <= 1.0f))
+      Fail(fmt::format("{} threshold {} is outside [0, 1]", owner, r.threshold));
     CheckPoint(r.midpoint, owner + " midpoint");
     CheckColor(r.baseColor, owner + " baseColor");
   }
   for (std::size_t i = 0; i < a.lineArt.size(); ++i) {
     const LineArtAsset& l = a.lineArt[i];
     const std::string owner = Label("line art", i, l.name);
-    for (std::size_t v = 0; v < l.vertices.size(); ++v) CheckPoint(l.vertices[v], fmt::format("{} vertex {}", owner, v));
+    for (std::size_t v = 0; v < l.vertices.size(); ++v)
+      CheckPoint(l.vertices[v], fmt::format("{} vertex {}", owner, v));
     if (l.triangles.empty()) Fail(fmt::format("{} has no triangles", owner));
     if (l.triangles.size() % 3 != 0) {
       Fail(fmt::format("{} has {} triangle indices, not a multiple of three", owner, l.triangles.size()));
@@ -379,7 +405,9 @@ std::string ColorText(const engine::Color& c) {
 // Indented JSON with arrays of plain values on one line, so a mesh stays readable.
 void Print(const ordered_json& j, int depth, std::string& out) {
   const auto indent = [&out](int d) { out.append(static_cast<std::size_t>(d) * 2, ' '); };
-  const auto dump = [](const ordered_json& v) { return v.dump(-1, ' ', false, ordered_json::error_handler_t::replace); };
+  const auto dump = [](const ordered_json& v) {
+    return v.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+  };
   if (j.is_object() && !j.empty()) {
     out += "{\n";
     std::size_t i = 0;
@@ -440,7 +468,8 @@ std::optional<CharacterAsset> ParseCharacterAsset(const std::string& text, const
   try {
     root = json::parse(text);
   } catch (const json::exception& e) {
-    if (error) *error = fmt::format("{}: not JSON ({})", sourceName, engine::Printable(WithoutExceptionTag(e.what()), 200));
+    if (error)
+      *error = fmt::format("{}: not JSON ({})", sourceName, engine::Printable(WithoutExceptionTag(e.what()), 200));
     return std::nullopt;
   }
   try {
@@ -469,7 +498,8 @@ std::string WriteCharacterAsset(const CharacterAsset& asset) {
   root["format"] = kFormatVersion;
   root["name"] = asset.name;
   root["mural"] = asset.isMural;
-  root["picture"] = {{"image", asset.picture.image}, {"width", Widen(asset.picture.width)}, {"height", Widen(asset.picture.height)}};
+  root["picture"] = {
+      {"image", asset.picture.image}, {"width", Widen(asset.picture.width)}, {"height", Widen(asset.picture.height)}};
   root["visibilityMarker"] = PointJson(asset.visibilityMarker, false);
   root["visibilityMarkerSize"] = Widen(asset.visibilityMarkerSize);
 

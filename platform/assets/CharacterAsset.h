@@ -17,7 +17,7 @@ struct OutlineAsset {
   std::vector<engine::Vector3> points;  // world space, at least two
   bool closed = false;
   std::optional<engine::Vector2> cameraPoint;
-  float zoom = 0.0f;         // orthographic size subtracted while traced; 0: none
+  float zoom = 0.0f;  // orthographic size subtracted while traced; 0: none
   float strokeWidth = 0.08f;
   engine::Color strokeColor = engine::Color::Black();
 };
@@ -43,7 +43,7 @@ struct LineArtAsset {
 };
 
 struct PictureAsset {
-  std::string image;  // file name of the preview picture next to the template
+  std::string image;   // file name of the preview picture next to the template
   float width = 0.0f;  // world size
   float height = 0.0f;
 };
@@ -54,7 +54,7 @@ struct CharacterAsset {
   PictureAsset picture;
   std::vector<OutlineAsset> outlines;
   std::vector<RegionAsset> regions;
-  std::vector<LineArtAsset> lineArt;  // static filled shapes drawn over the regions
+  std::vector<LineArtAsset> lineArt;   // static filled shapes drawn over the regions
   engine::Vector3 visibilityMarker{};  // where the camera's start-zoom marker sits
   float visibilityMarkerSize = 0.2f;
   bool isMural = false;

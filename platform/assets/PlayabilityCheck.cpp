@@ -11,7 +11,8 @@ namespace assets {
 namespace {
 
 std::string Label(const char* kind, std::size_t index, const std::string& name) {
-  return name.empty() ? fmt::format("{} {}", kind, index) : fmt::format("{} {} ('{}')", kind, index, engine::Printable(name));
+  return name.empty() ? fmt::format("{} {}", kind, index)
+                      : fmt::format("{} {} ('{}')", kind, index, engine::Printable(name));
 }
 
 double Cross(const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& p) {
@@ -22,7 +23,9 @@ double Cross(const engine::Vector3& a, const engine::Vector3& b, const engine::V
 double Area(const RegionAsset& r) {
   double sum = 0.0;
   for (std::size_t t = 0; t + 2 < r.triangles.size(); t += 3) {
-    sum += std::fabs(Cross(r.vertices[r.triangles[t]], r.vertices[r.triangles[t + 1]], r.vertices[r.triangles[t + 2]])) / 2.0;
+    sum +=
+        std::fabs(Cross(r.vertices[r.triangles[t]], r.vertices[r.triangles[t + 1]], r.vertices[r.triangles[t + 2]])) /
+        2.0;
   }
   return sum;
 }
@@ -34,7 +37,7 @@ bool Contains(const RegionAsset& r, const engine::Vector3& p) {
     const engine::Vector3& b = r.vertices[r.triangles[t + 1]];
     const engine::Vector3& c = r.vertices[r.triangles[t + 2]];
     const double d1 = Cross(a, b, p), d2 = Cross(b, c, p), d3 = Cross(c, a, p);
-    const bool hasNeg = d1 < 0 || d2 < 0 || d3 < 0, hasPos = d1 > 0 || d2 > 0 || d3 > 0;
+    const bool hasNeg = d1 < 0 || d2 < 0 || d3<0, hasPos = d1> 0 || d2 > 0 || d3 > 0;
     if (!(hasNeg && hasPos)) return true;
   }
   return false;
@@ -55,11 +58,12 @@ std::vector<std::string> CheckPlayable(const CharacterAsset& asset, const std::s
       fault(fmt::format("{} midpoint ({}, {}) is outside the region", owner, r.midpoint.x, r.midpoint.y));
     }
     if (r.colors.size() > 1 && r.colors.size() < kPaletteButtons) {
-      fault(fmt::format("{} offers {} colours; a choice needs at least {} (one per palette button)", owner, r.colors.size(),
-                        kPaletteButtons));
+      fault(fmt::format("{} offers {} colours; a choice needs at least {} (one per palette button)", owner,
+                        r.colors.size(), kPaletteButtons));
     }
     // Coverage has to exceed the threshold, which it cannot do at 1 or above.
-    if (!(r.threshold >= 0.0f && r.threshold < 1.0f)) fault(fmt::format("{} threshold {} can never be reached", owner, r.threshold));
+    if (!(r.threshold >= 0.0f && r.threshold < 1.0f))
+      fault(fmt::format("{} threshold {} can never be reached", owner, r.threshold));
   }
   // A character's level starts by tracing; with nothing to trace it would never reach painting.
   if (!asset.isMural && asset.outlines.empty()) {

@@ -28,7 +28,8 @@ int AspectBucket(float widthPx, float heightPx) {
 }
 
 bool IsSvg(const std::string& path) {
-  return path.size() >= 4 && (path.compare(path.size() - 4, 4, ".svg") == 0 || path.compare(path.size() - 4, 4, ".SVG") == 0);
+  return path.size() >= 4 &&
+         (path.compare(path.size() - 4, 4, ".svg") == 0 || path.compare(path.size() - 4, 4, ".SVG") == 0);
 }
 }  // namespace
 
@@ -47,7 +48,8 @@ SDL_Texture* ArtLibrary::Find(const std::string& name, float widthPx, float heig
   const std::string key = name + "@" + std::to_string(AspectBucket(widthPx, heightPx));
   auto it = entries_.find(key);
   if (it == entries_.end()) {
-    if (auto known = entries_.find(name + "@"); known != entries_.end() && !known->second.vector) return known->second.texture;
+    if (auto known = entries_.find(name + "@"); known != entries_.end() && !known->second.vector)
+      return known->second.texture;
     Entry e;
     if (auto path = FindResource(dirs_, name, kExtensions)) {
       e.path = path->string();
@@ -85,7 +87,8 @@ SDL_Texture* ArtLibrary::RasteriseSvg(const std::string& path, int width, int he
   GError* error = nullptr;
   RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
   if (!handle) {
-    engine::Log::PlatformError("desktop: cannot read picture '" + path + "': " + (error ? error->message : "unknown error"));
+    engine::Log::PlatformError("desktop: cannot read picture '" + path +
+                               "': " + (error ? error->message : "unknown error"));
     if (error) g_error_free(error);
     return nullptr;
   }
@@ -97,7 +100,8 @@ SDL_Texture* ArtLibrary::RasteriseSvg(const std::string& path, int width, int he
   g_object_unref(handle);
   SDL_Texture* texture = nullptr;
   if (!ok) {
-    engine::Log::PlatformError("desktop: cannot draw picture '" + path + "': " + (error ? error->message : "unknown error"));
+    engine::Log::PlatformError("desktop: cannot draw picture '" + path +
+                               "': " + (error ? error->message : "unknown error"));
     if (error) g_error_free(error);
   } else {
     cairo_surface_flush(surface);

@@ -89,8 +89,10 @@ void AudioPlayer::Release(Voice& v) {
 void AudioPlayer::Update(engine::Engine& engine) {
   if (!open_) return;
   const bool paused = engine.audioPaused;
-  if (paused) Mix_Pause(-1);
-  else if (paused_) Mix_Resume(-1);
+  if (paused)
+    Mix_Pause(-1);
+  else if (paused_)
+    Mix_Resume(-1);
   paused_ = paused;
 
   // A finished voice frees its channel for anyone.
@@ -131,8 +133,10 @@ void AudioPlayer::Update(engine::Engine& engine) {
       Mix_Volume(v.channel, level);
       // The engine's source does not tell a stop from a pause, so a silent source keeps its voice
       // paused: UnPause resumes it, and Play restarts it anyway.
-      if (!s->isPlaying()) Mix_Pause(v.channel);
-      else if (!paused && Mix_Paused(v.channel)) Mix_Resume(v.channel);
+      if (!s->isPlaying())
+        Mix_Pause(v.channel);
+      else if (!paused && Mix_Paused(v.channel))
+        Mix_Resume(v.channel);
     }
     for (const std::string& clip : s->TakeOneShots()) {
       if (paused) continue;  // one-shots are moments: under a paused listener they are dropped

@@ -22,14 +22,18 @@ float PulseStrength(haptics::HapticTypes type) {
   switch (type) {
     case haptics::HapticTypes::Selection:
     case haptics::HapticTypes::LightImpact:
-    case haptics::HapticTypes::SoftImpact: return 0.35f;
+    case haptics::HapticTypes::SoftImpact:
+      return 0.35f;
     case haptics::HapticTypes::MediumImpact:
     case haptics::HapticTypes::Success:
-    case haptics::HapticTypes::Warning: return 0.6f;
+    case haptics::HapticTypes::Warning:
+      return 0.6f;
     case haptics::HapticTypes::HeavyImpact:
     case haptics::HapticTypes::RigidImpact:
-    case haptics::HapticTypes::Failure: return 0.9f;
-    case haptics::HapticTypes::None: return 0.0f;
+    case haptics::HapticTypes::Failure:
+      return 0.9f;
+    case haptics::HapticTypes::None:
+      return 0.0f;
   }
   return 0.0f;
 }
@@ -45,7 +49,8 @@ bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
     return false;
   };
   if (options.width < 1 || options.height < 1 || options.width > 16384 || options.height > 16384)
-    return fail("window size " + std::to_string(options.width) + "x" + std::to_string(options.height) + " is out of range");
+    return fail("window size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+                " is out of range");
   subsystems_ = options.window ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : SDL_INIT_EVENTS;
   if (SDL_InitSubSystem(subsystems_) != 0) {
     subsystems_ = 0;
@@ -60,7 +65,8 @@ bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
                                options.height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    const Uint32 flags = static_cast<Uint32>(SDL_RENDERER_ACCELERATED) | (options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+    const Uint32 flags = static_cast<Uint32>(SDL_RENDERER_ACCELERATED) |
+                         (options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return fail(std::string("cannot draw into the window: ") + SDL_GetError());
@@ -215,7 +221,8 @@ void DesktopBackend::HandleEvent(const SDL_Event& event, engine::Engine& engine,
       timings_.NoteInput(event.tfinger.timestamp);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -224,10 +231,12 @@ bool DesktopBackend::EnsureFrameTexture() {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) return false;
   int w = 0, h = 0;
-  if (frameTexture_ && SDL_QueryTexture(frameTexture_, nullptr, nullptr, &w, &h) == 0 && w == pixelWidth_ && h == pixelHeight_)
+  if (frameTexture_ && SDL_QueryTexture(frameTexture_, nullptr, nullptr, &w, &h) == 0 && w == pixelWidth_ &&
+      h == pixelHeight_)
     return true;
   if (frameTexture_) SDL_DestroyTexture(frameTexture_);
-  frameTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pixelWidth_, pixelHeight_);
+  frameTexture_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pixelWidth_, pixelHeight_);
   return frameTexture_ != nullptr;
 }
 
@@ -319,7 +328,8 @@ bool DesktopBackend::SaveScreenshot(const std::string& path, std::string* error)
   });
   bool ok = read;
   std::string why;
-  if (!read) why = std::string("cannot read the frame: ") + SDL_GetError();
+  if (!read)
+    why = std::string("cannot read the frame: ") + SDL_GetError();
   else if (IMG_SavePNG(shot, path.c_str()) != 0) {
     ok = false;
     why = "cannot write '" + path + "': " + IMG_GetError();

@@ -73,7 +73,9 @@ class DesktopBackend {
   // Drawing time per frame and the delay from input to the frame that shows it.
   const FrameTimings& timings() const { return timings_; }
   // What paint-texture uploads have sent since Open (nothing while closed).
-  PaintTextureUploader::Stats uploadStats() const { return drawer_ ? drawer_->uploader().stats() : PaintTextureUploader::Stats{}; }
+  PaintTextureUploader::Stats uploadStats() const {
+    return drawer_ ? drawer_->uploader().stats() : PaintTextureUploader::Stats{};
+  }
   // The rendered-text cache (only while open).
   const TextCache& texts() const { return drawer_->texts(); }
   // The audio player; closed when the device could not open.
@@ -97,8 +99,8 @@ class DesktopBackend {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* surface_ = nullptr;        // off-screen target
-  SDL_Texture* frameTexture_ = nullptr;   // window mode: the frame, kept for screenshots
+  SDL_Surface* surface_ = nullptr;       // off-screen target
+  SDL_Texture* frameTexture_ = nullptr;  // window mode: the frame, kept for screenshots
   std::unique_ptr<SceneDrawer> drawer_;
   AudioPlayer audio_;
   std::string audioError_;

@@ -8,9 +8,9 @@
 namespace desktop {
 
 struct DesktopOptions {
-  int width = 540;   // window size in points (pixels off-screen); portrait 9:16
+  int width = 540;  // window size in points (pixels off-screen); portrait 9:16
   int height = 960;
-  bool window = true;  // false draws into an off-screen surface: no display needed
+  bool window = true;                // false draws into an off-screen surface: no display needed
   std::vector<std::string> artDirs;  // searched in order for sprite pictures (PNG, SVG)
   std::string soundDir;              // sound clips (WAV, OGG); empty plays nothing
   bool audio = true;                 // false skips opening the audio device

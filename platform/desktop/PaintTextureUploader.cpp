@@ -36,7 +36,8 @@ PaintTextureUploader::Synced PaintTextureUploader::Sync(const std::shared_ptr<en
     m.width = texture->width();
     m.height = texture->height();
     // Texture2D stores r, g, b, a bytes in that order, which is RGBA32 whatever the endianness.
-    m.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, m.width + 1, m.height + 1);
+    m.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, m.width + 1, m.height + 1);
     if (!m.texture) {
       engine::Log::PlatformError(std::string("desktop: cannot make a paint texture: ") + SDL_GetError());
       return {};

@@ -6,10 +6,10 @@
 namespace desktop {
 
 namespace {
-std::uint8_t Channel(float v) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Vertex Vertex(SDL_FPoint p, SDL_Color c, float u = 0.0f, float v = 0.0f) {
+  return SDL_Vertex{p, c, SDL_FPoint{u, v}};
 }
-SDL_Vertex Vertex(SDL_FPoint p, SDL_Color c, float u = 0.0f, float v = 0.0f) { return SDL_Vertex{p, c, SDL_FPoint{u, v}}; }
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -57,8 +57,8 @@ void Painter::Geometry(const std::vector<SDL_Vertex>& vertices, SDL_Texture* tex
                      indices ? indices->data() : nullptr, indices ? static_cast<int>(indices->size()) : 0);
 }
 
-void Painter::AppendSoftRoundedRect(std::vector<SDL_Vertex>& out, const engine::Rect& local, float radius, float feather,
-                                    SDL_Color color, const PointMap& map) {
+void Painter::AppendSoftRoundedRect(std::vector<SDL_Vertex>& out, const engine::Rect& local, float radius,
+                                    float feather, SDL_Color color, const PointMap& map) {
   if (local.width <= 0.0f || local.height <= 0.0f) return;
   feather = std::clamp(feather, 0.0f, std::min(local.width, local.height) * 0.5f);
   // The solid shape sits half a feather inside the rectangle; the fade reaches half a feather out.
@@ -71,7 +71,8 @@ void Painter::AppendSoftRoundedRect(std::vector<SDL_Vertex>& out, const engine::
   struct Corner {
     float cx, cy, start;
   };
-  const Corner corners[4] = {{x1 - r, y0 + r, -0.5f * kPi}, {x1 - r, y1 - r, 0.0f}, {x0 + r, y1 - r, 0.5f * kPi}, {x0 + r, y0 + r, kPi}};
+  const Corner corners[4] = {
+      {x1 - r, y0 + r, -0.5f * kPi}, {x1 - r, y1 - r, 0.0f}, {x0 + r, y1 - r, 0.5f * kPi}, {x0 + r, y0 + r, kPi}};
   std::vector<engine::Vector2> rim, normal;
   for (const Corner& c : corners)
     for (int i = 0; i <= kSegments; ++i) {

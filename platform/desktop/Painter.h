@@ -38,11 +38,12 @@ class Painter {
   // Draws triangles in SDL positions; indices may be null (three vertices per triangle). On the
   // software renderer positions snap to whole pixels: its rasteriser leaves seams between
   // triangles that share an edge at fractional positions.
-  void Geometry(const std::vector<SDL_Vertex>& vertices, SDL_Texture* texture, const std::vector<int>* indices = nullptr);
+  void Geometry(const std::vector<SDL_Vertex>& vertices, SDL_Texture* texture,
+                const std::vector<int>* indices = nullptr);
 
   // Appends a rounded rectangle whose edge fades out over `feather` (all in local units of `map`).
-  static void AppendSoftRoundedRect(std::vector<SDL_Vertex>& out, const engine::Rect& local, float radius, float feather,
-                                    SDL_Color color, const PointMap& map);
+  static void AppendSoftRoundedRect(std::vector<SDL_Vertex>& out, const engine::Rect& local, float radius,
+                                    float feather, SDL_Color color, const PointMap& map);
   // Appends a textured quad over a local rectangle, u running u0..u1 left to right; the picture's
   // top row (v = 0) goes to the rectangle's top edge, as pictures are stored top row first.
   static void AppendQuad(std::vector<SDL_Vertex>& out, const engine::Rect& local, float u0, float u1, SDL_Color color,

@@ -67,7 +67,8 @@ void SceneDrawer::Draw(engine::Engine& engine, int width, int height) {
   std::vector<engine::Camera*> cameras;
   for (engine::Camera* c : engine.cameras())
     if (c && c->isActiveAndEnabled() && c->renderWorld) cameras.push_back(c);
-  std::stable_sort(cameras.begin(), cameras.end(), [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
   painter_.Clear(cameras.empty() ? Color::Black() : cameras.front()->backgroundColor);
 
   // World renderers in hierarchy order; the stable sort keeps it within one sortingOrder.
@@ -95,7 +96,8 @@ void SceneDrawer::Draw(engine::Engine& engine, int width, int height) {
       CollectCanvases(*root, canvases);
     }
   }
-  std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) { return a.sortingOrder < b.sortingOrder; });
+  std::stable_sort(items.begin(), items.end(),
+                   [](const WorldItem& a, const WorldItem& b) { return a.sortingOrder < b.sortingOrder; });
   for (const engine::Camera* camera : cameras) DrawCamera(*camera, items);
 
   std::stable_sort(canvases.begin(), canvases.end(),
@@ -171,7 +173,8 @@ void SceneDrawer::DrawMesh(const engine::Camera& camera, const engine::MeshRende
   vertices_.reserve(mesh.vertices.size());
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
     const SDL_FPoint p = painter_.ToSdl(camera.WorldToScreenPoint(t.TransformPoint(mesh.vertices[i])).XY());
-    const SDL_FPoint uv = hasUv ? SDL_FPoint{mesh.uv[i].x * synced.uScale, mesh.uv[i].y * synced.vScale} : SDL_FPoint{0.0f, 0.0f};
+    const SDL_FPoint uv =
+        hasUv ? SDL_FPoint{mesh.uv[i].x * synced.uScale, mesh.uv[i].y * synced.vScale} : SDL_FPoint{0.0f, 0.0f};
     vertices_.push_back(SDL_Vertex{p, color, uv});
   }
   // A bad index would read past the vertices: such triangles are left out (and reported once).
@@ -190,7 +193,8 @@ void SceneDrawer::DrawMesh(const engine::Camera& camera, const engine::MeshRende
   }
   if (bad && !reportedBadMesh_) {
     reportedBadMesh_ = true;
-    engine::Log::PlatformError("desktop: mesh of '" + r.gameObject().name() + "' has triangle indices outside its vertices; they are skipped");
+    engine::Log::PlatformError("desktop: mesh of '" + r.gameObject().name() +
+                               "' has triangle indices outside its vertices; they are skipped");
   }
   painter_.Geometry(vertices_, texture, &indices);
 }
@@ -207,7 +211,8 @@ void SceneDrawer::DrawParticles(const engine::Camera& camera, const engine::Part
     const float half = p.size * 0.5f;
     const float px = Length(map({0.0f, 0.0f}), map({p.size, 0.0f}));
     const float unitsPerPixel = px > 0.01f ? p.size / px : 0.0f;
-    Painter::AppendSoftRoundedRect(vertices_, Rect{-half, -half, p.size, p.size}, half, unitsPerPixel, Painter::ToSdlColor(p.color), map);
+    Painter::AppendSoftRoundedRect(vertices_, Rect{-half, -half, p.size, p.size}, half, unitsPerPixel,
+                                   Painter::ToSdlColor(p.color), map);
   }
   painter_.Geometry(vertices_, nullptr);
 }
@@ -223,7 +228,8 @@ void SceneDrawer::DrawCanvas(const engine::Canvas& canvas) {
       const Rect r = rt->CanvasRect();
       const Rect screen{r.x * scale, r.y * scale, r.width * scale, r.height * scale};
       const auto* button = go->GetComponent<engine::Button>();
-      const Color tint = button && button->isActiveAndEnabled() && !button->interactable ? kDisabledTint : Color::White();
+      const Color tint =
+          button && button->isActiveAndEnabled() && !button->interactable ? kDisabledTint : Color::White();
       for (const auto& c : go->components()) {
         if (!c->isActiveAndEnabled() || c->IsMarkedForDestruction()) continue;
         if (const auto* image = dynamic_cast<const engine::Image*>(c.get())) {
@@ -233,7 +239,8 @@ void SceneDrawer::DrawCanvas(const engine::Canvas& canvas) {
         } else if (const auto* slider = dynamic_cast<const engine::Slider*>(c.get())) {
           // The bar's track is the slider's own image; the fill grows from the left.
           const float f = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
-          if (!go->GetComponent<engine::Image>()) painter_.FillRect(screen, Multiply(Color{0.85f, 0.85f, 0.88f, 1.0f}, tint));
+          if (!go->GetComponent<engine::Image>())
+            painter_.FillRect(screen, Multiply(Color{0.85f, 0.85f, 0.88f, 1.0f}, tint));
           painter_.FillRect(Rect{screen.x, screen.y, screen.width * f, screen.height}, Multiply(kSliderFill, tint));
         }
       }
@@ -280,7 +287,8 @@ void SceneDrawer::DrawImage(const engine::Image& image, const Rect& area, Color 
     } else {
       const bool horizontal = image.fillMethod == engine::FillMethod::Horizontal;
       const float x1 = horizontal ? amount : 1.0f, y1 = horizontal ? 1.0f : amount;
-      const SDL_Vertex bl = vertex({0.0f, 0.0f}), br = vertex({x1, 0.0f}), tr = vertex({x1, y1}), tl = vertex({0.0f, y1});
+      const SDL_Vertex bl = vertex({0.0f, 0.0f}), br = vertex({x1, 0.0f}), tr = vertex({x1, y1}),
+                       tl = vertex({0.0f, y1});
       vertices_.insert(vertices_.end(), {bl, br, tr, bl, tr, tl});
     }
   } else if (texture || !image.sprite) {
@@ -288,7 +296,8 @@ void SceneDrawer::DrawImage(const engine::Image& image, const Rect& area, Color 
   } else {
     // A picture that does not exist yet: a soft rounded rectangle in its place.
     const Painter::PointMap pixels = [&](Vector2 p) { return SDL_FPoint{p.x, H - p.y}; };
-    Painter::AppendSoftRoundedRect(vertices_, screen, std::min(screen.width, screen.height) * 0.18f, 1.5f, color, pixels);
+    Painter::AppendSoftRoundedRect(vertices_, screen, std::min(screen.width, screen.height) * 0.18f, 1.5f, color,
+                                   pixels);
   }
   painter_.Geometry(vertices_, texture);
 }
@@ -314,7 +323,8 @@ void SceneDrawer::DrawTextIn(const std::string& text, const Rect& screen, float 
     }
   }
   if (!r.texture) return;
-  const int column = alignment % 3, row = alignment / 3;  // TextAnchor: upper, middle, lower rows of left, centre, right
+  const int column = alignment % 3,
+            row = alignment / 3;  // TextAnchor: upper, middle, lower rows of left, centre, right
   const float w = static_cast<float>(r.width), h = static_cast<float>(r.height);
   const float x = screen.x + (screen.width - w) * 0.5f * static_cast<float>(column);
   const float top = static_cast<float>(painter_.height()) - (screen.y + screen.height);

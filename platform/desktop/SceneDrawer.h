@@ -11,8 +11,8 @@
 
 #include "desktop/ArtLibrary.h"
 #include "desktop/Gui.h"
-#include "desktop/Painter.h"
 #include "desktop/PaintTextureUploader.h"
+#include "desktop/Painter.h"
 #include "desktop/TextCache.h"
 
 namespace engine {

@@ -49,8 +49,9 @@ TextCache::Rendered TextCache::Get(const std::string& text, int pixelSize, bool 
   e.lastUsed = frame_;
   if (TTF_Font* font = Font(pixelSize, bold)) {
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth))
-                                   : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    SDL_Surface* s = wrapWidth > 0
+                         ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth))
+                         : TTF_RenderUTF8_Blended(font, text.c_str(), white);
     if (s) {
       e.rendered.texture = SDL_CreateTextureFromSurface(renderer_, s);
       e.rendered.width = s->w;

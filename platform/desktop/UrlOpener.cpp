@@ -20,7 +20,8 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 bool IsOpenableUrl(const std::string& url) {
   std::string lower(url.substr(0, 8));
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const bool scheme = StartsWith(lower, "http://") || StartsWith(lower, "https://") || StartsWith(lower, "mailto:");
   if (!scheme) return false;
   return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });

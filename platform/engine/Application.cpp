@@ -6,20 +6,28 @@ namespace engine {
 
 const char* ToString(RuntimePlatform p) {
   switch (p) {
-    case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
-    case RuntimePlatform::Android: return "Android";
-    case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
-    case RuntimePlatform::OSXPlayer: return "OSXPlayer";
-    case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+    case RuntimePlatform::LinuxPlayer:
+      return "LinuxPlayer";
+    case RuntimePlatform::Android:
+      return "Android";
+    case RuntimePlatform::WindowsPlayer:
+      return "WindowsPlayer";
+    case RuntimePlatform::OSXPlayer:
+      return "OSXPlayer";
+    case RuntimePlatform::IPhonePlayer:
+      return "IPhonePlayer";
   }
   return "?";
 }
 
 const char* ToString(NetworkReachability r) {
   switch (r) {
-    case NetworkReachability::NotReachable: return "NotReachable";
-    case NetworkReachability::ReachableViaCarrierDataNetwork: return "ReachableViaCarrierDataNetwork";
-    case NetworkReachability::ReachableViaLocalAreaNetwork: return "ReachableViaLocalAreaNetwork";
+    case NetworkReachability::NotReachable:
+      return "NotReachable";
+    case NetworkReachability::ReachableViaCarrierDataNetwork:
+      return "ReachableViaCarrierDataNetwork";
+    case NetworkReachability::ReachableViaLocalAreaNetwork:
+      return "ReachableViaLocalAreaNetwork";
   }
   return "?";
 }
@@ -35,9 +43,12 @@ const std::string& Application::systemLanguage() { return info().systemLanguage;
 NetworkReachability Application::internetReachability() { return info().internetReachability; }
 const char* ReachabilityName(NetworkReachability r) {
   switch (r) {
-    case NetworkReachability::NotReachable: return "none";
-    case NetworkReachability::ReachableViaCarrierDataNetwork: return "carrier";
-    case NetworkReachability::ReachableViaLocalAreaNetwork: return "lan";
+    case NetworkReachability::NotReachable:
+      return "none";
+    case NetworkReachability::ReachableViaCarrierDataNetwork:
+      return "carrier";
+    case NetworkReachability::ReachableViaLocalAreaNetwork:
+      return "lan";
   }
   return "none";
 }
@@ -51,9 +62,12 @@ std::optional<NetworkReachability> ParseReachability(std::string_view name) {
 
 NetworkReachability NextReachability(NetworkReachability r) {
   switch (r) {
-    case NetworkReachability::ReachableViaLocalAreaNetwork: return NetworkReachability::ReachableViaCarrierDataNetwork;
-    case NetworkReachability::ReachableViaCarrierDataNetwork: return NetworkReachability::NotReachable;
-    case NetworkReachability::NotReachable: return NetworkReachability::ReachableViaLocalAreaNetwork;
+    case NetworkReachability::ReachableViaLocalAreaNetwork:
+      return NetworkReachability::ReachableViaCarrierDataNetwork;
+    case NetworkReachability::ReachableViaCarrierDataNetwork:
+      return NetworkReachability::NotReachable;
+    case NetworkReachability::NotReachable:
+      return NetworkReachability::ReachableViaLocalAreaNetwork;
   }
   return NetworkReachability::ReachableViaLocalAreaNetwork;
 }

@@ -73,8 +73,8 @@ class Screen {
 // Memory, clock and cores of the device, as the platform reports them.
 class SystemInfo {
  public:
-  static int systemMemorySize();   // MB
-  static int processorFrequency(); // MHz
+  static int systemMemorySize();    // MB
+  static int processorFrequency();  // MHz
   static int processorCount();
   static void Set(int memoryMB, int clockMHz, int cores);
 };

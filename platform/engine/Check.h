@@ -10,9 +10,8 @@
 #else
 #include <cstdio>
 #include <cstdlib>
-#define TP_CHECK(condition, message)                                                        \
-  ((condition) ? static_cast<void>(0)                                                        \
-               : (std::fprintf(stderr, "%s:%d: check failed: %s (%s)\n", __FILE__, __LINE__, \
-                               #condition, message),                                         \
+#define TP_CHECK(condition, message)                                                                               \
+  ((condition) ? static_cast<void>(0)                                                                              \
+               : (std::fprintf(stderr, "%s:%d: check failed: %s (%s)\n", __FILE__, __LINE__, #condition, message), \
                   std::abort()))
 #endif

@@ -175,8 +175,10 @@ void Engine::OnEnabledChanged(Component& c) {
   // A component the open build added wakes when the build closes; a live one switches at once.
   if (building_ > 0 && !c.awakened_) return;
   if (!c.gameObject().activeInHierarchy()) return;
-  if (c.enabled_) Activate(c);
-  else Deactivate(c, false);
+  if (c.enabled_)
+    Activate(c);
+  else
+    Deactivate(c, false);
 }
 
 void Engine::OnActiveChanged(GameObject& go, bool nowActive) {
@@ -193,8 +195,10 @@ void Engine::PropagateActive(GameObject& go, bool nowActive) {
     if (!c) continue;
     if (nowActive) {
       if (!go.activeInHierarchy()) continue;
-      if (building_ > 0 && !c->awakened_) DeferToBuildEnd(go);
-      else Activate(*c);
+      if (building_ > 0 && !c->awakened_)
+        DeferToBuildEnd(go);
+      else
+        Activate(*c);
     } else {
       Deactivate(*c, true);
     }

@@ -67,10 +67,14 @@ std::vector<PointerEvent> InputSystem::BeginFrame() {
     t.fingerId = f.id;
     t.position = f.position;
     t.deltaPosition = f.began ? Vector2{} : f.position - f.lastFramePosition;
-    if (f.began) t.phase = TouchPhase::Began;
-    else if (f.ended) t.phase = TouchPhase::Ended;
-    else if (t.deltaPosition.SqrMagnitude() > 0.0f) t.phase = TouchPhase::Moved;
-    else t.phase = TouchPhase::Stationary;
+    if (f.began)
+      t.phase = TouchPhase::Began;
+    else if (f.ended)
+      t.phase = TouchPhase::Ended;
+    else if (t.deltaPosition.SqrMagnitude() > 0.0f)
+      t.phase = TouchPhase::Moved;
+    else
+      t.phase = TouchPhase::Stationary;
     touches_.push_back(t);
   }
   const Finger* primary = FindFinger(primaryId_);

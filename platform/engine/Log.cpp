@@ -27,10 +27,14 @@ void Emit(LogLevel level, const std::string& message) {
 
 const char* ToString(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "Info";
-    case LogLevel::Warning: return "Warning";
-    case LogLevel::Error: return "Error";
-    case LogLevel::PlatformError: return "PlatformError";
+    case LogLevel::Info:
+      return "Info";
+    case LogLevel::Warning:
+      return "Warning";
+    case LogLevel::Error:
+      return "Error";
+    case LogLevel::PlatformError:
+      return "PlatformError";
   }
   return "?";
 }

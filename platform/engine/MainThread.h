@@ -24,5 +24,6 @@ class MainThread {
 }  // namespace engine
 
 // TP_MAIN_THREAD_ONLY("the preference store"): a guarded facility's entry points start with it.
-#define TP_MAIN_THREAD_ONLY(what) \
-  TP_CHECK(::engine::MainThread::IsCurrent(), what " used off the main thread; hand the work to ThreadDispatcher::Enqueue")
+#define TP_MAIN_THREAD_ONLY(what)             \
+  TP_CHECK(::engine::MainThread::IsCurrent(), \
+           what " used off the main thread; hand the work to ThreadDispatcher::Enqueue")

@@ -49,12 +49,12 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT: implicit like a pointer
+  Ref(std::nullptr_t) {}                                       // NOLINT: implicit like a pointer
   Ref(T* p) : ptr_(p), life_(p ? p->LifeToken() : nullptr) {}  // NOLINT: implicit like a pointer
-  Ref(T& r) : Ref(&r) {}  // NOLINT
+  Ref(T& r) : Ref(&r) {}                                       // NOLINT
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) : ptr_(o.Get()), life_(o.Get() ? o.Get()->LifeToken() : nullptr) {}  // NOLINT
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o)
+      : ptr_(o.Get()), life_(o.Get() ? o.Get()->LifeToken() : nullptr) {}  // NOLINT
 
   // The target, or nullptr once it has been destroyed.
   T* Get() const { return (life_ && life_->alive) ? ptr_ : nullptr; }

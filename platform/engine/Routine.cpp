@@ -178,8 +178,8 @@ void RoutineScheduler::ResumeEndOfFrame(std::uint64_t frame) {
 }
 
 int RoutineScheduler::Count() const {
-  return static_cast<int>(std::count_if(routines_.begin(), routines_.end(),
-                                        [](const auto& s) { return !s->finished; }));
+  return static_cast<int>(
+      std::count_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->finished; }));
 }
 
 void RoutineScheduler::Compact() {

@@ -18,14 +18,13 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
   const Vector3 unrotated = localRotation_.Inverse() * (inParent - localPosition_);
   auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
-  return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y), safeDiv(unrotated.z, localScale_.z)};
+  return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
+          safeDiv(unrotated.z, localScale_.z)};
 }
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::SetPosition(Vector3 world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
+void Transform::SetPosition(Vector3 world) { localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world; }
 
 Quaternion Transform::rotation() const {
   return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;

@@ -15,16 +15,26 @@ State& S() {
 
 std::string_view ToString(HapticTypes t) {
   switch (t) {
-    case HapticTypes::Selection: return "Selection";
-    case HapticTypes::Success: return "Success";
-    case HapticTypes::Warning: return "Warning";
-    case HapticTypes::Failure: return "Failure";
-    case HapticTypes::LightImpact: return "LightImpact";
-    case HapticTypes::MediumImpact: return "MediumImpact";
-    case HapticTypes::HeavyImpact: return "HeavyImpact";
-    case HapticTypes::RigidImpact: return "RigidImpact";
-    case HapticTypes::SoftImpact: return "SoftImpact";
-    case HapticTypes::None: return "None";
+    case HapticTypes::Selection:
+      return "Selection";
+    case HapticTypes::Success:
+      return "Success";
+    case HapticTypes::Warning:
+      return "Warning";
+    case HapticTypes::Failure:
+      return "Failure";
+    case HapticTypes::LightImpact:
+      return "LightImpact";
+    case HapticTypes::MediumImpact:
+      return "MediumImpact";
+    case HapticTypes::HeavyImpact:
+      return "HeavyImpact";
+    case HapticTypes::RigidImpact:
+      return "RigidImpact";
+    case HapticTypes::SoftImpact:
+      return "SoftImpact";
+    case HapticTypes::None:
+      return "None";
   }
   return "?";
 }

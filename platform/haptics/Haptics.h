@@ -8,7 +8,18 @@
 
 namespace haptics {
 
-enum class HapticTypes { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact, None };
+enum class HapticTypes {
+  Selection,
+  Success,
+  Warning,
+  Failure,
+  LightImpact,
+  MediumImpact,
+  HeavyImpact,
+  RigidImpact,
+  SoftImpact,
+  None
+};
 
 std::string_view ToString(HapticTypes type);
 

@@ -14,7 +14,7 @@ struct CurlWebClient::Job {
   std::chrono::milliseconds timeout{0};
   std::atomic<bool> abandoned{false};  // the request object is gone
   std::array<char, CURL_ERROR_SIZE> errorText{};
-  std::string body;         // the worker's until Finish
+  std::string body;  // the worker's until Finish
   bool bodyTooLarge = false;
   CURL* easy = nullptr;  // the worker's
 

@@ -23,9 +23,9 @@ struct WebResult {
   WebResult(WebError e, long s, std::string m) : error(e), status(s), message(std::move(m)) {}
 
   WebError error = WebError::None;
-  long status = 0;       // the HTTP status, 0 when no answer arrived
-  std::string message;   // what went wrong, empty on success
-  std::string body;      // the answer's body, up to WebResult::kMaxBody bytes (longer answers fail)
+  long status = 0;              // the HTTP status, 0 when no answer arrived
+  std::string message;          // what went wrong, empty on success
+  std::string body;             // the answer's body, up to WebResult::kMaxBody bytes (longer answers fail)
   long retryAfterSeconds = -1;  // the answer's Retry-After in seconds, -1 when it gave none
 
   // Bodies beyond this size are refused: the game only ever reads small documents.

@@ -41,9 +41,12 @@ bool RowSpan(const TexelTriangle& t, int y, int& xa, int& xb) {
   const double a[3] = {a0, a1, -(a0 + a1)}, b[3] = {b0, b1, 1.0 - b0 - b1};
   double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
   for (int k = 0; k < 3; ++k) {
-    if (a[k] > 0.0) lo = std::max(lo, (kEdge - b[k]) / a[k]);
-    else if (a[k] < 0.0) hi = std::min(hi, (kEdge - b[k]) / a[k]);
-    else if (b[k] < kEdge) return false;
+    if (a[k] > 0.0)
+      lo = std::max(lo, (kEdge - b[k]) / a[k]);
+    else if (a[k] < 0.0)
+      hi = std::min(hi, (kEdge - b[k]) / a[k]);
+    else if (b[k] < kEdge)
+      return false;
   }
   const double bound = static_cast<double>(t.x1) + 2.0;
   xa = std::max(t.x0, CeilInt(std::clamp(lo - 0.5, -2.0, bound)));
@@ -123,10 +126,12 @@ std::vector<TexelTriangle> CollectTriangles(const engine::Mesh& mesh, int width,
 // already holds: an earlier triangle keeps texels a later one also holds.
 void AddUncovered(std::vector<CoverageMask::Run>& row, int a, int b, std::uint32_t t) {
   std::size_t i = static_cast<std::size_t>(
-      std::partition_point(row.begin(), row.end(), [a](const CoverageMask::Run& c) { return c.x1 <= a; }) - row.begin());
+      std::partition_point(row.begin(), row.end(), [a](const CoverageMask::Run& c) { return c.x1 <= a; }) -
+      row.begin());
   while (a < b) {
     if (i == row.size() || row[i].x0 >= b) {
-      row.insert(row.begin() + static_cast<std::ptrdiff_t>(i), {static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b), t});
+      row.insert(row.begin() + static_cast<std::ptrdiff_t>(i),
+                 {static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b), t});
       return;
     }
     if (row[i].x0 > a) {
@@ -188,8 +193,8 @@ bool FindAffineMap(const engine::Mesh& mesh, const std::vector<TexelTriangle>& t
   if (!widest) return false;
   const double corners[6] = {widest->ax, widest->ay, widest->bx, widest->by, widest->cx, widest->cy};
   if (!MapOfTriangle(corners, mesh.vertices[static_cast<std::size_t>(widest->i0)],
-                     mesh.vertices[static_cast<std::size_t>(widest->i1)], mesh.vertices[static_cast<std::size_t>(widest->i2)],
-                     out))
+                     mesh.vertices[static_cast<std::size_t>(widest->i1)],
+                     mesh.vertices[static_cast<std::size_t>(widest->i2)], out))
     return false;
   if (std::fabs(out.m[0] * out.m[4] - out.m[1] * out.m[3]) < 1e-18) return false;  // flattened in local space
   const engine::Bounds bounds = mesh.LocalBounds();
@@ -226,10 +231,13 @@ CoverageMask::CoverageMask(const engine::Mesh& mesh, int width, int height) : wi
     rowStart_.assign(static_cast<std::size_t>(height) + 1, 0);
     for (int y = 0; y < height; ++y) {
       const std::size_t rowBegin = runs_.size();
-      for (std::uint32_t k = r.rowStart[static_cast<std::size_t>(y)]; k < r.rowStart[static_cast<std::size_t>(y) + 1]; ++k) {
+      for (std::uint32_t k = r.rowStart[static_cast<std::size_t>(y)]; k < r.rowStart[static_cast<std::size_t>(y) + 1];
+           ++k) {
         const Run& s = r.spans[k];
-        if (runs_.size() > rowBegin && runs_.back().x1 == s.x0) runs_.back().x1 = s.x1;
-        else runs_.push_back({s.x0, s.x1, 0});
+        if (runs_.size() > rowBegin && runs_.back().x1 == s.x0)
+          runs_.back().x1 = s.x1;
+        else
+          runs_.push_back({s.x0, s.x1, 0});
       }
       rowStart_[static_cast<std::size_t>(y) + 1] = static_cast<std::uint32_t>(runs_.size());
     }

@@ -1,7 +1,7 @@
 #include "paint/OpaqueFill.h"
 
-#include <bit>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -40,8 +40,9 @@ inline __m128i Splat(const std::uint8_t bytes[4]) {
 
 OpaqueFill::OpaqueFill(engine::Rgba8 colour, ChannelMask written, const std::vector<ColorRange>& ranges)
     : ranges_(ranges) {
-  const engine::Rgba8 mask{static_cast<std::uint8_t>(written.r ? 0 : 255), static_cast<std::uint8_t>(written.g ? 0 : 255),
-                           static_cast<std::uint8_t>(written.b ? 0 : 255), static_cast<std::uint8_t>(written.a ? 0 : 255)};
+  const engine::Rgba8 mask{
+      static_cast<std::uint8_t>(written.r ? 0 : 255), static_cast<std::uint8_t>(written.g ? 0 : 255),
+      static_cast<std::uint8_t>(written.b ? 0 : 255), static_cast<std::uint8_t>(written.a ? 0 : 255)};
   keep_ = Pack(mask);
   set_ = Pack(colour) & ~keep_;
   constant_ = keep_ == 0;
@@ -76,9 +77,11 @@ int FillMixedLanes(engine::Rgba8* px, int n, std::uint32_t setBits, std::uint32_
     sameLanes = _mm_sub_epi32(sameLanes, _mm_cmpeq_epi32(t, next));
     if constexpr (kColours > 0) {
       for (std::size_t c = 0; c < kHeld; ++c) {
-        was[c] = _mm_sub_epi32(was[c], _mm_cmpeq_epi32(_mm_or_si128(_mm_subs_epu8(lo[c], t), _mm_subs_epu8(t, hi[c])), zero));
+        was[c] = _mm_sub_epi32(was[c],
+                               _mm_cmpeq_epi32(_mm_or_si128(_mm_subs_epu8(lo[c], t), _mm_subs_epu8(t, hi[c])), zero));
         if (!constant)
-          now[c] = _mm_sub_epi32(now[c], _mm_cmpeq_epi32(_mm_or_si128(_mm_subs_epu8(lo[c], next), _mm_subs_epu8(next, hi[c])), zero));
+          now[c] = _mm_sub_epi32(
+              now[c], _mm_cmpeq_epi32(_mm_or_si128(_mm_subs_epu8(lo[c], next), _mm_subs_epu8(next, hi[c])), zero));
       }
     } else {
       for (std::size_t c = 0; c < colours; ++c) {
@@ -108,11 +111,16 @@ int FillMixedLanes(engine::Rgba8* px, int n, std::uint32_t setBits, std::uint32_
 int OpaqueFill::FillVector(engine::Rgba8* px, int n) {
 #if defined(__SSE2__)
   switch (ranges_.size()) {
-    case 1: return FillMixedLanes<1>(px, n, set_, keep_, constant_, ranges_, before_, after_);
-    case 2: return FillMixedLanes<2>(px, n, set_, keep_, constant_, ranges_, before_, after_);
-    case 3: return FillMixedLanes<3>(px, n, set_, keep_, constant_, ranges_, before_, after_);
-    case 4: return FillMixedLanes<4>(px, n, set_, keep_, constant_, ranges_, before_, after_);
-    default: return FillMixedLanes<0>(px, n, set_, keep_, constant_, ranges_, before_, after_);
+    case 1:
+      return FillMixedLanes<1>(px, n, set_, keep_, constant_, ranges_, before_, after_);
+    case 2:
+      return FillMixedLanes<2>(px, n, set_, keep_, constant_, ranges_, before_, after_);
+    case 3:
+      return FillMixedLanes<3>(px, n, set_, keep_, constant_, ranges_, before_, after_);
+    case 4:
+      return FillMixedLanes<4>(px, n, set_, keep_, constant_, ranges_, before_, after_);
+    default:
+      return FillMixedLanes<0>(px, n, set_, keep_, constant_, ranges_, before_, after_);
   }
 #else
   (void)px;

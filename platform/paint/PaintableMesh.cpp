@@ -80,8 +80,8 @@ double UvSpan(const engine::Mesh& mesh, int axis) {
 int SizedSide(int set, double span, double extent) {
   if (!(span > 0.0) || set < 1 || set > PaintableMesh::kMaxTextureSize) return set;
   const double wanted = std::ceil(static_cast<double>(set) * span / extent);
-  return static_cast<int>(std::clamp(wanted, static_cast<double>(std::min(set, PaintableMesh::kMinSizedSide)),
-                                     static_cast<double>(set)));
+  return static_cast<int>(
+      std::clamp(wanted, static_cast<double>(std::min(set, PaintableMesh::kMinSizedSide)), static_cast<double>(set)));
 }
 
 }  // namespace
@@ -231,14 +231,15 @@ void PaintableMesh::RecountTexels() {
   const auto width = static_cast<std::size_t>(texture_->width());
   const auto& ranges = counter_.ranges();
   for (int y = 0; y < m->height(); ++y)
-    for (std::uint32_t k = m->rowStart()[static_cast<std::size_t>(y)]; k < m->rowStart()[static_cast<std::size_t>(y) + 1]; ++k) {
+    for (std::uint32_t k = m->rowStart()[static_cast<std::size_t>(y)];
+         k < m->rowStart()[static_cast<std::size_t>(y) + 1]; ++k) {
       const CoverageMask::Run& run = m->runs()[k];
       for (int x = run.x0; x < run.x1; ++x) {
         const engine::Rgba8 t = px[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
         for (std::size_t i = 0; i < ranges.size(); ++i) {
           const ColorRange& c = ranges[i];
-          if (t.r >= c.lo[0] && t.r <= c.hi[0] && t.g >= c.lo[1] && t.g <= c.hi[1] && t.b >= c.lo[2] && t.b <= c.hi[2] &&
-              t.a >= c.lo[3] && t.a <= c.hi[3])
+          if (t.r >= c.lo[0] && t.r <= c.hi[0] && t.g >= c.lo[1] && t.g <= c.hi[1] && t.b >= c.lo[2] &&
+              t.b <= c.hi[2] && t.a >= c.lo[3] && t.a <= c.hi[3])
             ++counter_.counts_[i];
         }
       }
@@ -274,10 +275,12 @@ const RegionPlane& PaintableMesh::Plane() {
     const engine::Vector3 p = t->localPosition(), s = t->localScale();
     const engine::Quaternion q = t->localRotation();
     const float values[10] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z};
+    // Bit for bit on purpose: any change, even -0 for 0, recomputes the plane.
+    // NOLINTBEGIN(bugprone-suspicious-memory-comparison)
     if (same && (depth >= planeChain_.size() || planeChain_[depth].transform != t ||
-                 // Bit for bit on purpose: any change, even -0 for 0, recomputes the plane.
-                 std::memcmp(planeChain_[depth].values, values, sizeof values) != 0))  // NOLINT(bugprone-suspicious-memory-comparison)
+                 std::memcmp(planeChain_[depth].values, values, sizeof values) != 0))
       same = false;
+    // NOLINTEND(bugprone-suspicious-memory-comparison)
     if (!same) {
       if (depth >= planeChain_.size()) planeChain_.resize(depth + 1);
       planeChain_[depth].transform = t;
@@ -297,7 +300,8 @@ const RegionPlane& PaintableMesh::Plane() {
 int PaintableMesh::Stamp(const SphereStamp& s) {
   if (!paintable_) return 0;
   if (!IsFinite(s.center) || !std::isfinite(s.radius) || !std::isfinite(s.innerRadius)) {
-    engine::Log::Error("PaintableMesh '" + name() + "': stamp with a non-finite centre, radius or inner radius ignored");
+    engine::Log::Error("PaintableMesh '" + name() +
+                       "': stamp with a non-finite centre, radius or inner radius ignored");
     return 0;
   }
   if (s.radius <= 0.0f) return 0;
@@ -349,15 +353,18 @@ int PaintableMesh::FillFootprint(const CoverageMask& m, engine::Rgba8 colour, Ch
   const auto width = static_cast<std::size_t>(texture_->width());
   OpaqueFill fill(colour, written, counter_.ranges());
   int minX = texture_->width(), minY = texture_->height(), maxX = -1, maxY = -1;
-  footprint_.ForEachSpan(m, [&](int y, int x0, int x1) {
-    if (fill.Fill(pixels + static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x0), x1 - x0) > 0) {
-      minX = std::min(minX, x0);
-      maxX = std::max(maxX, x1 - 1);
-      minY = std::min(minY, y);
-      maxY = std::max(maxY, y);
-    }
-    return true;
-  }, pixels);
+  footprint_.ForEachSpan(
+      m,
+      [&](int y, int x0, int x1) {
+        if (fill.Fill(pixels + static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x0), x1 - x0) > 0) {
+          minX = std::min(minX, x0);
+          maxX = std::max(maxX, x1 - 1);
+          minY = std::min(minY, y);
+          maxY = std::max(maxY, y);
+        }
+        return true;
+      },
+      pixels);
   long long change[ColorCounter::kMaxColors];
   fill.CountChanges(change);
   counter_.AddChanges(change);

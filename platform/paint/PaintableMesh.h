@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/Color.h"
-#include "engine/Object.h"
 #include "engine/Component.h"
+#include "engine/Object.h"
 #include "engine/Renderers.h"
 #include "engine/Texture2D.h"
 #include "engine/Vector.h"

@@ -59,7 +59,8 @@ bool StampFootprint::Build(const RegionPlane& plane, engine::Vector3 centre, flo
   texW_ = mask.width();
   const double texH = mask.height();
   const auto rowIndex = [texH](double value, bool first) {
-    return first ? CeilInt(std::clamp(value - 0.5, -2.0, texH + 1.0)) : FloorInt(std::clamp(value - 0.5, -2.0, texH + 1.0));
+    return first ? CeilInt(std::clamp(value - 0.5, -2.0, texH + 1.0))
+                 : FloorInt(std::clamp(value - 0.5, -2.0, texH + 1.0));
   };
   rowFirst_ = mask.height();
   rowLast_ = -1;
@@ -104,7 +105,8 @@ bool StampFootprint::Build(const RegionPlane& plane, engine::Vector3 centre, flo
       bounds_.resize(e.inner + 2 * static_cast<std::size_t>(e.innerLast - e.innerFirst + 1));
       const RowBoundsKey innerKey = KeyOf(e, s2Inner_, e.innerFirst, e.innerLast);
       if (const std::int32_t* known = recent_.Find(innerKey))
-        std::copy(known, known + 2 * static_cast<std::size_t>(e.innerLast - e.innerFirst + 1), bounds_.data() + e.inner);
+        std::copy(known, known + 2 * static_cast<std::size_t>(e.innerLast - e.innerFirst + 1),
+                  bounds_.data() + e.inner);
       else
         RowBounds(e, s2Inner_, e.innerFirst, e.innerLast, bounds_.data() + e.inner);
     }
@@ -122,7 +124,8 @@ bool StampFootprint::RingIsEmpty(const Ellipse& e) const {
   // first or last texel moves: nothing is left to paint, so the rows need not be walked.
   if (!hasInner_ || e.innerFirst != e.rowFirst || e.innerLast != e.rowLast) return false;
   const std::size_t n = 2 * static_cast<std::size_t>(e.rowLast - e.rowFirst + 1);
-  return std::equal(bounds_.begin() + static_cast<std::ptrdiff_t>(e.outer), bounds_.begin() + static_cast<std::ptrdiff_t>(e.outer + n),
+  return std::equal(bounds_.begin() + static_cast<std::ptrdiff_t>(e.outer),
+                    bounds_.begin() + static_cast<std::ptrdiff_t>(e.outer + n),
                     bounds_.begin() + static_cast<std::ptrdiff_t>(e.inner));
 }
 

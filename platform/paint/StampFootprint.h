@@ -99,7 +99,8 @@ void StampFootprint::ForEachSpan(const CoverageMask& mask, F&& f, const void* te
   constexpr int kAhead = 6;
   for (int y = rowFirst_; y <= rowLast_; ++y) {
     if (base && mask.IsAffine() && y + kAhead <= ellipses_[0].rowLast) {
-      const std::int32_t* ahead = bounds_.data() + ellipses_[0].outer + 2 * static_cast<std::size_t>(y + kAhead - ellipses_[0].rowFirst);
+      const std::int32_t* ahead =
+          bounds_.data() + ellipses_[0].outer + 2 * static_cast<std::size_t>(y + kAhead - ellipses_[0].rowFirst);
       const std::size_t row = static_cast<std::size_t>(y + kAhead) * stride;
       __builtin_prefetch(base + row + static_cast<std::size_t>(std::clamp(ahead[0], 0, texW_ - 1)));
       __builtin_prefetch(base + row + static_cast<std::size_t>(std::clamp(ahead[1], 0, texW_ - 1)));

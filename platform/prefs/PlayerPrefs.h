@@ -3,10 +3,10 @@
 // app bound at startup. While none is bound they use a private in-memory store, so code and
 // tests run without files; nothing written there is ever saved.
 
-#include "prefs/PreferenceStore.h"
-
 #include <string>
 #include <string_view>
+
+#include "prefs/PreferenceStore.h"
 
 namespace prefs {
 
@@ -25,19 +25,13 @@ class PlayerPrefs {
   // Same as PreferenceStore::SetInt on Store().
   static void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
   // Same as PreferenceStore::GetFloat on Store().
-  static float GetFloat(std::string_view key, float def = 0.0f) {
-    return Store().GetFloat(key, def);
-  }
+  static float GetFloat(std::string_view key, float def = 0.0f) { return Store().GetFloat(key, def); }
   // Same as PreferenceStore::SetFloat on Store().
   static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
   // Same as PreferenceStore::GetString on Store().
-  static std::string GetString(std::string_view key, std::string_view def = {}) {
-    return Store().GetString(key, def);
-  }
+  static std::string GetString(std::string_view key, std::string_view def = {}) { return Store().GetString(key, def); }
   // Same as PreferenceStore::SetString on Store().
-  static void SetString(std::string_view key, std::string_view value) {
-    Store().SetString(key, value);
-  }
+  static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
   // Same as PreferenceStore::HasKey on Store().
   static bool HasKey(std::string_view key) { return Store().HasKey(key); }
   // Same as PreferenceStore::DeleteKey on Store().

@@ -1,7 +1,5 @@
 #include "prefs/PreferenceStore.h"
 
-#include "prefs/SqliteConnection.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -15,6 +13,8 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include "prefs/SqliteConnection.h"
 
 namespace prefs {
 
@@ -79,19 +79,16 @@ SchemaState InspectSchema(SqliteConnection& db, std::string& reason) {
   const std::int64_t objectCount = queryInt("SELECT count(*) FROM sqlite_schema");
   if (version == 0 && objectCount == 0) return SchemaState::Empty;
   if (version != kSchemaVersion) {
-    reason = fmt::format("not a preference store: schema version {}, expected {}", version,
-                         kSchemaVersion);
+    reason = fmt::format("not a preference store: schema version {}, expected {}", version, kSchemaVersion);
     return SchemaState::Foreign;
   }
 
-  SqliteStatement columns =
-      db.Prepare("SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid");
+  SqliteStatement columns = db.Prepare("SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid");
   const std::pair<const char*, std::int64_t> expected[] = {{"key", 1}, {"kind", 0}, {"value", 0}};
   std::size_t seen = 0;
   bool matches = true;
   while (columns.Step()) {
-    matches = matches && seen < std::size(expected) &&
-              columns.ColumnText(0) == expected[seen].first &&
+    matches = matches && seen < std::size(expected) && columns.ColumnText(0) == expected[seen].first &&
               columns.ColumnInt(1) == expected[seen].second;
     ++seen;
   }
@@ -191,8 +188,7 @@ Opened TryOpen(const fs::path& file) {
     for (const char* suffix : kCompanions) {
       if (fs::exists(file.string() + suffix, ec)) result.companionsBefore.emplace_back(suffix);
     }
-    const SchemaState schema =
-        fs::exists(file, ec) ? Inspect(file, result) : SchemaState::Empty;
+    const SchemaState schema = fs::exists(file, ec) ? Inspect(file, result) : SchemaState::Empty;
     if (result.fault != OpenFault::None) return result;
 
     auto db = std::make_unique<SqliteConnection>(file, SqliteOpenMode::ReadWriteCreate);
@@ -204,9 +200,9 @@ Opened TryOpen(const fs::path& file) {
     db->SetBusyTimeout(kBusyTimeoutMs);
     const std::string mode = db->QueryText("PRAGMA journal_mode = WAL");
     if (mode != "wal") {
-      result.notes.push_back(fmt::format(
-          "prefs: '{}' cannot use write-ahead logging (journal mode '{}'); continuing without it",
-          file.string(), mode));
+      result.notes.push_back(
+          fmt::format("prefs: '{}' cannot use write-ahead logging (journal mode '{}'); continuing without it",
+                      file.string(), mode));
     }
     // NORMAL in WAL mode never corrupts; it may only lose the last commits on power loss. A
     // rollback journal needs FULL for that.
@@ -219,9 +215,8 @@ Opened TryOpen(const fs::path& file) {
       if (std::optional<PreferenceStore::Value> value = DecodeRow(rows)) {
         result.cache.insert_or_assign(std::move(key), std::move(*value));
       } else {
-        result.notes.push_back(fmt::format(
-            "prefs: ignoring key '{}' in '{}': its value does not match its type", key,
-            file.string()));
+        result.notes.push_back(
+            fmt::format("prefs: ignoring key '{}' in '{}': its value does not match its type", key, file.string()));
       }
     }
     result.db = std::move(db);
@@ -238,15 +233,14 @@ std::string UtcStamp() {
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
   gmtime_r(&now, &utc);
-  return fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}Z", utc.tm_year + 1900, utc.tm_mon + 1,
-                     utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  return fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}Z", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
+                     utc.tm_min, utc.tm_sec);
 }
 
 // Renames `file` and the companions it had before we opened it to `<file>.corrupt-<stamp>[-n]`
 // so they stay an openable set; companions our inspection created are removed. Returns the new
 // main file name, or sets `error`.
-fs::path MoveAside(const fs::path& file, const std::vector<std::string>& companionsBefore,
-                   std::string& error) {
+fs::path MoveAside(const fs::path& file, const std::vector<std::string>& companionsBefore, std::string& error) {
   const std::string stamp = UtcStamp();
   std::error_code ec;
   fs::path aside;
@@ -268,8 +262,7 @@ fs::path MoveAside(const fs::path& file, const std::vector<std::string>& compani
   for (const char* suffix : kCompanions) {
     const fs::path companion = file.string() + suffix;
     if (!fs::exists(companion, ec)) continue;
-    const bool wasThere = std::find(companionsBefore.begin(), companionsBefore.end(), suffix) !=
-                          companionsBefore.end();
+    const bool wasThere = std::find(companionsBefore.begin(), companionsBefore.end(), suffix) != companionsBefore.end();
     // A stale log left beside a fresh file could be replayed into it, so this must succeed too.
     if (wasThere) {
       fs::rename(companion, aside.string() + suffix, ec);
@@ -294,8 +287,7 @@ bool IsSame(const PreferenceStore::Value& a, const PreferenceStore::Value& b) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::unique_ptr<SqliteConnection> db, fs::path file, Cache cache,
-                                 ErrorSink sink)
+PreferenceStore::PreferenceStore(std::unique_ptr<SqliteConnection> db, fs::path file, Cache cache, ErrorSink sink)
     : db_(std::move(db)), file_(std::move(file)), cache_(std::move(cache)), sink_(std::move(sink)) {}
 
 PreferenceStore::~PreferenceStore() { Commit(true); }
@@ -310,8 +302,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& dir, Erro
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
-      Emit(sink, fmt::format("prefs: cannot create the data directory '{}' ({}); {}", dir.string(),
-                             ec.message(), lostNote));
+      Emit(sink,
+           fmt::format("prefs: cannot create the data directory '{}' ({}); {}", dir.string(), ec.message(), lostNote));
       return InMemory(std::move(sink));
     }
     const fs::path file = dir / kFileName;
@@ -320,27 +312,24 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& dir, Erro
       std::string moveError;
       const fs::path aside = MoveAside(file, opened.companionsBefore, moveError);
       if (!moveError.empty()) {
-        Emit(sink, fmt::format("prefs: '{}' is not a valid preference store ({}) and {}; {}",
-                               file.string(), opened.reason, moveError, lostNote));
+        Emit(sink, fmt::format("prefs: '{}' is not a valid preference store ({}) and {}; {}", file.string(),
+                               opened.reason, moveError, lostNote));
         return InMemory(std::move(sink));
       }
-      Emit(sink, fmt::format(
-                     "prefs: '{}' is not a valid preference store ({}); moved it to '{}' and "
-                     "starting from defaults",
-                     file.string(), opened.reason, aside.string()));
+      Emit(sink, fmt::format("prefs: '{}' is not a valid preference store ({}); moved it to '{}' and "
+                             "starting from defaults",
+                             file.string(), opened.reason, aside.string()));
       opened = TryOpen(file);
     }
     if (opened.fault != OpenFault::None) {
-      Emit(sink, fmt::format("prefs: cannot use '{}' ({}); {}", file.string(), opened.reason,
-                             lostNote));
+      Emit(sink, fmt::format("prefs: cannot use '{}' ({}); {}", file.string(), opened.reason, lostNote));
       return InMemory(std::move(sink));
     }
     for (const std::string& note : opened.notes) Emit(sink, note);
     return std::unique_ptr<PreferenceStore>(
         new PreferenceStore(std::move(opened.db), file, std::move(opened.cache), std::move(sink)));
   } catch (const std::exception& e) {
-    Emit(sink, fmt::format("prefs: cannot open the store in '{}' ({}); {}", dir.string(), e.what(),
-                           lostNote));
+    Emit(sink, fmt::format("prefs: cannot open the store in '{}' ({}); {}", dir.string(), e.what(), lostNote));
   } catch (...) {
     Emit(sink, fmt::format("prefs: cannot open the store in '{}'; {}", dir.string(), lostNote));
   }
@@ -376,9 +365,7 @@ void PreferenceStore::SetInt(std::string_view key, int value) { Put(key, Value(v
 
 void PreferenceStore::SetFloat(std::string_view key, float value) { Put(key, Value(value)); }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-  Put(key, Value(std::string(value)));
-}
+void PreferenceStore::SetString(std::string_view key, std::string_view value) { Put(key, Value(std::string(value))); }
 
 void PreferenceStore::Put(std::string_view key, Value value) {
   const auto it = cache_.find(key);

@@ -41,8 +41,7 @@ class PreferenceStore {
   static constexpr const char* kFileName = "prefs.sqlite";
 
   // Opens or creates `dir`/prefs.sqlite (creating `dir` too). An empty sink writes to stderr.
-  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& dir,
-                                               ErrorSink sink = {});
+  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& dir, ErrorSink sink = {});
   // A store without a file: commits only clear the dirty state.
   static std::unique_ptr<PreferenceStore> InMemory(ErrorSink sink = {});
 
@@ -81,8 +80,7 @@ class PreferenceStore {
   const std::filesystem::path& File() const { return file_; }
 
  private:
-  PreferenceStore(std::unique_ptr<SqliteConnection> db, std::filesystem::path file, Cache cache,
-                  ErrorSink sink);
+  PreferenceStore(std::unique_ptr<SqliteConnection> db, std::filesystem::path file, Cache cache, ErrorSink sink);
   void Put(std::string_view key, Value value);
   const Value* Find(std::string_view key) const;
   void Commit(bool reportEveryFailure);

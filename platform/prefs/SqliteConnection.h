@@ -1,12 +1,12 @@
 #pragma once
 // One SQLite connection (RAII). Every failing call throws SqliteError.
 
-#include "prefs/SqliteError.h"
-#include "prefs/SqliteStatement.h"
-
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "prefs/SqliteError.h"
+#include "prefs/SqliteStatement.h"
 
 struct sqlite3;
 

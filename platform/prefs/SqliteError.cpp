@@ -10,8 +10,7 @@ bool SqliteError::IsCorruption() const {
 }
 
 bool SqliteError::NeedsRecovery() const {
-  return code_ == SQLITE_READONLY_ROLLBACK || code_ == SQLITE_READONLY_RECOVERY ||
-         code_ == SQLITE_READONLY_CANTINIT;
+  return code_ == SQLITE_READONLY_ROLLBACK || code_ == SQLITE_READONLY_RECOVERY || code_ == SQLITE_READONLY_CANTINIT;
 }
 
 }  // namespace prefs

@@ -1,15 +1,13 @@
 #include "prefs/SqliteStatement.h"
 
-#include <sqlite3.h>
-
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include <utility>
 
 namespace prefs {
 
-SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
-    : stmt_(std::exchange(other.stmt_, nullptr)) {}
+SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept : stmt_(std::exchange(other.stmt_, nullptr)) {}
 
 SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept {
   if (this != &other) {
@@ -28,8 +26,7 @@ void SqliteStatement::Fail(int code, std::string_view what) const {
 }
 
 void SqliteStatement::BindText(int index, std::string_view text) {
-  const int rc = sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                                     SQLITE_UTF8);
+  const int rc = sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
   if (rc != SQLITE_OK) Fail(rc, "binding a text parameter");
 }
 
@@ -58,21 +55,22 @@ void SqliteStatement::Reset() {
 
 SqliteType SqliteStatement::ColumnType(int column) const {
   switch (sqlite3_column_type(stmt_, column)) {
-    case SQLITE_INTEGER: return SqliteType::Integer;
-    case SQLITE_FLOAT: return SqliteType::Float;
-    case SQLITE_TEXT: return SqliteType::Text;
-    case SQLITE_BLOB: return SqliteType::Blob;
-    default: return SqliteType::Null;
+    case SQLITE_INTEGER:
+      return SqliteType::Integer;
+    case SQLITE_FLOAT:
+      return SqliteType::Float;
+    case SQLITE_TEXT:
+      return SqliteType::Text;
+    case SQLITE_BLOB:
+      return SqliteType::Blob;
+    default:
+      return SqliteType::Null;
   }
 }
 
-std::int64_t SqliteStatement::ColumnInt(int column) const {
-  return sqlite3_column_int64(stmt_, column);
-}
+std::int64_t SqliteStatement::ColumnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
 
-double SqliteStatement::ColumnDouble(int column) const {
-  return sqlite3_column_double(stmt_, column);
-}
+double SqliteStatement::ColumnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
 
 std::string SqliteStatement::ColumnText(int column) const {
   const unsigned char* text = sqlite3_column_text(stmt_, column);

@@ -2,11 +2,11 @@
 // One prepared SQLite statement (RAII). Values only ever reach SQL through bound parameters;
 // every failing call throws SqliteError.
 
-#include "prefs/SqliteError.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "prefs/SqliteError.h"
 
 struct sqlite3_stmt;
 

@@ -4,13 +4,13 @@
 
 #include <memory>
 
+#include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Color.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
 #include "engine/Renderers.h"
 #include "engine/Transform.h"
-#include "engine/Button.h"
 #include "tween/TweenEngine.h"
 
 namespace runtime {

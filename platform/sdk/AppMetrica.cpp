@@ -13,13 +13,20 @@ ServiceSlot<AppMetrica>& Slot() {
 
 const char* ToString(AppMetricaAdType type) {
   switch (type) {
-    case AppMetricaAdType::Banner: return "banner";
-    case AppMetricaAdType::MREC: return "MREC";
-    case AppMetricaAdType::Interstitial: return "interstitial";
-    case AppMetricaAdType::Rewarded: return "rewarded";
-    case AppMetricaAdType::Native: return "native";
-    case AppMetricaAdType::AppOpen: return "app_open";
-    case AppMetricaAdType::Other: return "other";
+    case AppMetricaAdType::Banner:
+      return "banner";
+    case AppMetricaAdType::MREC:
+      return "MREC";
+    case AppMetricaAdType::Interstitial:
+      return "interstitial";
+    case AppMetricaAdType::Rewarded:
+      return "rewarded";
+    case AppMetricaAdType::Native:
+      return "native";
+    case AppMetricaAdType::AppOpen:
+      return "app_open";
+    case AppMetricaAdType::Other:
+      return "other";
   }
   return "other";
 }

@@ -10,9 +10,12 @@ namespace sdk {
 
 const char* ToString(ValueSource source) {
   switch (source) {
-    case ValueSource::StaticValue: return "StaticValue";
-    case ValueSource::RemoteValue: return "RemoteValue";
-    case ValueSource::DefaultValue: return "DefaultValue";
+    case ValueSource::StaticValue:
+      return "StaticValue";
+    case ValueSource::RemoteValue:
+      return "RemoteValue";
+    case ValueSource::DefaultValue:
+      return "DefaultValue";
   }
   return "Unknown";
 }
@@ -21,7 +24,8 @@ namespace {
 
 std::string Lower(std::string_view s) {
   std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 

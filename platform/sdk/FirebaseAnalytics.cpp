@@ -13,10 +13,14 @@ ServiceSlot<FirebaseAnalytics>& Slot() {
 
 const char* ToString(ConsentType type) {
   switch (type) {
-    case ConsentType::AdStorage: return "ad_storage";
-    case ConsentType::AnalyticsStorage: return "analytics_storage";
-    case ConsentType::AdUserData: return "ad_user_data";
-    case ConsentType::AdPersonalization: return "ad_personalization";
+    case ConsentType::AdStorage:
+      return "ad_storage";
+    case ConsentType::AnalyticsStorage:
+      return "analytics_storage";
+    case ConsentType::AdUserData:
+      return "ad_user_data";
+    case ConsentType::AdPersonalization:
+      return "ad_personalization";
   }
   return "ad_storage";
 }

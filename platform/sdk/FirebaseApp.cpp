@@ -35,12 +35,18 @@ DependencyStatus DependencyStatusFromString(const std::string& name) {
 
 const char* ToString(FirebaseLogLevel level) {
   switch (level) {
-    case FirebaseLogLevel::Verbose: return "Verbose";
-    case FirebaseLogLevel::Debug: return "Debug";
-    case FirebaseLogLevel::Info: return "Info";
-    case FirebaseLogLevel::Warning: return "Warning";
-    case FirebaseLogLevel::Error: return "Error";
-    case FirebaseLogLevel::Assert: return "Assert";
+    case FirebaseLogLevel::Verbose:
+      return "Verbose";
+    case FirebaseLogLevel::Debug:
+      return "Debug";
+    case FirebaseLogLevel::Info:
+      return "Info";
+    case FirebaseLogLevel::Warning:
+      return "Warning";
+    case FirebaseLogLevel::Error:
+      return "Error";
+    case FirebaseLogLevel::Assert:
+      return "Assert";
   }
   return "Error";
 }

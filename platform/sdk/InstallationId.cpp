@@ -61,7 +61,8 @@ std::string LoadOrCreateInstallationId(const std::filesystem::path& dataDir,
     }
   }
   std::filesystem::rename(tmp, file, ec);  // readers never see half an id
-  if (ec) report(file.string() + ": cannot be written (" + ec.message() + "); the installation id lasts for this run only");
+  if (ec)
+    report(file.string() + ": cannot be written (" + ec.message() + "); the installation id lasts for this run only");
   return id;
 }
 

@@ -12,9 +12,12 @@ namespace sdk {
 
 const char* ToString(FetchAnswer::Outcome outcome) {
   switch (outcome) {
-    case FetchAnswer::Outcome::Success: return "success";
-    case FetchAnswer::Outcome::Throttled: return "throttled";
-    case FetchAnswer::Outcome::Error: return "error";
+    case FetchAnswer::Outcome::Success:
+      return "success";
+    case FetchAnswer::Outcome::Throttled:
+      return "throttled";
+    case FetchAnswer::Outcome::Error:
+      return "error";
   }
   return "unknown";
 }
@@ -69,7 +72,9 @@ class FileBackend final : public RemoteConfigBackend {
       return a;
     }
     switch (b.outcome) {
-      case RemoteConfigBehaviour::Outcome::Error: a = Error("the document asks for an error"); break;
+      case RemoteConfigBehaviour::Outcome::Error:
+        a = Error("the document asks for an error");
+        break;
       case RemoteConfigBehaviour::Outcome::Throttled:
         a = Throttled(std::chrono::seconds(b.throttleSeconds), "the document asks for throttling");
         break;
@@ -113,8 +118,8 @@ class HttpBackend final : public RemoteConfigBackend {
   std::string Name() const override { return url_; }
 
   FetchAnswer Fetch(const FetchRequest& request) override {
-    const std::string url = url_ + (url_.find('?') == std::string::npos ? "?" : "&") + "installation=" +
-                            QueryEscape(request.installationId);
+    const std::string url = url_ + (url_.find('?') == std::string::npos ? "?" : "&") +
+                            "installation=" + QueryEscape(request.installationId);
     auto pending = web_->Get(url, request.timeout);
     // The web client cuts the exchange at the time-out; the guard only protects against a client
     // that never reports.

@@ -1,7 +1,8 @@
 #include "sdk/RemoteConfigClient.h"
 
-#include <ctime>
 #include <fmt/format.h>
+
+#include <ctime>
 
 #include "services/ThreadName.h"
 
@@ -11,18 +12,24 @@ using nlohmann::ordered_json;
 
 const char* ToString(LastFetchStatus status) {
   switch (status) {
-    case LastFetchStatus::Success: return "Success";
-    case LastFetchStatus::Failure: return "Failure";
-    case LastFetchStatus::Pending: return "Pending";
+    case LastFetchStatus::Success:
+      return "Success";
+    case LastFetchStatus::Failure:
+      return "Failure";
+    case LastFetchStatus::Pending:
+      return "Pending";
   }
   return "Unknown";
 }
 
 const char* ToString(FetchFailureReason reason) {
   switch (reason) {
-    case FetchFailureReason::Invalid: return "Invalid";
-    case FetchFailureReason::Throttled: return "Throttled";
-    case FetchFailureReason::Error: return "Error";
+    case FetchFailureReason::Invalid:
+      return "Invalid";
+    case FetchFailureReason::Throttled:
+      return "Throttled";
+    case FetchFailureReason::Error:
+      return "Error";
   }
   return "Unknown";
 }
@@ -100,7 +107,10 @@ Task<Done> RemoteConfigClient::FetchAsync(std::chrono::seconds cacheExpiration) 
       const std::string until = FormatDateTime(info_.throttledEndTime);
       lock.unlock();
       Record(true, "remoteConfig.fetched",
-             {{"outcome", "throttled"}, {"status", "Failure"}, {"reason", "Throttled"}, {"until", until},
+             {{"outcome", "throttled"},
+              {"status", "Failure"},
+              {"reason", "Throttled"},
+              {"until", until},
               {"message", "refused by the client: throttled until " + until}});
       done.SetError("fetching is throttled until " + until);
       return done.task();
@@ -207,7 +217,8 @@ void RemoteConfigClient::Deliver(FetchAnswer answer, const TaskCompletionSource<
   std::thread worker([this, answer, done, finished]() mutable {
     services::SetThreadName("remoteconfig");
     const auto until = std::chrono::steady_clock::now() + answer.after;
-    while (std::chrono::steady_clock::now() < until && !stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    while (std::chrono::steady_clock::now() < until && !stopping_)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     if (stopping_) answer = FetchAnswer{FetchAnswer::Outcome::Error, {}, {}, "the client shut down", {}};
     Finish(answer, done);
     *finished = true;

@@ -79,7 +79,7 @@ class RemoteConfigClient final : public RemoteConfig {
     std::thread thread;
     std::shared_ptr<std::atomic<bool>> finished;
   };
-  std::vector<Worker> workers_;  // main thread only
+  std::vector<Worker> workers_;                     // main thread only
   std::unique_ptr<services::ServiceWorker> timer_;  // on the host's clock, when there is a host
   std::atomic<bool> stopping_{false};
   std::atomic<int> backendFetches_{0};

@@ -44,20 +44,25 @@ const json& Object(const json& parent, const char* key, const std::string& where
 int Integer(const json& v, const std::string& name, int lo, int hi) {
   if (!v.is_number_integer()) Throw(name + " must be an integer, found " + v.type_name());
   const auto n = v.get<std::int64_t>();
-  if (n < lo || n > hi) Throw(name + " must be from " + std::to_string(lo) + " to " + std::to_string(hi) + ", found " + std::to_string(n));
+  if (n < lo || n > hi)
+    Throw(name + " must be from " + std::to_string(lo) + " to " + std::to_string(hi) + ", found " + std::to_string(n));
   return static_cast<int>(n);
 }
 
 std::string ParameterText(const json& v, const std::string& key) {
   switch (v.type()) {
-    case json::value_t::string: return v.get<std::string>();
-    case json::value_t::boolean: return v.get<bool>() ? "true" : "false";
+    case json::value_t::string:
+      return v.get<std::string>();
+    case json::value_t::boolean:
+      return v.get<bool>() ? "true" : "false";
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
     case json::value_t::number_float:
     case json::value_t::object:
-    case json::value_t::array: return v.dump();
-    default: Throw("parameter \"" + key + "\" must be a text, number, boolean or object, found " + v.type_name());
+    case json::value_t::array:
+      return v.dump();
+    default:
+      Throw("parameter \"" + key + "\" must be a text, number, boolean or object, found " + v.type_name());
   }
 }
 
@@ -131,7 +136,8 @@ std::optional<RemoteConfigDocument> ParseRemoteConfigDocument(const std::string&
     if (doc.contains("behaviour")) {
       const json& b = Object(doc, "behaviour", "the document");
       OnlyKeys(b, "\"behaviour\"", {"latency_ms", "outcome", "throttle_seconds"});
-      if (b.contains("latency_ms")) out.behaviour.latencyMs = Integer(b["latency_ms"], "behaviour \"latency_ms\"", 0, 600000);
+      if (b.contains("latency_ms"))
+        out.behaviour.latencyMs = Integer(b["latency_ms"], "behaviour \"latency_ms\"", 0, 600000);
       if (b.contains("outcome")) out.behaviour.outcome = OutcomeNamed(b["outcome"]);
       if (b.contains("throttle_seconds"))
         out.behaviour.throttleSeconds = Integer(b["throttle_seconds"], "behaviour \"throttle_seconds\"", 1, 86400 * 30);
@@ -155,7 +161,8 @@ std::size_t PickVariant(const RemoteConfigExperiment& experiment, const std::str
   return experiment.variants.size() - 1;
 }
 
-std::map<std::string, std::string> ParametersFor(const RemoteConfigDocument& document, const std::string& installationId) {
+std::map<std::string, std::string> ParametersFor(const RemoteConfigDocument& document,
+                                                 const std::string& installationId) {
   std::map<std::string, std::string> out = document.parameters;
   for (const auto& x : document.experiments)
     if (!x.variants.empty()) out[x.parameter] = x.variants[PickVariant(x, installationId)].value;

@@ -48,7 +48,8 @@ std::optional<RemoteConfigDocument> ParseRemoteConfigDocument(const std::string&
 
 // The parameters the service gives the installation `installationId`: the plain parameters with
 // each experiment's pick on top.
-std::map<std::string, std::string> ParametersFor(const RemoteConfigDocument& document, const std::string& installationId);
+std::map<std::string, std::string> ParametersFor(const RemoteConfigDocument& document,
+                                                 const std::string& installationId);
 
 // The index of the arm picked for `installationId` (weights must add up to more than 0).
 std::size_t PickVariant(const RemoteConfigExperiment& experiment, const std::string& installationId);

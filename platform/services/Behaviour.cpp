@@ -12,9 +12,14 @@ namespace services {
 double Latency::Draw(RandomStream& stream) const {
   double s = a;
   switch (kind) {
-    case Kind::Fixed: break;
-    case Kind::Uniform: s = stream.Uniform(a, std::max(a, b)); break;
-    case Kind::Lognormal: s = stream.Lognormal(a, b); break;
+    case Kind::Fixed:
+      break;
+    case Kind::Uniform:
+      s = stream.Uniform(a, std::max(a, b));
+      break;
+    case Kind::Lognormal:
+      s = stream.Lognormal(a, b);
+      break;
   }
   return std::max(0.0, s);
 }
@@ -36,8 +41,8 @@ const nlohmann::json* BehaviourSection::Raw(std::string_view key) const { return
 void BehaviourSection::Problem(std::string_view key, const std::string& expected, const nlohmann::json& found) const {
   if (!problems_) return;
   const std::string where = path_.empty() ? std::string(key) : fmt::format("{}.{}", path_, key);
-  problems_(fmt::format("service behaviour {}: expected {}, found {}; using the default", where, expected,
-                        found.dump()));
+  problems_(
+      fmt::format("service behaviour {}: expected {}, found {}; using the default", where, expected, found.dump()));
 }
 
 double BehaviourSection::Number(std::string_view key, double def, double min, double max) const {
@@ -96,7 +101,8 @@ Latency BehaviourSection::LatencyOf(std::string_view key, Latency def) const {
     const double x = v->get<double>();
     if (std::isfinite(x) && x >= 0.0 && x <= kMaxMs) return Latency::Fixed(x / 1000.0);
   } else if (v->is_object()) {
-    if (auto lo = ms(*v, "min"), hi = ms(*v, "max"); lo && hi && *lo <= *hi) return Latency::Between(*lo / 1000.0, *hi / 1000.0);
+    if (auto lo = ms(*v, "min"), hi = ms(*v, "max"); lo && hi && *lo <= *hi)
+      return Latency::Between(*lo / 1000.0, *hi / 1000.0);
     auto median = ms(*v, "median");
     auto sigma = v->find("sigma");
     if (median && sigma != v->end() && sigma->is_number() && sigma->get<double>() >= 0.0 && sigma->get<double>() <= 5.0)

@@ -43,8 +43,8 @@ using BehaviourProblemSink = std::function<void(const std::string&)>;
 class BehaviourSection {
  public:
   BehaviourSection() = default;
-  BehaviourSection(std::shared_ptr<const nlohmann::json> document, const nlohmann::json* section,
-                   std::string path, BehaviourProblemSink problems);
+  BehaviourSection(std::shared_ptr<const nlohmann::json> document, const nlohmann::json* section, std::string path,
+                   BehaviourProblemSink problems);
 
   // The path of this section in the file, e.g. "admob.interstitial".
   const std::string& path() const { return path_; }

@@ -8,9 +8,12 @@ namespace services {
 
 const char* ToString(RecordKind kind) {
   switch (kind) {
-    case RecordKind::Call: return "call";
-    case RecordKind::Callback: return "callback";
-    case RecordKind::Note: return "note";
+    case RecordKind::Call:
+      return "call";
+    case RecordKind::Callback:
+      return "callback";
+    case RecordKind::Note:
+      return "note";
   }
   return "note";
 }
@@ -35,7 +38,8 @@ std::filesystem::path RotatedName(const std::filesystem::path& file) {
 void CallLog::OpenFile() {
   std::error_code ec;
   std::filesystem::create_directories(settings_.file.parent_path(), ec);
-  if (std::filesystem::exists(settings_.file, ec)) std::filesystem::rename(settings_.file, RotatedName(settings_.file), ec);
+  if (std::filesystem::exists(settings_.file, ec))
+    std::filesystem::rename(settings_.file, RotatedName(settings_.file), ec);
   out_.open(settings_.file, std::ios::out | std::ios::trunc | std::ios::binary);
   fileBytes_ = 0;
   if (!out_) {
@@ -60,12 +64,8 @@ void CallLog::Record(RecordKind kind, std::string_view op, nlohmann::ordered_jso
   // Microseconds are plenty and keep the printed times short and stable.
   const double t = std::round(time * 1e6) / 1e6;
   std::lock_guard lock(mutex_);
-  nlohmann::ordered_json line{{"seq", ++seq_},
-                              {"time", t},
-                              {"frame", frame},
-                              {"thread", thread},
-                              {"kind", ToString(kind)},
-                              {"op", op}};
+  nlohmann::ordered_json line{{"seq", ++seq_},          {"time", t}, {"frame", frame}, {"thread", thread},
+                              {"kind", ToString(kind)}, {"op", op}};
   if (fields.is_object()) {
     for (auto& [key, value] : fields.items()) line[key] = std::move(value);
   } else if (!fields.is_null()) {

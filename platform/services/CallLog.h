@@ -42,8 +42,8 @@ class CallLog {
   const std::string& service() const { return service_; }
 
   // Appends one record. `fields` must be a JSON object (anything else is stored as "value").
-  void Record(RecordKind kind, std::string_view op, nlohmann::ordered_json fields, double time,
-              std::uint64_t frame, std::string_view thread);
+  void Record(RecordKind kind, std::string_view op, nlohmann::ordered_json fields, double time, std::uint64_t frame,
+              std::string_view thread);
 
   // The kept records as their JSON lines, oldest first.
   std::vector<std::string> Lines() const;

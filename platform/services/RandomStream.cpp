@@ -15,7 +15,6 @@ std::uint64_t SplitMix(std::uint64_t& state) {
 
 }  // namespace
 
-
 std::uint64_t HashKey(std::string_view key) {
   std::uint64_t h = 0xCBF29CE484222325ull;
   for (unsigned char c : key) {

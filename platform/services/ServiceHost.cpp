@@ -17,14 +17,12 @@ std::atomic<ServiceHost*>& CurrentHost() {
 }
 }  // namespace
 
-const char* ToString(ClockMode mode) {
-  return mode == ClockMode::Deterministic ? "deterministic" : "free-running";
-}
+const char* ToString(ClockMode mode) { return mode == ClockMode::Deterministic ? "deterministic" : "free-running"; }
 
 ServiceHost::ServiceHost(ServiceHostSettings settings)
     : settings_(std::move(settings)),
       behaviour_(std::make_shared<const nlohmann::json>(settings_.behaviour.is_object() ? settings_.behaviour
-                                                                                         : nlohmann::json::object())) {
+                                                                                        : nlohmann::json::object())) {
   previous_ = CurrentHost().exchange(this);
 }
 
@@ -53,7 +51,8 @@ double ServiceHost::Now() const {
 }
 
 std::chrono::steady_clock::time_point ServiceHost::TimePointOf(double seconds) const {
-  return start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+  return start_ +
+         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 void ServiceHost::Problem(const std::string& text) const {
@@ -61,16 +60,21 @@ void ServiceHost::Problem(const std::string& text) const {
     std::lock_guard lock(mutex_);
     problems_.push_back(text);
   }
-  if (settings_.problems) settings_.problems(text);
-  else std::fprintf(stderr, "tracepaint: %s\n", text.c_str());
+  if (settings_.problems)
+    settings_.problems(text);
+  else
+    std::fprintf(stderr, "tracepaint: %s\n", text.c_str());
 }
 
 BehaviourSection ServiceHost::Behaviour(std::string_view service) const {
   const nlohmann::json* section = nullptr;
   auto it = behaviour_->find(service);
   if (it != behaviour_->end()) {
-    if (it->is_object()) section = &*it;
-    else Problem("service behaviour " + std::string(service) + ": expected an object, found " + it->dump() + "; using the defaults");
+    if (it->is_object())
+      section = &*it;
+    else
+      Problem("service behaviour " + std::string(service) + ": expected an object, found " + it->dump() +
+              "; using the defaults");
   }
   return BehaviourSection(behaviour_, section, std::string(service), [this](const std::string& p) { Problem(p); });
 }

@@ -16,9 +16,10 @@
 //     void Activate(std::function<void(bool)> done) {
 //       RecordCall("activate");
 //       const auto scripted = TakeScripted("activate");    // a test's {"ok": false} comes first
-//       const bool ok = scripted ? scripted->value("ok", true) : Chance("activate", behaviour().Number("success", 1.0, 0, 1));
-//       const double delay = DrawLatency("activate", behaviour().LatencyOf("latency_ms", services::Latency::Fixed(0.2)));
-//       Post(delay, "activated", {{"ok", ok}}, [done, ok] { done(ok); });   // runs on the worker
+//       const bool ok = scripted ? scripted->value("ok", true) : Chance("activate", behaviour().Number("success", 1.0,
+//       0, 1)); const double delay = DrawLatency("activate", behaviour().LatencyOf("latency_ms",
+//       services::Latency::Fixed(0.2))); Post(delay, "activated", {{"ok", ok}}, [done, ok] { done(ok); });   // runs on
+//       the worker
 //     }
 //   };
 //   auto& metrica = services::ServiceHost::Current().Emplace<SimAppMetrica>();

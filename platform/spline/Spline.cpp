@@ -1,10 +1,10 @@
 #include "spline/Spline.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "engine/Log.h"
 
@@ -39,8 +39,8 @@ bool Spline::SetPoints(std::vector<engine::Vector3> points, bool closed) {
   for (std::size_t i = 0; i < points.size(); ++i) {
     const engine::Vector3 p = points[i];
     if (!IsFinite(p)) {
-      engine::Log::PlatformError(fmt::format("spline: point {} is not finite ({}, {}, {}); the points were refused", i,
-                                             p.x, p.y, p.z));
+      engine::Log::PlatformError(
+          fmt::format("spline: point {} is not finite ({}, {}, {}); the points were refused", i, p.x, p.y, p.z));
       Clear();
       return false;
     }
@@ -153,8 +153,8 @@ Spline::Location Spline::LocateDistance(double distance) const {
   if (distance <= 0.0) return {0, 0.0, 0};
   if (distance >= length_) return {segments_.size() - 1, 1.0, intervals - 1};
   const auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), distance);
-  const auto k = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(it - cumulative_.begin() - 1, 0)),
-                          intervals - 1);
+  const auto k =
+      std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(it - cumulative_.begin() - 1, 0)), intervals - 1);
   const std::size_t s = k / kIntervals;
   const double ua = IntervalStartU(k);
   const double ub = ua + 1.0 / static_cast<double>(kIntervals);

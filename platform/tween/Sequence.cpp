@@ -1,12 +1,12 @@
 #include "tween/Sequence.h"
 
-#include "tween/TweenError.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "tween/TweenError.h"
 
 namespace tween {
 
@@ -112,7 +112,8 @@ bool Sequence::CanAdopt(const std::shared_ptr<Tween>& tween, std::string_view op
 
 bool Sequence::IsValidTime(float time, std::string_view operation) const {
   if (std::isfinite(time) && time >= 0.0f) return true;
-  ReportError(fmt::format("Sequence::{}: time must be a finite number of seconds >= 0, got {}; ignored", operation, time));
+  ReportError(
+      fmt::format("Sequence::{}: time must be a finite number of seconds >= 0, got {}; ignored", operation, time));
   return false;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "tween/Tween.h"
-
 #include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "tween/Tween.h"
 
 namespace tween {
 
@@ -46,7 +46,7 @@ class Sequence final : public Tween {
   struct Entry {
     float start = 0.0f;
     float end = 0.0f;
-    std::shared_ptr<Tween> tween;               // either a tween...
+    std::shared_ptr<Tween> tween;              // either a tween...
     std::shared_ptr<const Callback> callback;  // ...or a callback at `start`
   };
 

@@ -1,13 +1,13 @@
 #include "tween/Tween.h"
 
-#include "tween/TweenError.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <utility>
+
+#include "tween/TweenError.h"
 
 namespace tween {
 namespace {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "tween/Ease.h"
-#include "tween/TweenTarget.h"
-
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "tween/Ease.h"
+#include "tween/TweenTarget.h"
 
 namespace tween {
 

@@ -1,11 +1,11 @@
 #include "tween/TweenEngine.h"
 
-#include "tween/TweenError.h"
-
 #include <fmt/format.h>
 
 #include <cmath>
 #include <utility>
+
+#include "tween/TweenError.h"
 
 namespace tween {
 namespace {

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "tween/Sequence.h"
-#include "tween/Tween.h"
-#include "tween/ValueTween.h"
-
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "tween/Sequence.h"
+#include "tween/Tween.h"
+#include "tween/ValueTween.h"
 
 namespace tween {
 
@@ -20,9 +20,8 @@ namespace tween {
 //
 // Shortcuts for engine types are free functions over To(), for example:
 //   std::shared_ptr<ValueTween<float>> TweenAlpha(TweenEngine& tweens, Image& image, float end, float seconds) {
-//     auto t = tweens.To([&image] { return image.alpha; }, [&image](const float& a) { image.alpha = a; }, end, seconds);
-//     t->SetTarget({&image, [&image] { return image.IsAlive(); }});
-//     return t;
+//     auto t = tweens.To([&image] { return image.alpha; }, [&image](const float& a) { image.alpha = a; }, end,
+//     seconds); t->SetTarget({&image, [&image] { return image.IsAlive(); }}); return t;
 //   }
 class TweenEngine {
  public:

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "tween/Tween.h"
-#include "tween/TweenError.h"
-
 #include <concepts>
 #include <functional>
 #include <utility>
+
+#include "tween/Tween.h"
+#include "tween/TweenError.h"
 
 namespace tween {
 
@@ -14,7 +14,7 @@ template <typename T>
 concept Tweenable = std::copyable<T> && requires(const T a, const T b, float f) {
   { a + b } -> std::convertible_to<T>;
   { a - b } -> std::convertible_to<T>;
-  { a * f } -> std::convertible_to<T>;
+  { a* f } -> std::convertible_to<T>;
 };
 
 // A tween that moves a value of type T from a start to an end through a getter and a setter. The
@@ -27,7 +27,12 @@ class ValueTween final : public Tween {
 
   // Tweens towards `end` over `duration` seconds; an empty setter is reported and the tween ends at once.
   ValueTween(Getter getter, Setter setter, T end, float duration)
-      : Tween(duration), getter_(std::move(getter)), setter_(std::move(setter)), start_(end), end_(std::move(end)), change_(end_ - end_) {
+      : Tween(duration),
+        getter_(std::move(getter)),
+        setter_(std::move(setter)),
+        start_(end),
+        end_(std::move(end)),
+        change_(end_ - end_) {
     if (!setter_) {
       ReportError("the tween setter is empty, so the tween has nothing to animate; it was not started");
       KillSilently();

@@ -1,9 +1,8 @@
 // The game's events: the fan-out of each level step, the Firebase start-up with its waiting
 // callbacks, and the events held until the dependency check completes.
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
@@ -27,7 +26,8 @@ using nlohmann::ordered_json;
 // to the simulated service so its rules still apply.
 class OrderSpy : public sdk::AppMetrica, public sdk::GameAnalytics {
  public:
-  OrderSpy(std::shared_ptr<sdk::AppMetrica> m, std::shared_ptr<sdk::GameAnalytics> g) : metrica_(std::move(m)), ga_(std::move(g)) {}
+  OrderSpy(std::shared_ptr<sdk::AppMetrica> m, std::shared_ptr<sdk::GameAnalytics> g)
+      : metrica_(std::move(m)), ga_(std::move(g)) {}
   std::vector<std::string> calls;
 
   void ReportEvent(const std::string& name, const std::string& value) override {
@@ -35,9 +35,12 @@ class OrderSpy : public sdk::AppMetrica, public sdk::GameAnalytics {
     metrica_->ReportEvent(name, value);
   }
   void ReportAdRevenue(const sdk::AppMetricaAdRevenue& r) override { metrica_->ReportAdRevenue(r); }
-  void ReportError(const std::string& m, const std::string& t, const std::string& e) override { metrica_->ReportError(m, t, e); }
+  void ReportError(const std::string& m, const std::string& t, const std::string& e) override {
+    metrica_->ReportError(m, t, e);
+  }
   void Initialize() override { ga_->Initialize(); }
-  void NewProgressionEvent(sdk::GAProgressionStatus s, const std::string& p1, const std::optional<std::string>& p2) override {
+  void NewProgressionEvent(sdk::GAProgressionStatus s, const std::string& p1,
+                           const std::optional<std::string>& p2) override {
     calls.push_back(std::string("gameanalytics progression ") + sdk::ToString(s) + " " + p1);
     ga_->NewProgressionEvent(s, p1, p2);
   }
@@ -49,10 +52,12 @@ class OrderSpy : public sdk::AppMetrica, public sdk::GameAnalytics {
     calls.push_back(std::string("gameanalytics ad ") + sdk::ToString(a) + " " + sdk::ToString(t) + " " + n + " " + p);
     ga_->NewAdEvent(a, t, n, p);
   }
-  void NewBusinessEvent(const std::string& c, int a, const std::string& t, const std::string& i, const std::string& k) override {
+  void NewBusinessEvent(const std::string& c, int a, const std::string& t, const std::string& i,
+                        const std::string& k) override {
     ga_->NewBusinessEvent(c, a, t, i, k);
   }
-  void NewResourceEvent(sdk::GAResourceFlowType f, const std::string& c, float a, const std::string& t, const std::string& i) override {
+  void NewResourceEvent(sdk::GAResourceFlowType f, const std::string& c, float a, const std::string& t,
+                        const std::string& i) override {
     ga_->NewResourceEvent(f, c, a, t, i);
   }
   void NewErrorEvent(sdk::GAErrorSeverity s, const std::string& m) override { ga_->NewErrorEvent(s, m); }
@@ -86,9 +91,9 @@ TEST_F(GameEventTest, EachLevelStepGoesToAppMetricaFirstThenGameAnalytics) {
     for (const Step& s : steps) {
       spy->calls.clear();
       s.call(level);
-      EXPECT_EQ(spy->calls, (std::vector<std::string>{
-                                fmt::format("appmetrica GameData {{\"Level_{}\":\"{}\"}}", level, s.word),
-                                "gameanalytics " + fmt::format(fmt::runtime(s.gameAnalytics), level)}));
+      EXPECT_EQ(spy->calls,
+                (std::vector<std::string>{fmt::format("appmetrica GameData {{\"Level_{}\":\"{}\"}}", level, s.word),
+                                          "gameanalytics " + fmt::format(fmt::runtime(s.gameAnalytics), level)}));
     }
   }
   EXPECT_TRUE(engine::Log::Contains("$Level_Start_5"));
@@ -108,10 +113,11 @@ TEST_F(GameEventTest, NamesLoseTheirSpacesAndAnEmptyListUsesTheParameterlessCall
   Frames(1);
   Analytics::LogEvent("Pen Selection_");
   Analytics::LogEvent("rate_us_stars", {{"starscount", "3"}});
-  EXPECT_EQ(Bodies(R().firebase(), "logEvent"),
-            (std::vector<ordered_json>{
-                {{"name", "Pen_Selection_"}, {"parameters", nullptr}},
-                {{"name", "rate_us_stars"}, {"parameters", {{{"name", "starscount"}, {"type", "string"}, {"value", "3"}}}}}}));
+  EXPECT_EQ(
+      Bodies(R().firebase(), "logEvent"),
+      (std::vector<ordered_json>{{{"name", "Pen_Selection_"}, {"parameters", nullptr}},
+                                 {{"name", "rate_us_stars"},
+                                  {"parameters", {{{"name", "starscount"}, {"type", "string"}, {"value", "3"}}}}}}));
 }
 
 TEST_F(GameEventTest, EventsBeforeTheCheckAreHeldAndSentInOrderWhenItCompletes) {
@@ -182,9 +188,10 @@ TEST_F(GameEventTest, AThrowingCallbackDoesNotStopTheOthersAndNoneRunsTwice) {
     ran.push_back("first");
     throw std::runtime_error("boom");
   });
-  FirebaseAnalyticsManager::Initialize([&](sdk::DependencyStatus s) { ran.push_back(std::string("second ") + sdk::ToString(s)); });
+  FirebaseAnalyticsManager::Initialize(
+      [&](sdk::DependencyStatus s) { ran.push_back(std::string("second ") + sdk::ToString(s)); });
   EXPECT_EQ(R().firebase().Count("checkDependencies"), 2u);  // each waiting call starts its own check
-  Frames(2);  // both checks complete
+  Frames(2);                                                 // both checks complete
   EXPECT_EQ(R().firebase().Count("checkDependenciesCompleted"), 2u);
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "second Available"}));
   EXPECT_EQ(R().host().Log("android.logger").Entries("logError").at(0)["text"],

@@ -1,8 +1,7 @@
 // The level flow's events as the services receive them, for levels of one, two and three digits.
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "progression/LevelTestSupport.h"
 
@@ -52,7 +51,8 @@ TEST_F(LevelTest, StartSkipAndNextReportTheLevelPaddedForFirebaseAndPlainElsewhe
     EXPECT_EQ(metrica[1], fmt::format(R"({{"Level_{}":"{}"}})", c.level, c.word));
     std::vector<std::string> ga;
     for (const auto& e : r.gameanalytics().Entries()) {
-      if (e["op"] == "progression") ga.push_back(e["status"].get<std::string>() + " " + e["progression01"].get<std::string>());
+      if (e["op"] == "progression")
+        ga.push_back(e["status"].get<std::string>() + " " + e["progression01"].get<std::string>());
       if (e["op"] == "design") ga.push_back(e["eventId"]);
     }
     ASSERT_GE(ga.size(), 2u);

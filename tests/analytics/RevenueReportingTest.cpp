@@ -50,11 +50,16 @@ class RevenueTest : public AnalyticsTest {
 };
 
 ordered_json Adjust(const char* source, double revenue, const char* network, const std::string& unit) {
-  return {{"source", source}, {"revenue", revenue}, {"currency", "USD"}, {"adRevenueNetwork", network}, {"adRevenueUnit", unit}};
+  return {{"source", source},
+          {"revenue", revenue},
+          {"currency", "USD"},
+          {"adRevenueNetwork", network},
+          {"adRevenueUnit", unit}};
 }
 ordered_json Metrica(double amount, const char* type, const char* network, const char* unit,
                      std::optional<std::string> placement) {
-  ordered_json j = {{"amount", amount}, {"currency", "USD"}, {"adType", type}, {"adNetwork", network}, {"adUnitId", unit}};
+  ordered_json j = {
+      {"amount", amount}, {"currency", "USD"}, {"adType", type}, {"adNetwork", network}, {"adUnitId", unit}};
   if (placement) j["adPlacementName"] = *placement;
   return j;
 }
@@ -64,12 +69,14 @@ TEST_F(RevenueTest, EachNetworkAndFormatReachesAdjustAndAppMetricaAsTheTablesSay
       {"admob interstitial", true, AdFormat::Interstitial, "Interstitial",
        Adjust("admob_sdk", kAmount1234567, "Admob_Native", "Interstitial_U"),
        Metrica(kAmount1234567, "interstitial", "Admob_Native", "U", "interstitial")},
-      {"admob banner", true, AdFormat::Banner, "Interstitial", Adjust("admob_sdk", kAmount1234567, "Admob_Native", "Banner_U"),
+      {"admob banner", true, AdFormat::Banner, "Interstitial",
+       Adjust("admob_sdk", kAmount1234567, "Admob_Native", "Banner_U"),
        Metrica(kAmount1234567, "banner", "Admob_Native", "U", "adaptive")},
       {"admob collapsible", true, AdFormat::CollapsibleBanner, "x",
        Adjust("admob_sdk", kAmount1234567, "Admob_Native", "CollapsibleBanner_U"),
        Metrica(kAmount1234567, "banner", "Admob_Native", "U", "collapsible")},
-      {"admob app-open is other", true, AdFormat::AppOpen, "x", Adjust("admob_sdk", kAmount1234567, "Admob_Native", "AppOpen_U"),
+      {"admob app-open is other", true, AdFormat::AppOpen, "x",
+       Adjust("admob_sdk", kAmount1234567, "Admob_Native", "AppOpen_U"),
        Metrica(kAmount1234567, "other", "Admob_Native", "U", std::nullopt)},
       {"admob native", true, AdFormat::NativeAd, "x", Adjust("admob_sdk", kAmount1234567, "Admob_Native", "NativeAd_U"),
        Metrica(kAmount1234567, "native", "Admob_Native", "U", std::nullopt)},
@@ -81,11 +88,14 @@ TEST_F(RevenueTest, EachNetworkAndFormatReachesAdjustAndAppMetricaAsTheTablesSay
        Metrica(kAmount1234567, "rewarded", "Admob_Native", "U", std::nullopt)},
       {"max banner", false, AdFormat::Banner, "x", Adjust("applovin_max_sdk", 0.0125, "AppLovin", "Banner_M"),
        Metrica(0.0125, "banner", "AppLovin", "M", "adaptive")},
-      {"max mrec has no placement", false, AdFormat::MRec, "x", Adjust("applovin_max_sdk", 0.0125, "AppLovin", "MRec_M"),
+      {"max mrec has no placement", false, AdFormat::MRec, "x",
+       Adjust("applovin_max_sdk", 0.0125, "AppLovin", "MRec_M"),
        Metrica(0.0125, "MREC", "AppLovin", "M", std::nullopt)},
       {"max rewarded placement lower-cased", false, AdFormat::Rewarded, "RewardedSkip",
-       Adjust("applovin_max_sdk", 0.0125, "AppLovin", "Rewarded_M"), Metrica(0.0125, "rewarded", "AppLovin", "M", "rewardedskip")},
-      {"max app-open is other", false, AdFormat::AppOpen, "x", Adjust("applovin_max_sdk", 0.0125, "AppLovin", "AppOpen_M"),
+       Adjust("applovin_max_sdk", 0.0125, "AppLovin", "Rewarded_M"),
+       Metrica(0.0125, "rewarded", "AppLovin", "M", "rewardedskip")},
+      {"max app-open is other", false, AdFormat::AppOpen, "x",
+       Adjust("applovin_max_sdk", 0.0125, "AppLovin", "AppOpen_M"),
        Metrica(0.0125, "other", "AppLovin", "M", std::nullopt)},
   };
   for (const auto& c : cases) {
@@ -106,7 +116,8 @@ TEST_F(RevenueTest, TheOlderTwinReportsToAppMetricaOnlyWithThePlacementItIsGiven
     ordered_json expected;
   };
   const std::vector<Case> cases = {
-      {Twin::AdFormat::Interstitial, "Level_End", Metrica(kAmount1234567, "interstitial", "Admob_Native", "U", "level_end")},
+      {Twin::AdFormat::Interstitial, "Level_End",
+       Metrica(kAmount1234567, "interstitial", "Admob_Native", "U", "level_end")},
       {Twin::AdFormat::Rewarded, "", Metrica(kAmount1234567, "rewarded", "Admob_Native", "U", std::nullopt)},
       {Twin::AdFormat::Banner, "Top", Metrica(kAmount1234567, "banner", "Admob_Native", "U", std::nullopt)},
       {Twin::AdFormat::MREC, "x", Metrica(kAmount1234567, "MREC", "Admob_Native", "U", std::nullopt)},
@@ -118,7 +129,8 @@ TEST_F(RevenueTest, TheOlderTwinReportsToAppMetricaOnlyWithThePlacementItIsGiven
   for (const auto& c : cases) {
     R().Clear();
     Twin::ReportRevenue_Admob(&value, c.format, "U", c.placement);
-    EXPECT_EQ(Bodies(R().appmetrica(), "reportAdRevenue"), std::vector<ordered_json>{c.expected}) << static_cast<int>(c.format);
+    EXPECT_EQ(Bodies(R().appmetrica(), "reportAdRevenue"), std::vector<ordered_json>{c.expected})
+        << static_cast<int>(c.format);
     EXPECT_TRUE(R().adjust().Entries().empty());
   }
   sdk::MaxAdInfo info;
@@ -143,7 +155,8 @@ TEST_F(RevenueTest, AnAmountIsWrittenWithItsSinglePrecisionDigitsAndAbsentValues
   AnalyticsManager::ReportRevenue_Admob(nullptr, AdImpressionData("U", AdFormat::Interstitial));
   AnalyticsManager::ReportRevenue_Applovin(nullptr, AdFormat::Banner);
   FirebaseAnalyticsX::SendRevenueAdmob(nullptr, AdImpressionData("U", AdFormat::Interstitial));
-  for (auto* log : {&R().appmetrica(), &R().adjust(), &R().firebase()}) EXPECT_TRUE(log->Entries().empty()) << log->service();
+  for (auto* log : {&R().appmetrica(), &R().adjust(), &R().firebase()})
+    EXPECT_TRUE(log->Entries().empty()) << log->service();
 }
 
 TEST_F(RevenueTest, FirebaseGetsTheImpressionWithTheValuesOwnCurrencyWhileTheOthersGetUsd) {
@@ -161,7 +174,8 @@ TEST_F(RevenueTest, FirebaseGetsTheImpressionWithTheValuesOwnCurrencyWhileTheOth
   FirebaseAnalyticsX::SendRevenueApplovin(&info, AdFormat::MRec);
 
   auto param = [](const char* name, auto v) {
-    return ordered_json{{"name", name}, {"type", std::is_same_v<decltype(v), double> ? "double" : "string"}, {"value", v}};
+    return ordered_json{
+        {"name", name}, {"type", std::is_same_v<decltype(v), double> ? "double" : "string"}, {"value", v}};
   };
   const std::vector<ordered_json> expected = {
       {{"name", "ad_impression"},
@@ -209,8 +223,9 @@ TEST_F(RevenueTest, TheBuilderNestsEachElementAndEscapesWhatWouldBreakTheJson) {
   AnalyticsManager::ReportAdsRemoteConfig("{}");
   AnalyticsManager::ReportAdsRemoteConfig(R"({"NextInterstitialDelay":30})");
   EXPECT_EQ(Bodies(R().appmetrica(), "reportEvent"),
-            (std::vector<ordered_json>{{{"name", "Monetization"}, {"value", R"({"RemoteSettings":{}})"}},
-                                       {{"name", "Monetization"}, {"value", R"({"RemoteSettings":{"NextInterstitialDelay":30}})"}}}));
+            (std::vector<ordered_json>{
+                {{"name", "Monetization"}, {"value", R"({"RemoteSettings":{}})"}},
+                {{"name", "Monetization"}, {"value", R"({"RemoteSettings":{"NextInterstitialDelay":30}})"}}}));
 }
 
 TEST_F(RevenueTest, ConsentFollowsTheFlagOnceFirebaseIsSetUpAndNothingBefore) {
@@ -222,10 +237,14 @@ TEST_F(RevenueTest, ConsentFollowsTheFlagOnceFirebaseIsSetUpAndNothingBefore) {
   FirebaseInitializer::Initialize();  // consent once, as part of the set-up
   personalized = false;
   FirebaseAnalyticsX::UpdateConsentStatus();
-  const ordered_json granted = {{"ad_storage", "granted"}, {"analytics_storage", "granted"},
-                                {"ad_user_data", "granted"}, {"ad_personalization", "granted"}};
-  const ordered_json denied = {{"ad_storage", "denied"}, {"analytics_storage", "denied"},
-                               {"ad_user_data", "denied"}, {"ad_personalization", "denied"}};
+  const ordered_json granted = {{"ad_storage", "granted"},
+                                {"analytics_storage", "granted"},
+                                {"ad_user_data", "granted"},
+                                {"ad_personalization", "granted"}};
+  const ordered_json denied = {{"ad_storage", "denied"},
+                               {"analytics_storage", "denied"},
+                               {"ad_user_data", "denied"},
+                               {"ad_personalization", "denied"}};
   EXPECT_EQ(Bodies(R().firebase(), "setConsent"), (std::vector<ordered_json>{granted, denied}));
   EXPECT_EQ(R().firebase().Count("setAnalyticsCollectionEnabled"), 1u);
   FirebaseAnalyticsX::SetPersonalizedSource(nullptr);

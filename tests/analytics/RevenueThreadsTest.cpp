@@ -45,7 +45,8 @@ TEST_F(AnalyticsTest, RevenueFromEightSdkThreadsIsReportedOnceOnEachServiceOnThe
     value.Value = micros;
     const auto data = interstitial.Current();
     FirebaseAnalyticsX::SendRevenueAdmob(&value, *data);
-    ThreadDispatcher::Enqueue([value, &interstitial] { AnalyticsManager::ReportRevenue_Admob(&value, *interstitial.Current()); });
+    ThreadDispatcher::Enqueue(
+        [value, &interstitial] { AnalyticsManager::ReportRevenue_Admob(&value, *interstitial.Current()); });
   };
   std::vector<std::thread> sdk;
   for (int t = 0; t < kThreads; ++t) {

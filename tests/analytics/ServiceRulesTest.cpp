@@ -30,17 +30,30 @@ TEST_F(ServiceRulesTest, FirebaseNamesFollowTheDocumentedLimits) {
     bool valid;
   };
   const std::vector<Case> cases = {
-      {"Level_Started_05", true},  {"Skip_Tapped123", true},       {"a", true},
-      {std::string(40, 'x'), true}, {std::string(41, 'x'), false}, {"", false},
-      {"5_Level", false},          {"_hidden", false},             {"Pen Selection", false},
-      {"Level-5", false},          {"firebase_x", false},          {"google_x", false},
-      {"ga_session", false},       {"gax", true},
+      {"Level_Started_05", true},
+      {"Skip_Tapped123", true},
+      {"a", true},
+      {std::string(40, 'x'), true},
+      {std::string(41, 'x'), false},
+      {"", false},
+      {"5_Level", false},
+      {"_hidden", false},
+      {"Pen Selection", false},
+      {"Level-5", false},
+      {"firebase_x", false},
+      {"google_x", false},
+      {"ga_session", false},
+      {"gax", true},
   };
   auto& firebase = R().services().firebase();
   for (const auto& c : cases) {
     EXPECT_EQ(sdk::sim::FirebaseNameProblem(c.name).empty(), c.valid) << c.name;
     EXPECT_EQ(ViolationsOf([&] { firebase.LogEvent(c.name); }), c.valid ? 0 : 1) << c.name;
-    EXPECT_EQ(ViolationsOf([&] { firebase.LogEvent("ok", {{c.name, "v"}}); }), c.valid ? 0 : 1) << "parameter " << c.name;
+    EXPECT_EQ(ViolationsOf([&] {
+                firebase.LogEvent("ok", {{c.name, "v"}});
+              }),
+              c.valid ? 0 : 1)
+        << "parameter " << c.name;
   }
   std::vector<sdk::FirebaseParameter> many;
   for (int i = 0; i < 26; ++i) many.emplace_back("p" + std::to_string(i), 1.0);
@@ -49,7 +62,8 @@ TEST_F(ServiceRulesTest, FirebaseNamesFollowTheDocumentedLimits) {
   EXPECT_EQ(ViolationsOf([&] { firebase.LogEvent("many", many); }), 0);
   EXPECT_EQ(ViolationsOf([&] { firebase.LogEvent("long", {{"text", std::string(101, 'v')}}); }), 1);
   EXPECT_EQ(ViolationsOf([&] { firebase.LogEvent("long", {{"text", std::string(100, 'v')}}); }), 0);
-  EXPECT_EQ(firebase.log().Entries("violation").at(0)["rule"], "event name \"" + std::string(41, 'x') + "\" is not 1 to 40 characters long");
+  EXPECT_EQ(firebase.log().Entries("violation").at(0)["rule"],
+            "event name \"" + std::string(41, 'x') + "\" is not 1 to 40 characters long");
 }
 
 TEST_F(ServiceRulesTest, AppMetricaAdjustAndGameAnalyticsRefuseWhatTheirSdksRefuse) {
@@ -71,8 +85,11 @@ TEST_F(ServiceRulesTest, AppMetricaAdjustAndGameAnalyticsRefuseWhatTheirSdksRefu
   EXPECT_EQ(ViolationsOf([&] { ga.NewDesignEvent("a:b:c:d:e", std::nullopt); }), 0);
   EXPECT_EQ(ViolationsOf([&] { ga.NewDesignEvent("a:b:c:d:e:f", std::nullopt); }), 1);
   EXPECT_EQ(ViolationsOf([&] { ga.NewDesignEvent("Level::Skip", std::nullopt); }), 1);
-  EXPECT_EQ(ViolationsOf([&] { ga.NewProgressionEvent(sdk::GAProgressionStatus::Start, std::string(65, 'L'), std::nullopt); }), 1);
-  EXPECT_EQ(ViolationsOf([&] { ga.NewProgressionEvent(sdk::GAProgressionStatus::Start, "Level_123", std::nullopt); }), 0);
+  EXPECT_EQ(ViolationsOf(
+                [&] { ga.NewProgressionEvent(sdk::GAProgressionStatus::Start, std::string(65, 'L'), std::nullopt); }),
+            1);
+  EXPECT_EQ(ViolationsOf([&] { ga.NewProgressionEvent(sdk::GAProgressionStatus::Start, "Level_123", std::nullopt); }),
+            0);
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
-#include "android/Android.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "android/Android.h"
 #include "android/DeviceClasses.h"
 #include "android/LambdaJavaClass.h"
 #include "android/ProfileCatalog.h"
@@ -21,8 +20,7 @@ TEST_F(AndroidTest, StartsOnTheHostProfile) {
   EXPECT_EQ(Android::Profile().name, kDefaultProfileName);
   EXPECT_FALSE(Android::Profile().isAndroid);
   EXPECT_EQ(Android::Bridge().GetStaticStringField(kBuildClass, "HARDWARE"), "");
-  EXPECT_EQ(Android::Bridge().CallStaticString(kSystemPropertiesClass, "get",
-                                               {std::string(kBoardPlatformProperty)}),
+  EXPECT_EQ(Android::Bridge().CallStaticString(kSystemPropertiesClass, "get", {std::string(kBoardPlatformProperty)}),
             "");
 }
 
@@ -39,8 +37,7 @@ TEST_F(AndroidTest, UseProfileSwitchesDeviceAndKeepsOtherClasses) {
   EXPECT_EQ(profile.name, "mt6765");
   EXPECT_TRUE(profile.isAndroid);
   EXPECT_EQ(bridge.GetStaticStringField(kBuildClass, "HARDWARE"), "mt6765");
-  EXPECT_EQ(bridge.CallStaticString(kSystemPropertiesClass, "get", {std::string(kBoardPlatformProperty)}),
-            "mt6765");
+  EXPECT_EQ(bridge.CallStaticString(kSystemPropertiesClass, "get", {std::string(kBoardPlatformProperty)}), "mt6765");
   EXPECT_EQ(bridge.GetStaticStringField("test.Logger", "TAG"), "game");
 
   // Re-applying the current profile through its own reference must not lose it.

@@ -1,5 +1,3 @@
-#include "android/DeviceClasses.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "android/DeviceClasses.h"
 #include "android/JavaException.h"
 #include "android/ProfileCatalog.h"
 
@@ -15,9 +14,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::string Hardware(JavaBridge& bridge) {
-  return bridge.GetStaticStringField(kBuildClass, "HARDWARE");
-}
+std::string Hardware(JavaBridge& bridge) { return bridge.GetStaticStringField(kBuildClass, "HARDWARE"); }
 
 std::string Property(JavaBridge& bridge, const std::string& name) {
   return bridge.CallStaticString(kSystemPropertiesClass, "get", {name});
@@ -31,10 +28,14 @@ struct DeviceCase {
 
 TEST(DeviceClasses, EveryBuiltInProfileAnswersWithItsHardwareAndBoard) {
   const std::vector<DeviceCase> devices{
-      {"kona", "qcom", "kona"},           {"bengal", "qcom", "bengal"},
-      {"trinket", "qcom", "trinket"},     {"sdm660", "qcom", "sdm660"},
-      {"sdm439", "qcom", "sdm439"},       {"msm8953", "qcom", "msm8953"},
-      {"holi", "qcom", "holi"},           {"mt6765", "mt6765", "mt6765"},
+      {"kona", "qcom", "kona"},
+      {"bengal", "qcom", "bengal"},
+      {"trinket", "qcom", "trinket"},
+      {"sdm660", "qcom", "sdm660"},
+      {"sdm439", "qcom", "sdm439"},
+      {"msm8953", "qcom", "msm8953"},
+      {"holi", "qcom", "holi"},
+      {"mt6765", "mt6765", "mt6765"},
       {"exynos9810", "exynos9810", "exynos9810"},
       {"kirin970", "kirin970", "kirin970"},
       {"no-activity", "qcom", "sdm439"},
@@ -62,8 +63,7 @@ TEST(DeviceClasses, EveryBuiltInProfileAnswersWithItsHardwareAndBoard) {
 TEST(DeviceClasses, SystemPropertiesGetServesKnownPropertiesAndEmptyForOthers) {
   DeviceProfile profile;
   profile.boardPlatform = "kona";
-  profile.systemProperties = {{"ro.product.model", "Pixel"},
-                              {std::string(kBoardPlatformProperty), "shadowed"}};
+  profile.systemProperties = {{"ro.product.model", "Pixel"}, {std::string(kBoardPlatformProperty), "shadowed"}};
   const auto bridge = MakeBridgeFor(profile);
 
   EXPECT_EQ(Property(*bridge, "ro.product.model"), "Pixel");

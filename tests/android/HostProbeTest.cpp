@@ -1,5 +1,3 @@
-#include "android/HostProbe.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "android/HostProbe.h"
 
 namespace android {
 namespace {
@@ -68,8 +68,7 @@ TEST_F(HostProbeTest, MalformedFilesFallBackLikeMissingOnes) {
       {"zeros", "MemTotal: 0 kB\n", "0\n", "cpu MHz : 0.000\n"},
       {"overflowing figures", "MemTotal: 99999999999999999999999 kB\n", "99999999999999999999999\n",
        "cpu MHz : 1e300\n"},
-      {"non-finite and absurd", "MemTotal: 3000000000000 kB\n", "900000000000\n",
-       "cpu MHz : nan\ncpu MHz : inf\n"},
+      {"non-finite and absurd", "MemTotal: 3000000000000 kB\n", "900000000000\n", "cpu MHz : nan\ncpu MHz : inf\n"},
       {"trailing junk", "MemTotal: 8048576 kB extra\n", "2000000 kHz\n", "cpu MHz : 2400.0GHz\n"},
       {"no value after the key", "MemTotal:\n", "\n", "cpu MHz :\n"},
   };

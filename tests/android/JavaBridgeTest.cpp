@@ -1,5 +1,3 @@
-#include "android/JavaBridge.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "android/JavaBridge.h"
 #include "android/JavaException.h"
 #include "android/LambdaJavaClass.h"
 
@@ -39,9 +38,8 @@ class JavaBridgeTest : public ::testing::Test {
                                  }
                                  return joined;
                                })
-        .SetStaticVoidMethod("record", [this](std::span<const std::string> args) {
-          recorded.assign(args.begin(), args.end());
-        });
+        .SetStaticVoidMethod("record",
+                             [this](std::span<const std::string> args) { recorded.assign(args.begin(), args.end()); });
     bridge.Register("test.Echo", std::move(echo));
     bridge.Register("test.FieldOnly", std::make_unique<FieldOnlyClass>());
   }
@@ -84,8 +82,8 @@ TEST_F(JavaBridgeTest, MissingClassOrMemberRaisesJavaExceptionNamingIt) {
        JavaFailure::NoSuchField, "test.Echo", "GREETINGS"},
       {"unknown String method", [](JavaBridge& b) { b.CallStaticString("test.Echo", "split", {"a"}); },
        JavaFailure::NoSuchMethod, "test.Echo", "split"},
-      {"unknown void method", [](JavaBridge& b) { b.CallStatic("test.Echo", "forget", {}); },
-       JavaFailure::NoSuchMethod, "test.Echo", "forget"},
+      {"unknown void method", [](JavaBridge& b) { b.CallStatic("test.Echo", "forget", {}); }, JavaFailure::NoSuchMethod,
+       "test.Echo", "forget"},
       // Lookup is by return type too: a String method is not a void one, and vice versa.
       {"String method called as void", [](JavaBridge& b) { b.CallStatic("test.Echo", "join", {}); },
        JavaFailure::NoSuchMethod, "test.Echo", "join"},

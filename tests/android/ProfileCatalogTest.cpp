@@ -1,9 +1,9 @@
-#include "android/ProfileCatalog.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#include "android/ProfileCatalog.h"
 
 namespace android {
 namespace {

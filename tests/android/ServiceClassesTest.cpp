@@ -54,13 +54,19 @@ TEST_F(ServiceClassesTest, BadCallsFailAsJavaWould) {
     }
     return std::string("no exception");
   };
-  EXPECT_THAT(failure([&] { bridge.CallStaticMethod(kToastClass, "makeText", {JavaObjectRef{}, std::string("x"), 0}); }),
+  EXPECT_THAT(failure([&] {
+                bridge.CallStaticMethod(kToastClass, "makeText", {JavaObjectRef{}, std::string("x"), 0});
+              }),
               ::testing::HasSubstr("NullPointerException"));
-  EXPECT_THAT(failure([&] { bridge.CallStaticMethod(kToastClass, "makeText", {activity, 5, 0}); }),
+  EXPECT_THAT(failure([&] {
+                bridge.CallStaticMethod(kToastClass, "makeText", {activity, 5, 0});
+              }),
               ::testing::HasSubstr("argument 2 must be a String"));
-  EXPECT_THAT(failure([&] { bridge.GetStaticIntField(kToastClass, "LENGTH_MEDIUM"); }), ::testing::HasSubstr("NoSuchFieldError"));
+  EXPECT_THAT(failure([&] { bridge.GetStaticIntField(kToastClass, "LENGTH_MEDIUM"); }),
+              ::testing::HasSubstr("NoSuchFieldError"));
   EXPECT_THAT(failure([&] { bridge.CallMethod(nullptr, "show"); }), ::testing::HasSubstr("NullPointerException"));
-  EXPECT_THAT(failure([&] { bridge.CallMethod(activity, "finishAffinity"); }), ::testing::HasSubstr("NoSuchMethodError"));
+  EXPECT_THAT(failure([&] { bridge.CallMethod(activity, "finishAffinity"); }),
+              ::testing::HasSubstr("NoSuchMethodError"));
   EXPECT_THAT(failure([&] { bridge.NewObject(kToastClass); }), ::testing::HasSubstr("<init>"));
 }
 
@@ -78,7 +84,8 @@ TEST_F(ServiceClassesTest, TheWifiPickerIntentIsStartedOnTheActivity) {
 
 TEST_F(ServiceClassesTest, TheAdvertisingIdIsStablePerDeviceAndNeedsAnActivity) {
   const JavaObjectRef activity = MakeActivity();
-  const std::string id = std::get<std::string>(bridge.CallStaticMethod(kDeviceInfoClass, "getAdvertisingId", {activity}));
+  const std::string id =
+      std::get<std::string>(bridge.CallStaticMethod(kDeviceInfoClass, "getAdvertisingId", {activity}));
   EXPECT_THAT(id, ::testing::MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
   EXPECT_EQ(id, AdvertisingIdOf(RequireProfile("kona")));
   EXPECT_NE(id, AdvertisingIdOf(RequireProfile("bengal")));

@@ -29,8 +29,10 @@ std::vector<nlohmann::json> ReadLog(const std::filesystem::path& file, std::vect
   while (std::getline(in, text)) {
     ++number;
     auto line = nlohmann::json::parse(text, nullptr, false);
-    if (line.is_discarded()) problems.push_back(fmt::format("{}:{} is not JSON", file.string(), number));
-    else lines.push_back(std::move(line));
+    if (line.is_discarded())
+      problems.push_back(fmt::format("{}:{} is not JSON", file.string(), number));
+    else
+      lines.push_back(std::move(line));
   }
   return lines;
 }
@@ -74,13 +76,16 @@ int main(int argc, char** argv) {
       const auto value = nlohmann::json::parse(line.value("value", "{}"), nullptr, false);
       if (!value.is_object() || value.empty()) continue;
       const auto& [key, step] = *value.items().begin();
-      if (step == "Start") appMetrica.push_back(fmt::format("Level_Started_{:02}", std::stoi(key.substr(key.find('_') + 1))));
+      if (step == "Start")
+        appMetrica.push_back(fmt::format("Level_Started_{:02}", std::stoi(key.substr(key.find('_') + 1))));
     }
   if (firebase.empty()) problems.push_back("no level start reached Firebase");
   if (firebase != gameAnalytics)
-    problems.push_back(fmt::format("{} Firebase level starts against {} GameAnalytics starts", firebase.size(), gameAnalytics.size()));
+    problems.push_back(
+        fmt::format("{} Firebase level starts against {} GameAnalytics starts", firebase.size(), gameAnalytics.size()));
   if (firebase != appMetrica)
-    problems.push_back(fmt::format("{} Firebase level starts against {} AppMetrica starts", firebase.size(), appMetrica.size()));
+    problems.push_back(
+        fmt::format("{} Firebase level starts against {} AppMetrica starts", firebase.size(), appMetrica.size()));
 
   for (const auto& p : problems) std::fprintf(stderr, "tracepaint-check-services: %s\n", p.c_str());
   std::printf("%zu level starts, %zu problems\n", firebase.size(), problems.size());

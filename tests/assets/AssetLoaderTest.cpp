@@ -1,5 +1,3 @@
-#include "assets/AssetLoader.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "assets/AssetLoader.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -106,14 +105,16 @@ TEST_F(AssetLoaderTest, BuilderReceivesTheParsedAssetAndMakesTheResult) {
 TEST_F(AssetLoaderTest, BuilderFaultsFailTheHandle) {
   AssetLoader::SetTemplateBuilder([](std::shared_ptr<const assets::CharacterAsset>) { return nullptr; });
   EXPECT_EQ(LoadFailure("Murals/Garden.prefab"), "Murals/Garden.prefab: the template builder made no template");
-  AssetLoader::SetTemplateBuilder([](std::shared_ptr<const assets::CharacterAsset>) -> std::shared_ptr<const engine::Template> {
-    throw std::runtime_error("no pen");
-  });
+  AssetLoader::SetTemplateBuilder(
+      [](std::shared_ptr<const assets::CharacterAsset>) -> std::shared_ptr<const engine::Template> {
+        throw std::runtime_error("no pen");
+      });
   EXPECT_EQ(LoadFailure("Murals/Garden.prefab"), "Murals/Garden.prefab: the template builder failed (no pen)");
 }
 
 TEST_F(AssetLoaderTest, ContentFaultsFailTheHandleNamingTheFile) {
-  EXPECT_THAT(LoadFailure("Characters/Broken.prefab"), HasSubstr("Characters/Broken.prefab: region 1 ('ear') has no triangles"));
+  EXPECT_THAT(LoadFailure("Characters/Broken.prefab"),
+              HasSubstr("Characters/Broken.prefab: region 1 ('ear') has no triangles"));
   EXPECT_THAT(LoadFailure("Characters/Missing.prefab"), HasSubstr("Characters/Missing.prefab: no such file"));
   EXPECT_THAT(LoadFailure("Characters"), HasSubstr("Characters: not a regular file"));
   AssetLoader::SetContentDirectory("");
@@ -143,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"Absolute", kData + "/Characters/Cat.prefab", "the address is absolute"},
                       AddressCase{"Root", "/etc/passwd", "the address is absolute"},
                       AddressCase{"Parent", "../data/Characters/Cat.prefab", "the address contains \"..\""},
-                      AddressCase{"InnerParent", "Characters/../../data/Characters/Cat.prefab", "the address contains \"..\""},
+                      AddressCase{"InnerParent", "Characters/../../data/Characters/Cat.prefab",
+                                  "the address contains \"..\""},
                       AddressCase{"Backslash", "Characters\\Cat.prefab", "the address contains a backslash"},
                       AddressCase{"Nul", std::string("Characters/Cat.prefab\0.png", 26), "the address contains a NUL"}),
     [](const auto& param) { return std::string(param.param.label); });
@@ -210,7 +212,8 @@ TEST_F(AssetLoaderTest, InMemoryContentIsCheckedLikeAFile) {
   auto outOfRange = Triangle("Index");
   outOfRange.regions[0].triangles = {0, 1, 3};
   AssetLoader::RegisterInMemory("Characters/Index.prefab", outOfRange);
-  EXPECT_THAT(LoadFailure("Characters/Index.prefab"), HasSubstr("region 0 triangle index 2 is 3, outside the 3 vertices"));
+  EXPECT_THAT(LoadFailure("Characters/Index.prefab"),
+              HasSubstr("region 0 triangle index 2 is 3, outside the 3 vertices"));
   EXPECT_FALSE(built);
 }
 
@@ -226,9 +229,14 @@ TEST_F(AssetLoaderTest, ContentThatCannotBePlayedToTheEndIsRefused) {
     std::function<void(assets::CharacterAsset&)> breakIt;
     const char* fault;
   } cases[] = {
-      {"ZeroArea", [](auto& a) { a.regions[0].vertices[2] = {2, 0, 0}; }, "region 0 has no area"},
+      {"ZeroArea",
+       [](auto& a) {
+         a.regions[0].vertices[2] = {2, 0, 0};
+       },
+       "region 0 has no area"},
       {"NoOutlines", [](auto& a) { a.outlines.clear(); }, "has no outlines to trace"},
-      {"MarkerInside", [](auto& a) {
+      {"MarkerInside",
+       [](auto& a) {
          a.picture.width = 3, a.picture.height = 3;
          a.visibilityMarker = {0, 0, 0};
        },

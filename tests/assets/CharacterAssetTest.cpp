@@ -1,5 +1,3 @@
-#include "assets/CharacterAsset.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,12 +7,14 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "assets/CharacterAsset.h"
+
 namespace {
 
 using assets::CharacterAsset;
+using nlohmann::json;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-using nlohmann::json;
 
 const std::string kData = TP_ASSETS_TEST_DATA;
 
@@ -87,7 +87,8 @@ TEST(CharacterAssetTest, ReadsTheFixtureWithItsValuesAndDefaults) {
   EXPECT_EQ(plain.strokeColor, engine::Color::Black());
   ASSERT_EQ(cat->regions.size(), 2u);
   EXPECT_EQ(cat->regions[0].triangles, (std::vector<int>{0, 1, 2, 0, 2, 3}));
-  EXPECT_EQ(cat->regions[0].colors, (std::vector<engine::Color>{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}}));
+  EXPECT_EQ(cat->regions[0].colors,
+            (std::vector<engine::Color>{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}}));
   EXPECT_EQ(cat->regions[0].threshold, 0.8f);
   EXPECT_EQ(cat->regions[1].threshold, 0.0f);
   EXPECT_EQ(cat->regions[1].baseColor, engine::Color::White());
@@ -107,8 +108,8 @@ TEST(CharacterAssetTest, WrittenTextReadsBackTheSameAsset) {
   const auto cat = assets::ReadCharacterAsset(kData + "/Characters/Cat.prefab", &error);
   ASSERT_TRUE(cat) << error;
 
-  // Values a decimal text must carry exactly: float fractions (some needing all nine digits), a translucent colour, a raised
-  // point, negative numbers and an unnamed region.
+  // Values a decimal text must carry exactly: float fractions (some needing all nine digits), a translucent colour, a
+  // raised point, negative numbers and an unnamed region.
   CharacterAsset odd = *cat;
   odd.picture.width = 0.1f;
   odd.outlines[1].points.push_back({-0.3f, 1e-4f, 7.125f});
@@ -171,29 +172,43 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"NoFormat", "/format", kRemove, "missing member 'format'"},
         BrokenCase{"NewerFormat", "/format", 2, "format 2 is not supported (expected 1)"},
         BrokenCase{"NameNotString", "/name", 7, "member 'name' must be a string, not a number"},
-        BrokenCase{"UnknownMember", "/outlines/0/strokeColour", "#000000", "outline 0 ('head') has unknown member 'strokeColour'"},
-        BrokenCase{"ClosedNotBool", "/outlines/0/closed", "yes", "outline 0 ('head') member 'closed' must be true or false"},
+        BrokenCase{"UnknownMember", "/outlines/0/strokeColour", "#000000",
+                   "outline 0 ('head') has unknown member 'strokeColour'"},
+        BrokenCase{"ClosedNotBool", "/outlines/0/closed", "yes",
+                   "outline 0 ('head') member 'closed' must be true or false"},
         BrokenCase{"RegionsNotArray", "/regions", json::object(), "member 'regions' must be an array, not an object"},
         BrokenCase{"NoRegions", "/regions", json::array(), "has no regions"},
         BrokenCase{"NoTriangles", "/regions/1/triangles", json::array(), "region 1 ('ear') has no triangles"},
-        BrokenCase{"TrianglesMissing", "/regions/1/triangles", kRemove, "region 1 ('ear') is missing member 'triangles'"},
-        BrokenCase{"TriangleCount", "/regions/0/triangles", json::array({0, 1, 2, 3}), "region 0 ('body') has 4 triangle indices, not a multiple of three"},
-        BrokenCase{"IndexPastEnd", "/regions/1/triangles/2", 4, "region 1 ('ear') triangle index 2 is 4, outside the 4 vertices"},
+        BrokenCase{"TrianglesMissing", "/regions/1/triangles", kRemove,
+                   "region 1 ('ear') is missing member 'triangles'"},
+        BrokenCase{"TriangleCount", "/regions/0/triangles", json::array({0, 1, 2, 3}),
+                   "region 0 ('body') has 4 triangle indices, not a multiple of three"},
+        BrokenCase{"IndexPastEnd", "/regions/1/triangles/2", 4,
+                   "region 1 ('ear') triangle index 2 is 4, outside the 4 vertices"},
         BrokenCase{"IndexNegative", "/regions/1/triangles/0", -1, "region 1 ('ear') triangle index 0 is -1, outside"},
-        BrokenCase{"IndexFraction", "/regions/1/triangles/0", 0.5, "region 1 ('ear') triangle index 0 must be a whole number"},
+        BrokenCase{"IndexFraction", "/regions/1/triangles/0", 0.5,
+                   "region 1 ('ear') triangle index 0 must be a whole number"},
         BrokenCase{"UvCount", "/regions/0/uvs/3", kRemove, "region 0 ('body') has 3 uvs for 4 vertices"},
-        BrokenCase{"OnePointOutline", "/outlines/1/points", json::array({json::array({0, 0})}), "outline 1 has 1 point(s); an outline needs at least two"},
-        BrokenCase{"PointShape", "/outlines/0/points/1", json::array({1}), "outline 0 ('head') point 1 must be [x, y] or [x, y, z]"},
-        BrokenCase{"VertexWithZ", "/regions/0/vertices/0", json::array({0, 0, 1}), "region 0 ('body') vertex 0 must be [x, y]"},
-        BrokenCase{"CoordinateNotNumber", "/regions/0/vertices/2/1", "1", "region 0 ('body') vertex 2 y must be a number, not a string"},
+        BrokenCase{"OnePointOutline", "/outlines/1/points", json::array({json::array({0, 0})}),
+                   "outline 1 has 1 point(s); an outline needs at least two"},
+        BrokenCase{"PointShape", "/outlines/0/points/1", json::array({1}),
+                   "outline 0 ('head') point 1 must be [x, y] or [x, y, z]"},
+        BrokenCase{"VertexWithZ", "/regions/0/vertices/0", json::array({0, 0, 1}),
+                   "region 0 ('body') vertex 0 must be [x, y]"},
+        BrokenCase{"CoordinateNotNumber", "/regions/0/vertices/2/1", "1",
+                   "region 0 ('body') vertex 2 y must be a number, not a string"},
         BrokenCase{"HugeCoordinate", "/regions/0/vertices/1/0", 2e6, "region 0 ('body') vertex 1 x is out of range"},
         BrokenCase{"HugeBeyondFloat", "/outlines/0/points/0/1", -1e300, "outline 0 ('head') point 0 y is out of range"},
         BrokenCase{"HugeMarker", "/visibilityMarker/0", 1e7, "visibilityMarker x is out of range"},
-        BrokenCase{"ColourWord", "/regions/0/colors/1", "green", "region 0 ('body') colour 1 \"green\" is not a colour"},
-        BrokenCase{"ColourShort", "/outlines/0/strokeColor", "#12345", "outline 0 ('head') strokeColor \"#12345\" is not a colour"},
-        BrokenCase{"ColourNotHex", "/regions/0/baseColor", "#gg0000", "region 0 ('body') baseColor \"#gg0000\" is not a colour"},
+        BrokenCase{"ColourWord", "/regions/0/colors/1", "green",
+                   "region 0 ('body') colour 1 \"green\" is not a colour"},
+        BrokenCase{"ColourShort", "/outlines/0/strokeColor", "#12345",
+                   "outline 0 ('head') strokeColor \"#12345\" is not a colour"},
+        BrokenCase{"ColourNotHex", "/regions/0/baseColor", "#gg0000",
+                   "region 0 ('body') baseColor \"#gg0000\" is not a colour"},
         BrokenCase{"ThresholdAbove", "/regions/0/threshold", 1.5, "region 0 ('body') threshold 1.5 is outside [0, 1]"},
-        BrokenCase{"ThresholdBelow", "/regions/1/threshold", -0.25, "region 1 ('ear') threshold -0.25 is outside [0, 1]"},
+        BrokenCase{"ThresholdBelow", "/regions/1/threshold", -0.25,
+                   "region 1 ('ear') threshold -0.25 is outside [0, 1]"},
         BrokenCase{"AutoFillPastEnd", "/autoFill/0", 2, "autoFill entry 0 is region 2, outside the 2 regions"},
         BrokenCase{"AutoFillNotIndex", "/autoFill/0", "ear", "autoFill entry 0 must be a whole number"}),
     [](const auto& param) { return std::string(param.param.label); });

@@ -12,13 +12,13 @@
 #include "core/OutlinePath.h"
 #include "core/PaintColors.h"
 #include "engine/SceneManager.h"
-#include "state/CharacterData.h"
 #include "progression/LevelManager.h"
-#include "state/PrefKeys.h"
 #include "scenes/CharacterTemplate.h"
 #include "scenes/GameConfig.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/ServiceHub.h"
+#include "state/CharacterData.h"
+#include "state/PrefKeys.h"
 #include "support/GameTest.h"
 
 namespace {

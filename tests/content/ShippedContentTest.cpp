@@ -2,21 +2,19 @@
 // catalogue plays them all in order of difficulty, and the gallery and pen lists name files that
 // exist.
 
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "assets/CharacterAsset.h"
 #include "importer/TemplateCheck.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
+#include "core/PaintingScene.h"
 #include "core/SwipePad.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "core/PaintingScene.h"
 
 namespace {
 
@@ -38,12 +38,12 @@ class SamplerTierTest : public painting_test::PaintingTest {};
 
 TEST_F(SamplerTierTest, DeviceFiguresChooseRingSpacingQualityAndBloom) {
   const TierCase cases[] = {
-      {1024, 1000, 2, 10, 0.05f, 0, 0.45f},         // the weakest: factor 0
-      {3072, 4000, 8, 21, 0.0613333f, 0, 0.45f},    // 3072 MB stays low tier at factor 0.567
-      {4096, 2000, 8, 17, 0.057f, 1, 0.45f},        // factor 0.35
-      {3073, 4000, 8, 61, 0.0329980f, 2, 1.0f},     // one MB more: high tier at factor 0.567
-      {8192, 2840, 8, 64, 0.0319f, 2, 1.0f},        // factor 0.603
-      {32768, 8000, 16, 100, 0.02f, 2, 1.0f},       // scores clamp at 1
+      {1024, 1000, 2, 10, 0.05f, 0, 0.45f},       // the weakest: factor 0
+      {3072, 4000, 8, 21, 0.0613333f, 0, 0.45f},  // 3072 MB stays low tier at factor 0.567
+      {4096, 2000, 8, 17, 0.057f, 1, 0.45f},      // factor 0.35
+      {3073, 4000, 8, 61, 0.0329980f, 2, 1.0f},   // one MB more: high tier at factor 0.567
+      {8192, 2840, 8, 64, 0.0319f, 2, 1.0f},      // factor 0.603
+      {32768, 8000, 16, 100, 0.02f, 2, 1.0f},     // scores clamp at 1
   };
   for (const auto& c : cases) {
     engine::SystemInfo::Set(c.memory, c.clock, c.cores);

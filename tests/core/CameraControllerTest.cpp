@@ -4,13 +4,13 @@
 #include "core/CameraController.h"
 #include "core/Character.h"
 #include "core/GlideClamp.h"
-#include "state/Delegates.h"
 #include "core/VisibilityChecker.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Renderers.h"
 #include "engine/Sprite.h"
 #include "progression/LevelManager.h"
+#include "state/Delegates.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -217,7 +217,7 @@ TEST_F(VisibilityCheckerTest, SeenWhileTheRendererOverlapsTheViewOfSomeEnabledCa
   auto& marker = engine::GameObject::Create("Marker");
   auto& sprite = marker.AddComponent<engine::SpriteRenderer>();
   sprite.sprite = engine::Sprite::Make("", {20.0f, 20.0f}, 100.0f);  // extents 0.1
-  auto& checker = marker.AddComponent<VisibilityChecker>();  // finds the sprite itself
+  auto& checker = marker.AddComponent<VisibilityChecker>();          // finds the sprite itself
   Frames(1);
 
   struct Case {

@@ -18,8 +18,8 @@
 #include "engine/SceneManager.h"
 #include "presentation/TweenWidgets.h"
 #include "progression/LevelManager.h"
-#include "state/PrefKeys.h"
 #include "spline/SplineFollower.h"
+#include "state/PrefKeys.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -409,7 +409,7 @@ TEST_F(OutlineTracingTest, ZoomsOfSuccessiveOutlinesAddUpAndTheLastOutlineReturn
   first.zoom = 1.0f;
   first.cameraPoint = true;
   first.cameraAt = {2.0f, 3.0f};  // where the zoomed view still shows the whole drawing
-  OutlineShape plain = kSecond;  // zoom 0: the view keeps its size
+  OutlineShape plain = kSecond;   // zoom 0: the view keeps its size
   OutlineShape third{{{-5, 0, 0}, {-5, 2, 0}}, false, 1.0f};
   Build({first, plain, third});
   prefs::PlayerPrefs::SetInt(PrefKeys::SET_LEVEL_NUM, 7);

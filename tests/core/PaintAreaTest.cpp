@@ -5,10 +5,10 @@
 
 #include "android/Android.h"
 #include "core/PaintIndication.h"
+#include "core/PaintingScene.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
-#include "core/PaintingScene.h"
 #include "tween/TweenEngine.h"
 
 namespace {
@@ -85,9 +85,9 @@ TEST_F(PaintAreaTest, TheSizeLineReadsExactly) {
   PaintArea& area = MakeArea();
   engine::Log::ClearCaptured();
   area.SetMeshSizeAccordingToDevice();
-  EXPECT_TRUE(engine::Log::Contains(
-      "$$SnapdragonSystem Frequence  :  2000 System Memory :  3072  mesh Texture width is :  128 "
-      "mesh Texture height is : 128 "));
+  EXPECT_TRUE(
+      engine::Log::Contains("$$SnapdragonSystem Frequence  :  2000 System Memory :  3072  mesh Texture width is :  128 "
+                            "mesh Texture height is : 128 "));
 }
 
 TEST_F(PaintAreaTest, TheFirstFrameShufflesTheColoursCachesTheMeshAndSizesTheTexture) {
@@ -95,7 +95,7 @@ TEST_F(PaintAreaTest, TheFirstFrameShufflesTheColoursCachesTheMeshAndSizesTheTex
   const Color a{1, 0, 0, 1}, b{0, 1, 0, 1}, c{0, 0, 1, 1};
   PaintArea& area = MakeArea();
   area.colors = {a, b, c};
-  area.paintable.Reset();  // left for the first frame to find
+  area.paintable.Reset();                                        // left for the first frame to find
   engine::Random::SetIntSource([](int lo, int) { return lo; });  // always draw the first slot
   Frames(1);
   EXPECT_EQ(area.colors, (std::vector<Color>{b, c, a}));

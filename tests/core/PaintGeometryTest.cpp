@@ -27,16 +27,11 @@ struct TriangleCase {
 TEST(PaintTriangleTest, BarycentricTestCountsTheFirstTwoEdgesButNotTheThird) {
   const Vector3 v0{0, 0, 0}, v1{1, 0, 0}, v2{0, 1, 0};
   const TriangleCase cases[] = {
-      {"centre", {0.25f, 0.25f, 0}, true},
-      {"the first vertex", {0, 0, 0}, true},
-      {"on the edge v0-v1", {0.5f, 0, 0}, true},
-      {"on the edge v0-v2", {0, 0.5f, 0}, true},
-      {"on the edge v1-v2", {0.5f, 0.5f, 0}, false},
-      {"the second vertex", {1, 0, 0}, false},
-      {"beyond v1-v2", {0.6f, 0.6f, 0}, false},
-      {"left of v0-v2", {-0.01f, 0.5f, 0}, false},
-      {"below v0-v1", {0.5f, -0.01f, 0}, false},
-      {"above the plane, over the face", {0.25f, 0.25f, 3.0f}, true},
+      {"centre", {0.25f, 0.25f, 0}, true},           {"the first vertex", {0, 0, 0}, true},
+      {"on the edge v0-v1", {0.5f, 0, 0}, true},     {"on the edge v0-v2", {0, 0.5f, 0}, true},
+      {"on the edge v1-v2", {0.5f, 0.5f, 0}, false}, {"the second vertex", {1, 0, 0}, false},
+      {"beyond v1-v2", {0.6f, 0.6f, 0}, false},      {"left of v0-v2", {-0.01f, 0.5f, 0}, false},
+      {"below v0-v1", {0.5f, -0.01f, 0}, false},     {"above the plane, over the face", {0.25f, 0.25f, 3.0f}, true},
   };
   for (const auto& c : cases) EXPECT_EQ(PaintColorsStatic::IsPointInTriangle(c.p, v0, v1, v2), c.inside) << c.what;
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/ColorPercentage.h"
+#include "core/PaintingScene.h"
 #include "core/SwipePad.h"
 #include "engine/Input.h"
-#include "core/PaintingScene.h"
 
 namespace {
 

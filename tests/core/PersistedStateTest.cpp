@@ -1,7 +1,7 @@
 // The switches and the key table.
 
-#include "state/Delegates.h"
 #include "prefs/PlayerPrefs.h"
+#include "state/Delegates.h"
 #include "state/PrefKeys.h"
 #include "support/GameTest.h"
 
@@ -16,7 +16,8 @@ TEST_F(GameTest, AFreshInstallHasEverySwitchOnAndPenAndMuralZeroOpen) {
   EXPECT_FALSE(Constants::isMuralSelectionOpen());
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::Family(PrefKeys::PenIndex_Status, 0), PrefKeys::PenIndexStatusDefault(0)), 1);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::Family(PrefKeys::PenIndex_Status, 1), PrefKeys::PenIndexStatusDefault(1)), 0);
-  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::Family(PrefKeys::MuralIndex_Status, 0), PrefKeys::MuralIndexStatusDefault(0)), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::Family(PrefKeys::MuralIndex_Status, 0), PrefKeys::MuralIndexStatusDefault(0)),
+            1);
 }
 
 TEST_F(GameTest, OnlyAStoredOneSwitchesOn) {

@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ChipCase{"qcom", "sdm845", ProcessorType::SnapdragonHigh},
                       ChipCase{"qcom", "msm8953", ProcessorType::SnapdragonHigh},
                       ChipCase{"", "sm6150", ProcessorType::SnapdragonHigh},
-                      ChipCase{"qcom", "holi", ProcessorType::SnapdragonHigh},   // no model: not found
-                      ChipCase{"", "xsm12mt", ProcessorType::SnapdragonLow},     // "sm" wins over "mt"
+                      ChipCase{"qcom", "holi", ProcessorType::SnapdragonHigh},  // no model: not found
+                      ChipCase{"", "xsm12mt", ProcessorType::SnapdragonLow},    // "sm" wins over "mt"
                       ChipCase{"mt6765", "mt6765", ProcessorType::MediaTek},
                       ChipCase{"exynos9810", "exynos9810", ProcessorType::Exynos},
                       ChipCase{"kirin970", "kirin970", ProcessorType::Kirin},
@@ -71,10 +71,10 @@ TEST(ExtractSnapdragonModel, ReadsTheDigitsAfterTheFirstPrefixThatHasThem) {
     const char* board;
     int model;
   };
-  const std::vector<Case> cases{{"sdm660", 660},     {"msm8953", 8953}, {"sm6150", 6150},
-                                {"holi", INT_MAX},   {"sdm", INT_MAX},  {"sdmx845", INT_MAX},
-                                {"msm99999999999", INT_MAX},  // too long for 32 bits, and so is the "sm" run
-                                {"sdmsm7", 7}};               // "sdm" has no digits, "sm" does
+  const std::vector<Case> cases{
+      {"sdm660", 660},      {"msm8953", 8953},           {"sm6150", 6150}, {"holi", INT_MAX}, {"sdm", INT_MAX},
+      {"sdmx845", INT_MAX}, {"msm99999999999", INT_MAX},  // too long for 32 bits, and so is the "sm" run
+      {"sdmsm7", 7}};                                     // "sdm" has no digits, "sm" does
   for (const auto& c : cases) EXPECT_EQ(ServiceManager::ExtractSnapdragonModel(c.board), c.model) << c.board;
 }
 

@@ -49,9 +49,7 @@ std::shared_ptr<engine::Mesh> UnitSquare() {
   return mesh;
 }
 
-int CountEvents(const std::string& name) {
-  return ServiceRecords::Current().CountFirebase(name);
-}
+int CountEvents(const std::string& name) { return ServiceRecords::Current().CountFirebase(name); }
 
 // Interstitials the simulated networks were asked to show.
 int CountInterstitials(const AdsManager&) { return ads_test::Shows("interstitial"); }
@@ -102,7 +100,8 @@ class UIManagerTest : public GameTest {
     pen->Animations = animation;
     pen->PaintSphere = &penObject.AddComponent<paint::SphereBrush>();
     pen->SmoothPaint = &penObject.AddComponent<CalculatorHit>();
-    pen->penParticle = &engine::GameObject::Create("Ink", &penObject.transform()).AddComponent<engine::ParticleSystem>();
+    pen->penParticle =
+        &engine::GameObject::Create("Ink", &penObject.transform()).AddComponent<engine::ParticleSystem>();
     level->PenController = pen;
 
     auto& root = engine::GameObject::Create("Character");
@@ -192,12 +191,11 @@ TEST(UIManagerThreshold, TheCoverageMustBeStrictlyAboveTheRegionsThreshold) {
     bool enough;
   };
   const Case cases[] = {
-      {0.5f, 0.5f, false},   // exactly at the threshold
-      {0.51f, 0.5f, true},   // just above it
-      {0.7f, 0.0f, false},   // threshold 0 stands for 0.7
-      {0.71f, 0.0f, true},
-      {0.05f, 0.0f, false},  // ... and not for "anything goes"
-      {0.9f, 0.95f, false},  // a region's own threshold replaces the default
+      {0.5f, 0.5f, false},                         // exactly at the threshold
+      {0.51f, 0.5f, true},                         // just above it
+      {0.7f, 0.0f, false},                         // threshold 0 stands for 0.7
+      {0.71f, 0.0f, true},  {0.05f, 0.0f, false},  // ... and not for "anything goes"
+      {0.9f, 0.95f, false},                        // a region's own threshold replaces the default
       {1.0f, 1.0f, false},
   };
   for (const auto& c : cases)
@@ -318,7 +316,8 @@ TEST_F(UIManagerTest, CompletingTheLastRegionOfLevel7ReportsItAndShowsTheComplet
   EXPECT_EQ(CountEvents("Level_Completed_07"), 1);
   EXPECT_EQ(ads_test::Shows("interstitial"), 0);  // the next step asks for the advertisement, not the completion
   Seconds(1.0f);
-  EXPECT_FALSE(IsActive(manager->CompleteBtn)) << "the finished level's complete button stays away from the screens after it";
+  EXPECT_FALSE(IsActive(manager->CompleteBtn))
+      << "the finished level's complete button stays away from the screens after it";
 }
 
 TEST_F(UIManagerTest, ADoublePressCompletesOneRegionAndTheNextPressWaitsForTheButtonToReappear) {
@@ -392,7 +391,7 @@ TEST_F(UIManagerTest, AFinishedMuralShowsReplayAndNextWhenOpened) {
 }
 
 TEST_F(UIManagerTest, BadPaletteInputIsReportedAndIgnored) {
-  Build({{{kRed, kGreen}}});  // fewer colours than buttons
+  Build({{{kRed, kGreen}}});      // fewer colours than buttons
   engine::Log::SetEnabled(true);  // the hub switched game diagnostics off on its first frame
   manager->OpenColorsPallet();
   Seconds(0.6f);

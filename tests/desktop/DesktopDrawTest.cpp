@@ -107,7 +107,8 @@ TEST_F(DesktopDrawTest, AWholeSceneLandsOnTheExpectedPixels) {
   paint->Set(1, 1, kGreen);
   MakeQuad(paint);
   engine::Canvas& canvas = MakeCanvas(0);
-  Place(canvas, "veil", {100.0f, 40.0f}, {100.0f, 40.0f}).AddComponent<engine::Image>().color = Color{1.0f, 0.0f, 1.0f, 0.5f};
+  Place(canvas, "veil", {100.0f, 40.0f}, {100.0f, 40.0f}).AddComponent<engine::Image>().color =
+      Color{1.0f, 0.0f, 1.0f, 0.5f};
   auto& label = Place(canvas, "label", {100.0f, 130.0f}, {200.0f, 50.0f}).AddComponent<engine::Text>();
   label.text = "HELLO";
   label.fontSize = 40.0f;
@@ -222,8 +223,11 @@ TEST_F(DesktopDrawTest, FilledImagesAndSlidersShowTheirAmount) {
     image.fillAmount = c.amount;
     Frame();
     // No camera: the frame is cleared to black.
-    for (Vector2 p : c.filled) EXPECT_THAT(At(50 + static_cast<int>(p.x), 150 + static_cast<int>(p.y)), IsRgb(kWhite, 0)) << p.x << "," << p.y;
-    for (Vector2 p : c.empty) EXPECT_THAT(At(50 + static_cast<int>(p.x), 150 + static_cast<int>(p.y)), IsRgb((Rgba8{0, 0, 0, 255}), 0)) << p.x << "," << p.y;
+    for (Vector2 p : c.filled)
+      EXPECT_THAT(At(50 + static_cast<int>(p.x), 150 + static_cast<int>(p.y)), IsRgb(kWhite, 0)) << p.x << "," << p.y;
+    for (Vector2 p : c.empty)
+      EXPECT_THAT(At(50 + static_cast<int>(p.x), 150 + static_cast<int>(p.y)), IsRgb((Rgba8{0, 0, 0, 255}), 0))
+          << p.x << "," << p.y;
   }
   const Rgba8 fill = At(55, 50), track = At(90, 50);
   EXPECT_GT(fill.g, 100) << "the slider's fill covers its first quarter";
@@ -271,8 +275,9 @@ TEST_F(DesktopDrawTest, WorldSpritesOfAnyOrderDrawUnderEveryCanvas) {
 TEST_F(DesktopDrawTest, VectorPicturesAreRasterisedAtTheirDrawnSize) {
   // Left half red, right half transparent: the image's own colour tints it, the background shows
   // through the transparent half.
-  std::ofstream(dir / "flag.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
-                                     R"(<rect x="0" y="0" width="5" height="10" fill="#ffffff"/></svg>)";
+  std::ofstream(dir / "flag.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+         R"(<rect x="0" y="0" width="5" height="10" fill="#ffffff"/></svg>)";
   std::ofstream(dir / "broken.svg") << "<svg this is not";
   Open();
   engine::Canvas& canvas = MakeCanvas(0);
@@ -293,8 +298,9 @@ TEST_F(DesktopDrawTest, VectorPicturesAreRasterisedAtTheirDrawnSize) {
 TEST_F(DesktopDrawTest, OneVectorPictureDrawnAtTwoShapesFillsEachToItsEdges) {
   // A wide bar: drawn into a tall box it fits as a thin band (its own aspect is kept); that raster
   // must not be stretched onto a wide box drawn later, or the wide one comes out squashed.
-  std::ofstream(dir / "bar.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10" viewBox="0 0 40 10">)"
-                                    R"(<rect x="0" y="0" width="40" height="10" fill="#ffffff"/></svg>)";
+  std::ofstream(dir / "bar.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10" viewBox="0 0 40 10">)"
+         R"(<rect x="0" y="0" width="40" height="10" fill="#ffffff"/></svg>)";
   Open();
   engine::Canvas& canvas = MakeCanvas(0);
   auto& tall = Place(canvas, "tall", {100.0f, 290.0f}, {120.0f, 200.0f}).AddComponent<engine::Image>();
@@ -323,7 +329,8 @@ TEST_F(DesktopDrawTest, AStripOfTrianglesSharingEdgesLeavesNoSeams) {
     mesh->vertices.push_back({0.0071f, y, 0.0f});
     mesh->vertices.push_back({0.2133f, y, 0.0f});
   }
-  for (int i = 0; i < 40; ++i) mesh->triangles.insert(mesh->triangles.end(), {2 * i, 2 * i + 1, 2 * i + 3, 2 * i, 2 * i + 3, 2 * i + 2});
+  for (int i = 0; i < 40; ++i)
+    mesh->triangles.insert(mesh->triangles.end(), {2 * i, 2 * i + 1, 2 * i + 3, 2 * i, 2 * i + 3, 2 * i + 2});
   r.mesh = mesh;
   r.materialColor = Color::Black();
   Frame();

@@ -54,7 +54,8 @@ TEST_F(DesktopInputTest, MouseArrivesFlippedToTheBottomLeftOrigin) {
     EXPECT_EQ(engine.input().mousePosition(), (Vector2{static_cast<float>(c.x), static_cast<float>(kHeight - c.y)}));
     backend.HandleEvent(MouseMotion(c.x + 1, c.y + 2), engine, nullptr);
     Frame();
-    EXPECT_EQ(engine.input().mousePosition(), (Vector2{static_cast<float>(c.x + 1), static_cast<float>(kHeight - c.y - 2)}));
+    EXPECT_EQ(engine.input().mousePosition(),
+              (Vector2{static_cast<float>(c.x + 1), static_cast<float>(kHeight - c.y - 2)}));
     backend.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, c.x + 1, c.y + 2), engine, nullptr);
     Frame();
     EXPECT_TRUE(engine.input().GetMouseButtonUp(0));

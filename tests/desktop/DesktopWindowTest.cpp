@@ -26,11 +26,12 @@ class PrivateDisplay {
       if (std::filesystem::exists(socket)) continue;
       std::string program = "Xvfb", display = ":" + std::to_string(n), screen = "-screen", index = "0",
                   size = "720x1280x24", reset = "-nolisten", tcp = "tcp";
-      std::vector<char*> argv{program.data(), display.data(), screen.data(), index.data(), size.data(), reset.data(),
-                              tcp.data(), nullptr};
+      std::vector<char*> argv{program.data(), display.data(), screen.data(), index.data(),
+                              size.data(),    reset.data(),   tcp.data(),    nullptr};
       pid_t pid = 0;
       if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return;
-      for (int i = 0; i < 300 && !std::filesystem::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (int i = 0; i < 300 && !std::filesystem::exists(socket); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       if (std::filesystem::exists(socket)) {
         pid_ = pid;
         name_ = display;
@@ -90,12 +91,17 @@ void CheckWindow() {
   backend.PumpEvents(engine, &quit);
   engine.Tick(1.0f / 120.0f);
   EXPECT_EQ(backend.timings().frames(), 1u);
-  EXPECT_THAT(backend.ReadPixel(backend.pixelWidth() / 2, 5).value_or(engine::Rgba8{}), IsRgb((engine::Rgba8{10, 200, 30, 255}), 0));
+  EXPECT_THAT(backend.ReadPixel(backend.pixelWidth() / 2, 5).value_or(engine::Rgba8{}),
+              IsRgb((engine::Rgba8{10, 200, 30, 255}), 0));
   const int unit = backend.pixelHeight() / 10, cx = backend.pixelWidth() / 2, cy = backend.pixelHeight() / 2;
-  EXPECT_THAT(backend.ReadPixel(cx - 2 * unit + 3, cy).value_or(engine::Rgba8{}), IsRgb((engine::Rgba8{255, 0, 0, 255}), 0)) << "left edge";
+  EXPECT_THAT(backend.ReadPixel(cx - 2 * unit + 3, cy).value_or(engine::Rgba8{}),
+              IsRgb((engine::Rgba8{255, 0, 0, 255}), 0))
+      << "left edge";
   EXPECT_THAT(backend.ReadPixel(cx - 3, cy).value_or(engine::Rgba8{}), IsRgb((engine::Rgba8{255, 0, 0, 255}), 0));
   EXPECT_THAT(backend.ReadPixel(cx + 3, cy).value_or(engine::Rgba8{}), IsRgb((engine::Rgba8{0, 0, 255, 255}), 0));
-  EXPECT_THAT(backend.ReadPixel(cx + 2 * unit - 3, cy).value_or(engine::Rgba8{}), IsRgb((engine::Rgba8{0, 0, 255, 255}), 0)) << "right edge";
+  EXPECT_THAT(backend.ReadPixel(cx + 2 * unit - 3, cy).value_or(engine::Rgba8{}),
+              IsRgb((engine::Rgba8{0, 0, 255, 255}), 0))
+      << "right edge";
   const auto shot = MakeTempDir("window") / "shot.png";
   EXPECT_TRUE(backend.SaveScreenshot(shot.string(), &error)) << error;
   EXPECT_GT(std::filesystem::file_size(shot), 0u);
@@ -115,7 +121,8 @@ TEST(DesktopWindowTest, AWindowDrawsTheFrameAtItsPixelSizeAndClosesOnRequest) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
     own = std::make_unique<PrivateDisplay>();
-    if (own->name().empty()) GTEST_SKIP() << "no DISPLAY and no Xvfb could be started: the window cannot be tested here";
+    if (own->name().empty())
+      GTEST_SKIP() << "no DISPLAY and no Xvfb could be started: the window cannot be tested here";
   }
   // The window runs in a child process: the X, D-Bus and GL client libraries keep allocations
   // past their unloading, which the leak checker would otherwise charge to this suite.

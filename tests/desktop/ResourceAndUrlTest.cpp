@@ -68,14 +68,15 @@ TEST(UrlOpenerTest, TheAddressReachesTheOpenerAsOneArgumentWithoutAShell) {
   const auto out = dir / "argument";
   {
     std::ofstream s(script);
-    s << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << (dir / "tmp").string() << "' && mv '" << (dir / "tmp").string()
-      << "' '" << out.string() << "'\n";
+    s << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << (dir / "tmp").string() << "' && mv '"
+      << (dir / "tmp").string() << "' '" << out.string() << "'\n";
   }
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   const std::string url = "https://a.example/?q=1&x=$(touch " + (dir / "pwned").string() + ");echo 'it' \"works\"";
   std::string error;
   ASSERT_TRUE(OpenUrlWithSystem(url, &error, script.string())) << error;
-  for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ifstream in(out);
   std::string seen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(seen, "1|" + url);

@@ -37,8 +37,7 @@ TEST_F(CameraTest, ScreenAndWorldPointsRoundTripAndTheCornersBoundTheView) {
 
     const Bounds view = camera.ViewBounds();
     const Vector3 lowLeft = camera.ScreenToWorldPoint({0, 0, 0});
-    const Vector3 upRight = camera.ScreenToWorldPoint(
-        {static_cast<float>(c.width), static_cast<float>(c.height), 0});
+    const Vector3 upRight = camera.ScreenToWorldPoint({static_cast<float>(c.width), static_cast<float>(c.height), 0});
     EXPECT_THAT(view.min().XY(), IsNear(lowLeft.XY(), 1e-4f));
     EXPECT_THAT(view.max().XY(), IsNear(upRight.XY(), 1e-4f));
   }

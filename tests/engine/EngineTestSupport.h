@@ -94,8 +94,8 @@ class EngineTest : public ::testing::Test {
 };
 
 // Vectors (2D or 3D) within a distance of the expected one.
-MATCHER_P2(IsNear, expected, tolerance, "is within " + ::testing::PrintToString(tolerance) + " of " +
-                                            ::testing::PrintToString(expected)) {
+MATCHER_P2(IsNear, expected, tolerance,
+           "is within " + ::testing::PrintToString(tolerance) + " of " + ::testing::PrintToString(expected)) {
   return (arg - expected).Magnitude() <= tolerance;
 }
 

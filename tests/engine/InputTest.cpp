@@ -18,13 +18,37 @@ TEST_F(InputTest, InjectedPointerBecomesATouchWithPhasesAndButtonEdgesLastOneFra
     bool down, held, up;
   };
   const Frame frames[] = {
-      {"press", [](InputSystem& in) { in.PointerDown(0, {100.0f, 200.0f}); }, 1, TouchPhase::Began, {}, true, true,
+      {"press",
+       [](InputSystem& in) {
+         in.PointerDown(0, {100.0f, 200.0f});
+       },
+       1,
+       TouchPhase::Began,
+       {},
+       true,
+       true,
        false},
       {"hold", [](InputSystem&) {}, 1, TouchPhase::Stationary, {}, false, true, false},
-      {"repeated press", [](InputSystem& in) { in.PointerDown(0, {100.0f, 200.0f}); }, 1, TouchPhase::Stationary, {},
-       false, true, false},
-      {"move", [](InputSystem& in) { in.PointerMove(0, {110.0f, 195.0f}); }, 1, TouchPhase::Moved, {10.0f, -5.0f},
-       false, true, false},
+      {"repeated press",
+       [](InputSystem& in) {
+         in.PointerDown(0, {100.0f, 200.0f});
+       },
+       1,
+       TouchPhase::Stationary,
+       {},
+       false,
+       true,
+       false},
+      {"move",
+       [](InputSystem& in) {
+         in.PointerMove(0, {110.0f, 195.0f});
+       },
+       1,
+       TouchPhase::Moved,
+       {10.0f, -5.0f},
+       false,
+       true,
+       false},
       {"release", [](InputSystem& in) { in.PointerUp(0); }, 1, TouchPhase::Ended, {}, false, false, true},
       {"after", [](InputSystem&) {}, 0, TouchPhase::Ended, {}, false, false, false},
   };

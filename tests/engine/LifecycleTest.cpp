@@ -177,8 +177,9 @@ TEST_F(LifecycleTest, ThrowingUpdateIsLoggedAndTheFrameGoesOn) {
   AddRecorder(GameObject::Create("next"), "next");
   faulty.onUpdate = [stale] { (void)stale->name(); };
   Tick();
-  EXPECT_EQ(calls.Take(), (Lines{"faulty.Awake", "faulty.OnEnable", "next.Awake", "next.OnEnable", "faulty.Start",
-                                 "next.Start", "faulty.Update", "next.Update", "faulty.LateUpdate", "next.LateUpdate"}));
+  EXPECT_EQ(calls.Take(),
+            (Lines{"faulty.Awake", "faulty.OnEnable", "next.Awake", "next.OnEnable", "faulty.Start", "next.Start",
+                   "faulty.Update", "next.Update", "faulty.LateUpdate", "next.LateUpdate"}));
   EXPECT_TRUE(Logged("Recorder.Update on 'faulty' failed: the referenced object has been destroyed"));
 
   faulty.onUpdate = [] { throw std::runtime_error("again"); };

@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"SecondsFrozen", [](Runner& r) { return r.WaitOnce(WaitForSeconds{0.22f}); }, 0.0f, 0},
         WaitCase{"RealtimeAtHalfSpeed", [](Runner& r) { return r.WaitOnce(WaitForSecondsRealtime{0.22f}); }, 0.5f, 4},
         WaitCase{"RealtimeFrozen", [](Runner& r) { return r.WaitOnce(WaitForSecondsRealtime{0.22f}); }, 0.0f, 4},
-        WaitCase{"Until",
-                 [](Runner& r) { return r.WaitOnce(WaitUntil{[] { return Time::frameCount() >= 5; }}); }, 1.0f, 5},
+        WaitCase{"Until", [](Runner& r) { return r.WaitOnce(WaitUntil{[] { return Time::frameCount() >= 5; }}); }, 1.0f,
+                 5},
         WaitCase{"EndOfFrame", [](Runner& r) { return r.WaitOnce(EndOfFrame{}); }, 1.0f, 1}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -195,14 +195,16 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {},
                  false},
-        StopCase{"DestroyedAtTheEndOfTheFrame", [](GameObject& g, Runner&, const RoutineHandle&) { Destroy(g); },
-                 {"a f2", "b f2"}, false},
+        StopCase{"DestroyedAtTheEndOfTheFrame",
+                 [](GameObject& g, Runner&, const RoutineHandle&) { Destroy(g); },
+                 {"a f2", "b f2"},
+                 false},
         StopCase{"StopRoutine",
                  [](GameObject&, Runner& r, const RoutineHandle& first) { r.StopRoutine(first); },
                  {"b f2", "b f3"},
                  true},
-        StopCase{"StopAllRoutines", [](GameObject&, Runner& r, const RoutineHandle&) { r.StopAllRoutines(); }, {},
-                 false}),
+        StopCase{
+            "StopAllRoutines", [](GameObject&, Runner& r, const RoutineHandle&) { r.StopAllRoutines(); }, {}, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RoutineTest, IsRefusedOnAnInactiveObject) {

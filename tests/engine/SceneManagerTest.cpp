@@ -60,9 +60,8 @@ TEST_F(SceneManagerTest, LoadKeepsOnlyObjectsMarkedDontDestroyOnLoadWithTheirChi
   const Ref<GameObject> keeperRef(keeper);
   const Ref<GameObject> kidRef(kid);
   std::vector<std::string> changes;
-  SceneManager::activeSceneChanged().Add([&changes](Scene& from, Scene& to) {
-    changes.push_back(from.name() + " -> " + to.name());
-  });
+  SceneManager::activeSceneChanged().Add(
+      [&changes](Scene& from, Scene& to) { changes.push_back(from.name() + " -> " + to.name()); });
   Tick();
   calls.Take();
 

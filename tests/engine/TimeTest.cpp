@@ -14,13 +14,10 @@ TEST_F(TimeTest, DeltaIsCappedThenScaledAndBothClocksAccumulate) {
     float unscaledDelta;
   };
   const Frame frames[] = {
-      {0.1f, 1.0f, 0.1f, 0.1f},
-      {1.0f, 1.0f, 1.0f / 3.0f, 1.0f / 3.0f},  // a stall: capped
-      {0.1f, 0.5f, 0.05f, 0.1f},
-      {1.0f, 2.0f, 2.0f / 3.0f, 1.0f / 3.0f},
-      {0.1f, 0.0f, 0.0f, 0.1f},
-      {0.1f, -1.0f, 0.0f, 0.1f},  // a negative scale counts as 0
-      {-0.5f, 1.0f, 0.0f, 0.0f},  // time never runs backwards
+      {0.1f, 1.0f, 0.1f, 0.1f},  {1.0f, 1.0f, 1.0f / 3.0f, 1.0f / 3.0f},  // a stall: capped
+      {0.1f, 0.5f, 0.05f, 0.1f}, {1.0f, 2.0f, 2.0f / 3.0f, 1.0f / 3.0f},
+      {0.1f, 0.0f, 0.0f, 0.1f},  {0.1f, -1.0f, 0.0f, 0.1f},  // a negative scale counts as 0
+      {-0.5f, 1.0f, 0.0f, 0.0f},                             // time never runs backwards
   };
   double time = 0.0;
   double unscaled = 0.0;

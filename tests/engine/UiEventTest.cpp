@@ -109,7 +109,16 @@ TEST_F(UiEventTest, RectTransformHitTestFollowsAnchorsPivotPositionSizeAndScreen
       {"stretched lower half, margin", {0, 0}, {1, 0.5f}, mid, {}, {-100, 0}, 1, 0, 1080, {40, 100}, false},
       {"stretched lower half, above", {0, 0}, {1, 0.5f}, mid, {}, {-100, 0}, 1, 0, 1080, {60, 970}, false},
       {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {100, 100}, 1, 0, 1080, {1055, 1895}, true},
-      {"top-right corner, right of it", {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {100, 100}, 1, 0, 1080, {1065, 1895},
+      {"top-right corner, right of it",
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-20, -20},
+       {100, 100},
+       1,
+       0,
+       1080,
+       {1065, 1895},
        false},
       {"scaled twice", mid, mid, mid, {}, {200, 100}, 2, 0, 1080, {730, 960}, true},
       {"scaled twice, beyond", mid, mid, mid, {}, {200, 100}, 2, 0, 1080, {750, 960}, false},
@@ -204,7 +213,8 @@ TEST_F(UiEventTest, PointerEventsArriveBeforeUpdateInTheSameFrame) {
 
   engine.input().PointerDown(0, {540, 960});
   Tick();
-  EXPECT_EQ(calls.Take(), (Lines{"target.down", "watcher.Update", "sees the press, button down", "watcher.LateUpdate"}));
+  EXPECT_EQ(calls.Take(),
+            (Lines{"target.down", "watcher.Update", "sees the press, button down", "watcher.LateUpdate"}));
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 // Importing folders of pages: names that would collide, links planted among the outputs, work
 // bounded per shape, and a folder made ready for the game to play.
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 
@@ -41,7 +40,8 @@ std::string Page(const std::string& colour) {
 class ImportFolderTest : public ::testing::Test {
  protected:
   ImportFolderTest()
-      : root_(fs::temp_directory_path() / ("tp-import-folder-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+      : root_(fs::temp_directory_path() /
+              ("tp-import-folder-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
@@ -49,7 +49,8 @@ class ImportFolderTest : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
-  importer::ImportSummary Run(const std::vector<std::string>& inputs, const fs::path& out, importer::ImportOptions options = {}) {
+  importer::ImportSummary Run(const std::vector<std::string>& inputs, const fs::path& out,
+                              importer::ImportOptions options = {}) {
     options.pictureSize = 32;
     out_.str("");
     err_.str("");
@@ -67,8 +68,8 @@ TEST_F(ImportFolderTest, TwoPagesOfTheSameNameAreNotBothImported) {
   EXPECT_EQ(summary.imported, 1);
   EXPECT_EQ(summary.failed, 1);
   const std::string errors = err_.str();
-  EXPECT_NE(errors.find(fmt::format("error: {}: a page named \"cat\" was already imported from {}", (root_ / "b" / "cat.svg").string(),
-                                    (root_ / "a" / "cat.svg").string())),
+  EXPECT_NE(errors.find(fmt::format("error: {}: a page named \"cat\" was already imported from {}",
+                                    (root_ / "b" / "cat.svg").string(), (root_ / "a" / "cat.svg").string())),
             std::string::npos)
       << errors;
   // The first one's template stays.
@@ -104,15 +105,18 @@ TEST_F(ImportFolderTest, AShapeThatCrossesItselfEverywhereIsRefusedAndTheRestImp
   std::uniform_real_distribution<double> coordinate(0.0, 100.0);
   std::string points;
   for (int i = 0; i < 4000; ++i) points += fmt::format("{:.1f},{:.1f} ", coordinate(rng), coordinate(rng));
-  WriteText(root_ / "pages" / "a-scribble.svg",
-            fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><g id="color"><polygon id="knot" points="{}" fill="red"/></g>
+  WriteText(
+      root_ / "pages" / "a-scribble.svg",
+      fmt::format(
+          R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><g id="color"><polygon id="knot" points="{}" fill="red"/></g>
     <g id="line" fill="none" stroke="black"><path d="M 0 0 L 100 100"/></g></svg>)",
-                        points));
+          points));
   WriteText(root_ / "pages" / "b-cat.svg", Page("red"));
   const importer::ImportSummary summary = Run({(root_ / "pages").string()}, root_ / "out");
   EXPECT_EQ(summary.imported, 1);
   EXPECT_EQ(summary.failed, 1);
-  EXPECT_NE(err_.str().find("<polygon id=\"knot\"> (line 1): the filled outline crosses itself more than 2000 times"), std::string::npos)
+  EXPECT_NE(err_.str().find("<polygon id=\"knot\"> (line 1): the filled outline crosses itself more than 2000 times"),
+            std::string::npos)
       << err_.str().substr(0, 2000);
 }
 
@@ -121,8 +125,9 @@ TEST_F(ImportFolderTest, AReadyFolderHasTheCatalogueInImportOrderAndTheShippedPe
   WriteText(root_ / "pages" / "a-cat.svg", Page("red"));
   WriteText(root_ / "pages" / "c-broken.svg", "not a page");
   const fs::path pens = root_ / "pens";
-  WriteText(pens / "pens.json",
-            R"([{"id": 0, "picture": "p0.png", "silhouette": "p0_mask.png", "unlock": "free"}, {"id": 1, "picture": "p1.png", "silhouette": "p0_mask.png"}])");
+  WriteText(
+      pens / "pens.json",
+      R"([{"id": 0, "picture": "p0.png", "silhouette": "p0_mask.png", "unlock": "free"}, {"id": 1, "picture": "p1.png", "silhouette": "p0_mask.png"}])");
   for (const char* picture : {"p0.png", "p0_mask.png", "p1.png"}) WriteText(pens / picture, picture);
   importer::ImportOptions options;
   options.readyFolder = true;
@@ -144,7 +149,8 @@ TEST_F(ImportFolderTest, AReadyFolderHasTheCatalogueInImportOrderAndTheShippedPe
   // Pens that name files outside their folder are not copied.
   WriteText(pens / "pens.json", R"([{"id": 0, "picture": "../secret", "silhouette": "p0_mask.png"}])");
   EXPECT_EQ(Run({(root_ / "pages" / "a-cat.svg").string()}, out, options).failed, 1);
-  EXPECT_NE(err_.str().find("a pen's \"picture\" is not the name of a file beside it"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("a pen's \"picture\" is not the name of a file beside it"), std::string::npos)
+      << err_.str();
 }
 
 }  // namespace

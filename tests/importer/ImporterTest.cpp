@@ -1,11 +1,9 @@
 // Importing SVG colouring pages: region geometry per fill rule and transform, outlines, line art,
 // palettes, options, broken input and the files written.
 
-#include <gtest/gtest.h>
-
-#include <fmt/format.h>
-
 #include <cairo.h>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
@@ -60,8 +58,9 @@ const assets::RegionAsset* FindRegion(const assets::CharacterAsset& a, const std
 struct TempDir {
   fs::path path;
   TempDir() {
-    path = fs::temp_directory_path() / ("tp-importer-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    path = fs::temp_directory_path() /
+           ("tp-importer-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(path);
     fs::create_directories(path);
   }
@@ -114,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, RegionAreaTest,
     ::testing::Values(
         // Holes: by opposite winding, by parity, and none where the inner square winds the same way.
-        AreaCase{"holes.svg", "ring", 80 * 80 - 40 * 40, 1e-6}, AreaCase{"holes.svg", "ring-evenodd", 80 * 80 - 40 * 40, 1e-6},
-        AreaCase{"holes.svg", "no-hole", 80 * 80, 1e-6},
+        AreaCase{"holes.svg", "ring", 80 * 80 - 40 * 40, 1e-6},
+        AreaCase{"holes.svg", "ring-evenodd", 80 * 80 - 40 * 40, 1e-6}, AreaCase{"holes.svg", "no-hole", 80 * 80, 1e-6},
         // Overlap counted once (nonzero) or cut out (evenodd); a self-crossing bow tie.
         AreaCase{"evenodd.svg", "overlap-nonzero", 6800, 1e-6}, AreaCase{"evenodd.svg", "overlap-evenodd", 6400, 1e-6},
         AreaCase{"evenodd.svg", "bowtie", 5000, 1e-6},
@@ -125,15 +124,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Curves: circle, absolute and relative (large-arc) arcs, ellipse, rounded corners, cubic, quadratic.
         AreaCase{"arcs.svg", "circle", kPi * 1600, 2e-3}, AreaCase{"arcs.svg", "arc-path", kPi * 1600, 2e-3},
         AreaCase{"arcs.svg", "arc-relative", kPi * 1600, 2e-3}, AreaCase{"arcs.svg", "ellipse", kPi * 800, 2e-3},
-        AreaCase{"arcs.svg", "rounded", 4800 - (4 - kPi) * 100, 2e-3}, AreaCase{"arcs.svg", "curves", 0.6 * 80 * 80, 2e-3},
-        AreaCase{"arcs.svg", "quad", 2.0 / 3.0 * 80 * 40, 2e-3}));
+        AreaCase{"arcs.svg", "rounded", 4800 - (4 - kPi) * 100, 2e-3},
+        AreaCase{"arcs.svg", "curves", 0.6 * 80 * 80, 2e-3}, AreaCase{"arcs.svg", "quad", 2.0 / 3.0 * 80 * 40, 2e-3}));
 
 TEST(ImporterTest, DrawingIsCentredOnTheOriginWithYUp) {
   const assets::CharacterAsset transforms = Import("transforms.svg");
   const assets::RegionAsset* scaled = FindRegion(transforms, "scaled");
   ASSERT_NE(scaled, nullptr);
   float minX = 9, maxX = -9, minY = 9, maxY = -9;
-  for (const auto& v : scaled->vertices) minX = std::min(minX, v.x), maxX = std::max(maxX, v.x), minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+  for (const auto& v : scaled->vertices)
+    minX = std::min(minX, v.x), maxX = std::max(maxX, v.x), minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
   EXPECT_NEAR(minX, -0.8f, 1e-5f);
   EXPECT_NEAR(maxX, 0.8f, 1e-5f);
   EXPECT_NEAR(minY, -0.8f, 1e-5f);
@@ -163,7 +163,7 @@ TEST(ImporterTest, EachStrokedSubpathBecomesAnOutlineInDocumentOrder) {
     bool closed;
     std::size_t points;  // 0: a curve, many points
   };
-  const Expected expected[] = {{"closed", true, 3}, {"open", false, 3},    {"two", false, 2},     {"two-2", false, 2},
+  const Expected expected[] = {{"closed", true, 3},  {"open", false, 3},    {"two", false, 2},     {"two-2", false, 2},
                                {"zigzag", false, 3}, {"triangle", true, 3}, {"segment", false, 2}, {"ring", true, 0}};
   ASSERT_EQ(a.outlines.size(), std::size(expected));
   for (std::size_t i = 0; i < a.outlines.size(); ++i) {
@@ -311,9 +311,12 @@ TEST(ImporterTest, ThePictureShowsOnlyTheColourAndLineGroups) {
 }
 
 TEST(PaletteTest, OwnColourFirstThenThreeClearlyDifferentOnes) {
-  const engine::Color cases[] = {engine::Color::FromRGBA8(255, 0, 0),     engine::Color::FromRGBA8(255, 204, 153),
-                                 engine::Color::FromRGBA8(128, 128, 128), engine::Color::White(),
-                                 engine::Color::Black(),                  engine::Color::FromRGBA8(40, 60, 30),
+  const engine::Color cases[] = {engine::Color::FromRGBA8(255, 0, 0),
+                                 engine::Color::FromRGBA8(255, 204, 153),
+                                 engine::Color::FromRGBA8(128, 128, 128),
+                                 engine::Color::White(),
+                                 engine::Color::Black(),
+                                 engine::Color::FromRGBA8(40, 60, 30),
                                  engine::Color::FromRGBA8(0, 0, 255)};
   for (const engine::Color& own : cases) {
     const std::vector<engine::Color> palette = importer::DefaultPalette(own);
@@ -345,7 +348,8 @@ TEST(ImporterTest, RegionsTooThinToPaintAreDrawnInTheirOwnColourAndSmallOnesRepo
   EXPECT_EQ(a.lineArt[0].color, engine::Color::FromRGBA8(255, 0, 0));
   EXPECT_EQ(result.thinRegionsFilled, 1);
   ASSERT_EQ(result.warnings.size(), 2u);
-  EXPECT_NE(result.warnings[0].find("small.svg: <rect id=\"sliver\"> (line 2) is too thin to paint (width 0.080"), std::string::npos)
+  EXPECT_NE(result.warnings[0].find("small.svg: <rect id=\"sliver\"> (line 2) is too thin to paint (width 0.080"),
+            std::string::npos)
       << result.warnings[0];
   EXPECT_NE(result.warnings[0].find("drawn in its own colour instead"), std::string::npos) << result.warnings[0];
   EXPECT_NE(result.warnings[1].find("region 1 ('strip')"), std::string::npos) << result.warnings[1];
@@ -356,7 +360,8 @@ TEST(ImporterTest, RegionsTooThinToPaintAreDrawnInTheirOwnColourAndSmallOnesRepo
   const std::string allThin = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><g id="color">
     <rect id="sliver" x="10" y="10" width="80" height="2" fill="red"/></g>
     <g id="line" fill="none" stroke="black"><path d="M 0 50 L 100 50"/></g></svg>)";
-  EXPECT_NE(importer::ImportSvgText(allThin, "thin.svg", "thin", {}).error.find("thin.svg: no regions to paint: every filled shape is too thin"),
+  EXPECT_NE(importer::ImportSvgText(allThin, "thin.svg", "thin", {})
+                .error.find("thin.svg: no regions to paint: every filled shape is too thin"),
             std::string::npos);
 }
 
@@ -374,7 +379,8 @@ TEST(ImporterTest, BrokenFilesAreEachReportedAndTheRestStillImport) {
       {"nan.svg", ": <path id=\"nan\"> (line 2): path data has 'n' at 7 where a number is expected"},
       {"huge.svg", ": <polygon id=\"far\"> (line 2): points has the number 1e400 out of range"},
       {"empty-region.svg", ": <path id=\"flat\"> (line 2): the region is empty"},
-      {"bad-arc-flag.svg", ": <path id=\"arc\"> (line 2): path data has '2' at 13 where an arc flag (0 or 1) is expected"},
+      {"bad-arc-flag.svg",
+       ": <path id=\"arc\"> (line 2): path data has '2' at 13 where an arc flag (0 or 1) is expected"},
       {"bad-color.svg", ": <rect id=\"box\"> (line 2): fill \"#12345\" is not a colour"},
       {"scaled-away.svg", ": <rect id=\"far\"> (line 2): the shape lies out of range after its transforms"},
       {"deep.svg", ": <g> (line 2): elements are nested more than 256 deep"},
@@ -392,7 +398,9 @@ TEST(ImporterTest, BrokenFilesAreEachReportedAndTheRestStillImport) {
     const std::string line = "error: " + kData + "/broken/" + c.file + c.fault;
     EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "\nlog:\n" << text;
   }
-  EXPECT_NE(text.find(fmt::format("[{}/{}] {}/holes.svg\n", std::size(cases) + 1, std::size(cases) + 1, kData)), std::string::npos) << text;
+  EXPECT_NE(text.find(fmt::format("[{}/{}] {}/holes.svg\n", std::size(cases) + 1, std::size(cases) + 1, kData)),
+            std::string::npos)
+      << text;
   EXPECT_EQ(summaryLog.str(), fmt::format("imported 1, failed {}\n", std::size(cases)));
   // Only the good file left anything behind.
   std::vector<std::string> written;
@@ -413,11 +421,14 @@ TEST(ImporterTest, DataAttributesOutsideTheirRangeAreErrors) {
       {R"(data-colors="red blue grean teal")", "data-colors entry \"grean\" is not a colour"},
   };
   for (const auto& c : cases) {
-    const std::string svg = std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><g id="color"><rect id="r" width="5" height="5" )") +
-                            c.attributes + "/></g></svg>";
+    const std::string svg =
+        std::string(
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><g id="color"><rect id="r" width="5" height="5" )") +
+        c.attributes + "/></g></svg>";
     const importer::ImportResult result = importer::ImportSvgText(svg, "attr.svg", "attr", {});
     EXPECT_FALSE(result.asset) << c.attributes;
-    EXPECT_NE(result.error.find(std::string("attr.svg: <rect id=\"r\"> (line 1): ") + c.fault), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find(std::string("attr.svg: <rect id=\"r\"> (line 1): ") + c.fault), std::string::npos)
+        << result.error;
   }
 }
 
@@ -426,8 +437,9 @@ TEST(ImporterTest, DataAttributesOutsideTheirRangeAreErrors) {
 TEST(ImporterTest, ErrorLinesEscapeAndCapTheTextTheyEcho) {
   const std::string huge(1 << 20, '9');
   for (const std::string& value : {std::string("0.5&#10;error: forged line"), std::string("x&#0;"), huge + "x"}) {
-    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><g id="color"><rect id="r" width="5" height="5" data-max-ratio=")" +
-                            value + R"("/></g></svg>)";
+    const std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><g id="color"><rect id="r" width="5" height="5" data-max-ratio=")" +
+        value + R"("/></g></svg>)";
     const importer::ImportResult result = importer::ImportSvgText(svg, "attr.svg", "attr", {});
     ASSERT_FALSE(result.asset);
     EXPECT_LT(result.error.size(), 400u);

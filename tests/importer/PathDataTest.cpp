@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SamePathCase{"packed numbers", "M.5.5L1e1-2", "M0.5 0.5 L10 -2"},
                       SamePathCase{"smooth cubic reflects", "M0 0 C0 10 10 10 10 0 S20 -10 20 0",
                                    "M0 0 C0 10 10 10 10 0 C10 -10 20 -10 20 0"},
-                      SamePathCase{"smooth quadratic reflects", "M0 0 Q5 10 10 0 T20 0", "M0 0 Q5 10 10 0 Q15 -10 20 0"},
+                      SamePathCase{"smooth quadratic reflects", "M0 0 Q5 10 10 0 T20 0",
+                                   "M0 0 Q5 10 10 0 Q15 -10 20 0"},
                       SamePathCase{"relative cubic", "M5 5 c0 10 10 10 10 0", "M5 5 C5 15 15 15 15 5"},
                       SamePathCase{"packed arc flags", "M0 0a5 5 0 1010 0", "M0 0 A5 5 0 1 0 10 0"},
                       SamePathCase{"segment after close starts at the subpath start", "M0 0 L10 0 L10 10 Z L0 10",
@@ -104,11 +105,16 @@ TEST(AffineTest, TransformListsApplyRightToLeft) {
     const char* text;
     Point expected;  // where (1, 1) goes
   } cases[] = {
-      {"translate(2)", {3, 1}},           {"scale(2 3)", {2, 3}},
-      {"rotate(90)", {-1, 1}},            {"rotate(90 1 1)", {1, 1}},
-      {"rotate(90, 2, 1)", {2, 0}},       {"skewX(45)", {2, 1}},
-      {"skewY(45)", {1, 2}},              {"matrix(1 2 3 4 5 6)", {9, 12}},
-      {"translate(1,1) scale(2)", {3, 3}}, {"scale(2) translate(1 1)", {4, 4}},
+      {"translate(2)", {3, 1}},
+      {"scale(2 3)", {2, 3}},
+      {"rotate(90)", {-1, 1}},
+      {"rotate(90 1 1)", {1, 1}},
+      {"rotate(90, 2, 1)", {2, 0}},
+      {"skewX(45)", {2, 1}},
+      {"skewY(45)", {1, 2}},
+      {"matrix(1 2 3 4 5 6)", {9, 12}},
+      {"translate(1,1) scale(2)", {3, 3}},
+      {"scale(2) translate(1 1)", {4, 4}},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -127,7 +133,8 @@ TEST(AffineTest, TransformListsApplyRightToLeft) {
 
 TEST(SvgColorTest, ReadsNamedHexAndRgbForms) {
   const engine::Color red = engine::Color::FromRGBA8(255, 0, 0);
-  for (const char* text : {"red", " RED ", "#f00", "#FF0000", "rgb(255,0,0)", "rgb( 100% , 0%, 0% )", "rgb(300, -5, 0)"}) {
+  for (const char* text :
+       {"red", " RED ", "#f00", "#FF0000", "rgb(255,0,0)", "rgb( 100% , 0%, 0% )", "rgb(300, -5, 0)"}) {
     EXPECT_EQ(importer::ParseSvgColor(text), red) << text;
   }
   EXPECT_EQ(importer::ParseSvgColor("navy"), engine::Color::FromRGBA8(0, 0, 128));

@@ -54,24 +54,33 @@ TEST_P(TemplateCheckTest, ReportsTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, TemplateCheckTest,
-    ::testing::Values(
-        CheckCase{"no triangles", [](auto& a) { a.regions[0].triangles.clear(); }, "region 0 ('square') has no triangles"},
-        CheckCase{"no area", [](auto& a) {
-                    for (auto& v : a.regions[0].vertices) v.y = 0.0f;
-                  },
-                  "region 0 ('square') has no area"},
-        CheckCase{"midpoint outside", [](auto& a) { a.regions[0].midpoint = {1.5f, 0.5f, 0.0f}; },
-                  "region 0 ('square') midpoint (1.5, 0.5) is outside the region"},
-        CheckCase{"bad colour", [](auto& a) { a.regions[0].colors[2].g = 2.0f; }, "region 0 ('square') colour 2 has a channel outside [0, 1]"},
-        CheckCase{"too few colours", [](auto& a) { a.regions[0].colors.resize(3); }, "region 0 ('square') offers 3 colours; a choice needs at least 4"},
-        CheckCase{"threshold unreachable", [](auto& a) { a.regions[0].threshold = 1.0f; }, "region 0 ('square') threshold 1 can never be reached"},
-        CheckCase{"one-point outline", [](auto& a) { a.outlines[0].points.resize(1); }, "outline 0 has 1 point(s); an outline needs at least two"},
-        CheckCase{"nothing to trace", [](auto& a) { a.outlines.clear(); }, "has no outlines to trace"},
-        CheckCase{"marker inside the picture", [](auto& a) {
-                    a.picture.width = 4.0f, a.picture.height = 4.0f;
-                    a.visibilityMarker = {0.0f, 0.0f, 0.0f};
-                  },
-                  "visibilityMarker (0, 0) is inside the picture (4 x 4)"}));
+    ::testing::Values(CheckCase{"no triangles", [](auto& a) { a.regions[0].triangles.clear(); },
+                                "region 0 ('square') has no triangles"},
+                      CheckCase{"no area",
+                                [](auto& a) {
+                                  for (auto& v : a.regions[0].vertices) v.y = 0.0f;
+                                },
+                                "region 0 ('square') has no area"},
+                      CheckCase{"midpoint outside",
+                                [](auto& a) {
+                                  a.regions[0].midpoint = {1.5f, 0.5f, 0.0f};
+                                },
+                                "region 0 ('square') midpoint (1.5, 0.5) is outside the region"},
+                      CheckCase{"bad colour", [](auto& a) { a.regions[0].colors[2].g = 2.0f; },
+                                "region 0 ('square') colour 2 has a channel outside [0, 1]"},
+                      CheckCase{"too few colours", [](auto& a) { a.regions[0].colors.resize(3); },
+                                "region 0 ('square') offers 3 colours; a choice needs at least 4"},
+                      CheckCase{"threshold unreachable", [](auto& a) { a.regions[0].threshold = 1.0f; },
+                                "region 0 ('square') threshold 1 can never be reached"},
+                      CheckCase{"one-point outline", [](auto& a) { a.outlines[0].points.resize(1); },
+                                "outline 0 has 1 point(s); an outline needs at least two"},
+                      CheckCase{"nothing to trace", [](auto& a) { a.outlines.clear(); }, "has no outlines to trace"},
+                      CheckCase{"marker inside the picture",
+                                [](auto& a) {
+                                  a.picture.width = 4.0f, a.picture.height = 4.0f;
+                                  a.visibilityMarker = {0.0f, 0.0f, 0.0f};
+                                },
+                                "visibilityMarker (0, 0) is inside the picture (4 x 4)"}));
 
 TEST(TemplateCheckTest, AMuralNeedsNoOutlinesAndAMarkerOnThePicturesEdgePasses) {
   assets::CharacterAsset a = Sound();
@@ -91,14 +100,16 @@ TEST(TemplateCheckFilesTest, ChecksEveryFileOfAFolderAndCountsTheFailures) {
   single.regions[0].colors.resize(1);  // a single colour is fine: no choice offered
   assets::CharacterAsset bad = Sound();
   bad.regions[0].colors.resize(2);
-  for (const auto& [name, asset] : {std::pair{"a-good.prefab", &good}, std::pair{"b-single.prefab", &single}, std::pair{"c-bad.prefab", &bad}}) {
+  for (const auto& [name, asset] :
+       {std::pair{"a-good.prefab", &good}, std::pair{"b-single.prefab", &single}, std::pair{"c-bad.prefab", &bad}}) {
     std::ofstream(dir / name) << assets::WriteCharacterAsset(*asset);
   }
   std::ofstream(dir / "d-broken.prefab") << "{ not json";
   std::ostringstream log;
   EXPECT_EQ(importer::CheckTemplateFiles({dir.string()}, log), 2);
   const std::string text = log.str();
-  EXPECT_NE(text.find((dir / "c-bad.prefab").string() + ": region 0 ('square') offers 2 colours"), std::string::npos) << text;
+  EXPECT_NE(text.find((dir / "c-bad.prefab").string() + ": region 0 ('square') offers 2 colours"), std::string::npos)
+      << text;
   EXPECT_NE(text.find((dir / "d-broken.prefab").string() + ": not JSON"), std::string::npos) << text;
   EXPECT_EQ(text.find("a-good"), std::string::npos) << text;
   EXPECT_TRUE(text.ends_with("checked 4, failed 2\n")) << text;

@@ -7,11 +7,11 @@
 #include "MonetizationTestSupport.h"
 #include "android/LambdaJavaClass.h"
 #include "android/ServiceClasses.h"
+#include "engine/GameObject.h"
 #include "monetization/AdConstants.h"
 #include "monetization/AdsManager.h"
 #include "monetization/DebugAds.h"
 #include "monetization/MobileToast.h"
-#include "engine/GameObject.h"
 
 namespace monetization::testing {
 namespace {
@@ -46,8 +46,8 @@ TEST_F(DebugAdsTest, EachLevelHandsTheLoggerExactlyTagInBracketsSpaceMessage) {
 }
 
 TEST_F(DebugAdsTest, EveryTagPrintsByName) {
-  const char* names[] = {"SDK", "Admob", "Applovin", "Consent", "Firebase", "Appmetrica", "GameAnalytics",
-                         "CustomEvent", "InAppReview", "Dispatcher"};
+  const char* names[] = {"SDK",        "Admob",         "Applovin",    "Consent",     "Firebase",
+                         "Appmetrica", "GameAnalytics", "CustomEvent", "InAppReview", "Dispatcher"};
   for (int i = 0; i < 10; ++i) EXPECT_STREQ(ToString(static_cast<DebugTag>(i)), names[i]);
 }
 
@@ -106,8 +106,8 @@ TEST_F(AdConstantsTest, AcceptingAndEnablingAreSavedAtOnce) {
 
 TEST_F(AdConstantsTest, InternetAvailableFollowsTheEngineReachability) {
   using R = engine::NetworkReachability;
-  for (auto [r, online] : {std::pair{R::ReachableViaLocalAreaNetwork, true}, std::pair{R::ReachableViaCarrierDataNetwork, true},
-                           std::pair{R::NotReachable, false}}) {
+  for (auto [r, online] : {std::pair{R::ReachableViaLocalAreaNetwork, true},
+                           std::pair{R::ReachableViaCarrierDataNetwork, true}, std::pair{R::NotReachable, false}}) {
     engine.app().internetReachability = r;
     EXPECT_EQ(AdConstants::InternetAvailable(), online) << engine::ToString(r);
   }
@@ -160,9 +160,10 @@ TEST_F(MobileToastTest, WithoutAnActivityNothingIsShownAndOneErrorLineIsWritten)
 TEST_F(MobileToastTest, AJavaErrorIsCaughtAndLoggedNeverThrown) {
   android::Android::StartActivity();
   auto broken = std::make_unique<android::LambdaJavaClass>();
-  broken->SetStaticInt("LENGTH_SHORT", 0).SetStaticMethod("makeText", [](std::span<const android::JavaValue>) -> android::JavaValue {
-    throw std::runtime_error("RuntimeException: no looper");
-  });
+  broken->SetStaticInt("LENGTH_SHORT", 0)
+      .SetStaticMethod("makeText", [](std::span<const android::JavaValue>) -> android::JavaValue {
+        throw std::runtime_error("RuntimeException: no looper");
+      });
   android::Android::Bridge().Register(std::string(android::kToastClass), std::move(broken));
   EXPECT_NO_THROW(MobileToast::Show("Logs Enabled", false));
   android::RegisterServiceClasses(android::Android::Bridge());  // the real class back for the other tests

@@ -16,7 +16,7 @@ class MonetizationDebuggerTest : public MonetizationTest {
     MonetizationTest::SetUp();
     android::Android::StartActivity();
     engine.draw = [this] { engine.CallOnGUI(); };  // as the backend's drawing pass does
-    engine::Log::SetEnabled(false);                 // as the hub does on its first frame
+    engine::Log::SetEnabled(false);                // as the hub does on its first frame
   }
   // A tap at an engine screen position (origin bottom-left).
   void Tap(float x, float y) {

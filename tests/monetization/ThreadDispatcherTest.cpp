@@ -143,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DispatcherFailures,
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ThreadDispatcherTest, AFailingErrorRouteDoesNotStopTheDrain) {
-  ThreadDispatcher::SetErrorReport([](const std::string&, std::exception_ptr) { throw std::runtime_error("sink down"); });
+  ThreadDispatcher::SetErrorReport(
+      [](const std::string&, std::exception_ptr) { throw std::runtime_error("sink down"); });
   std::vector<int> ran;
   ThreadDispatcher::Enqueue([] { throw std::runtime_error("boom"); });
   ThreadDispatcher::Enqueue([&] { ran.push_back(2); });

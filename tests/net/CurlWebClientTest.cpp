@@ -54,23 +54,23 @@ TEST_P(CurlWebClientServerTest, ReportsWhatTheServerDid) {
   EXPECT_EQ(server.Accepted(), c.mode == ServerMode::Refuse ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, CurlWebClientServerTest,
-    ::testing::Values(ServerCase{"NoContent", ServerMode::Answer, 204, net::WebError::None, 204},
-                      ServerCase{"Ok", ServerMode::Answer, 200, net::WebError::None, 200},
-                      ServerCase{"Redirect", ServerMode::Answer, 302, net::WebError::None, 302},
-                      ServerCase{"NotFound", ServerMode::Answer, 404, net::WebError::Status, 404},
-                      ServerCase{"Unavailable", ServerMode::Answer, 503, net::WebError::Status, 503},
-                      ServerCase{"Refused", ServerMode::Refuse, 0, net::WebError::Connection, 0},
-                      ServerCase{"Hangs", ServerMode::Hang, 0, net::WebError::Timeout, 0}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, CurlWebClientServerTest,
+                         ::testing::Values(ServerCase{"NoContent", ServerMode::Answer, 204, net::WebError::None, 204},
+                                           ServerCase{"Ok", ServerMode::Answer, 200, net::WebError::None, 200},
+                                           ServerCase{"Redirect", ServerMode::Answer, 302, net::WebError::None, 302},
+                                           ServerCase{"NotFound", ServerMode::Answer, 404, net::WebError::Status, 404},
+                                           ServerCase{"Unavailable", ServerMode::Answer, 503, net::WebError::Status,
+                                                      503},
+                                           ServerCase{"Refused", ServerMode::Refuse, 0, net::WebError::Connection, 0},
+                                           ServerCase{"Hangs", ServerMode::Hang, 0, net::WebError::Timeout, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CurlWebClientTest, RefusesAddressesThatAreNotHttpWithoutSendingAnything) {
   LoopbackServer server;
   net::CurlWebClient client;
   const std::string port = server.Url().substr(std::string("http://127.0.0.1:").size());
   for (const std::string& url : {std::string(""), std::string("not an address"), std::string("file:///etc/passwd"),
-                                "ftp://127.0.0.1:" + port, "gopher://127.0.0.1:" + port}) {
+                                 "ftp://127.0.0.1:" + port, "gopher://127.0.0.1:" + port}) {
     auto request = client.Get(url, 1s);
     ASSERT_TRUE(WaitDone(*request)) << url;
     EXPECT_EQ(request->Result()->error, net::WebError::Refused) << url << ": " << request->Result()->message;

@@ -89,8 +89,10 @@ void LoopbackServer::Serve() {
       fd = listener_;
       if (fd >= 0) {
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 0) > 0) fd = ::accept(listener_, nullptr, nullptr);
-        else fd = -1;
+        if (::poll(&p, 1, 0) > 0)
+          fd = ::accept(listener_, nullptr, nullptr);
+        else
+          fd = -1;
       }
     }
     if (fd < 0) {

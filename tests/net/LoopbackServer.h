@@ -45,9 +45,9 @@ class LoopbackServer {
   std::atomic<ServerMode> mode_{ServerMode::Answer};
   std::atomic<bool> stop_{false};
   std::atomic<int> accepted_{0};
-  std::vector<int> hanging_;  // accepted and never answered; closed at the end
-  std::string extraHeaders_;         // guarded by mutex_
-  std::string body_;                 // guarded by mutex_
+  std::vector<int> hanging_;          // accepted and never answered; closed at the end
+  std::string extraHeaders_;          // guarded by mutex_
+  std::string body_;                  // guarded by mutex_
   std::vector<std::string> targets_;  // guarded by mutex_
   std::thread thread_;
 };

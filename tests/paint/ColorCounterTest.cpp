@@ -1,5 +1,3 @@
-#include "paint/ColorCounter.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 
 #include "PaintTestSupport.h"
 #include "engine/Log.h"
+#include "paint/ColorCounter.h"
 
 namespace paint {
 namespace {
@@ -43,7 +42,7 @@ TEST_F(ColorCounterTest, IncrementalCountsMatchRecountAfterRandomPainting) {
   for (const auto& c : palette) palette8.push_back(PaintableMesh::ToRgba8(c));
   auto& counter = region.counter();
   counter.SetColors(palette);
-  counter.SetTolerance(0.1f);  // 25 steps
+  counter.SetTolerance(0.1f);                  // 25 steps
   EXPECT_EQ(counter.Count(2), kSize * kSize);  // all white before painting
 
   std::mt19937 rng(20240611);
@@ -53,7 +52,8 @@ TEST_F(ColorCounterTest, IncrementalCountsMatchRecountAfterRandomPainting) {
     std::vector<int> incremental;
     for (int i = 0; i < counter.colorCount(); ++i) incremental.push_back(counter.Count(i));
     counter.RecountAll();
-    for (int i = 0; i < counter.colorCount(); ++i) EXPECT_EQ(incremental[static_cast<std::size_t>(i)], counter.Count(i)) << i;
+    for (int i = 0; i < counter.colorCount(); ++i)
+      EXPECT_EQ(incremental[static_cast<std::size_t>(i)], counter.Count(i)) << i;
     if (region.HasTexture()) {
       EXPECT_EQ(incremental, BruteCounts(region, palette8, 25));
     }

@@ -20,7 +20,8 @@ std::shared_ptr<engine::Mesh> LMesh() {
   //  |   |
   //  0---1---2     (notch above 1-2, right of 4-1)
   //  the L: bottom strip [0,1]×[0,0.5] and left strip [0,0.5]×[0.5,1]
-  mesh->vertices = {{0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}, {1, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, 1, 0}, {0, 1, 0}, {0, 0.5f, 0}};
+  mesh->vertices = {{0, 0, 0},       {0.5f, 0, 0}, {1, 0, 0}, {1, 0.5f, 0},
+                    {0.5f, 0.5f, 0}, {0.5f, 1, 0}, {0, 1, 0}, {0, 0.5f, 0}};
   for (const auto& v : mesh->vertices) mesh->uv.push_back({v.x, v.y});
   mesh->triangles = {0, 2, 3, 0, 3, 4, 0, 4, 7, 7, 4, 5, 7, 5, 6};
   return mesh;

@@ -1,10 +1,9 @@
-#include "paint/PaintableMesh.h"
-
 #include <gtest/gtest.h>
 
 #include "PaintTestSupport.h"
 #include "engine/Log.h"
 #include "paint/FillTool.h"
+#include "paint/PaintableMesh.h"
 
 namespace paint {
 namespace {

@@ -1,5 +1,3 @@
-#include "paint/SphereBrush.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include "PaintTestSupport.h"
 #include "engine/Quaternion.h"
 #include "engine/Transform.h"
+#include "paint/SphereBrush.h"
 
 namespace paint {
 namespace {
@@ -129,17 +128,42 @@ struct BlendCase {
 TEST_F(SphereBrushTest, BlendsWithinTheChannelMask) {
   const std::vector<BlendCase> cases = {
       {"opaque blend", BlendMode::AlphaBlend, {}, {255, 255, 255, 255}, {1, 0, 0, 1}, 1.0f, {255, 0, 0, 255}},
-      {"half alpha over white", BlendMode::AlphaBlend, {}, {255, 255, 255, 255}, {0, 0, 1, 0.5f}, 1.0f,
+      {"half alpha over white",
+       BlendMode::AlphaBlend,
+       {},
+       {255, 255, 255, 255},
+       {0, 0, 1, 0.5f},
+       1.0f,
        {127, 127, 255, 255}},
       {"opacity scales alpha", BlendMode::AlphaBlend, {}, {0, 0, 0, 255}, {1, 1, 1, 1}, 0.2f, {51, 51, 51, 255}},
-      {"over a translucent texel", BlendMode::AlphaBlend, {}, {0, 0, 0, 128}, {1, 1, 1, 0.5f}, 1.0f,
+      {"over a translucent texel",
+       BlendMode::AlphaBlend,
+       {},
+       {0, 0, 0, 128},
+       {1, 1, 1, 0.5f},
+       1.0f,
        {128, 128, 128, 192}},
-      {"blend keeps alpha under mask", BlendMode::AlphaBlend, {true, true, true, false}, {0, 0, 0, 128},
-       {1, 1, 1, 0.5f}, 1.0f, {128, 128, 128, 128}},
+      {"blend keeps alpha under mask",
+       BlendMode::AlphaBlend,
+       {true, true, true, false},
+       {0, 0, 0, 128},
+       {1, 1, 1, 0.5f},
+       1.0f,
+       {128, 128, 128, 128}},
       {"replace writes alpha", BlendMode::Replace, {}, {10, 20, 30, 255}, {0, 1, 0, 0.25f}, 1.0f, {0, 255, 0, 64}},
-      {"replace keeps alpha under mask", BlendMode::Replace, {true, true, true, false}, {10, 20, 30, 200},
-       {0, 1, 0, 0.25f}, 1.0f, {0, 255, 0, 200}},
-      {"red only", BlendMode::Replace, {true, false, false, false}, {10, 20, 30, 40}, {1, 1, 1, 1}, 1.0f,
+      {"replace keeps alpha under mask",
+       BlendMode::Replace,
+       {true, true, true, false},
+       {10, 20, 30, 200},
+       {0, 1, 0, 0.25f},
+       1.0f,
+       {0, 255, 0, 200}},
+      {"red only",
+       BlendMode::Replace,
+       {true, false, false, false},
+       {10, 20, 30, 40},
+       {1, 1, 1, 1},
+       1.0f,
        {255, 20, 30, 40}},
   };
   for (const auto& c : cases) {
@@ -284,7 +308,8 @@ TEST_F(SphereBrushTest, InterleavedBloomsOfManyPointsPaintAsWholeStampsDo) {
     for (PaintableMesh* region : {whole[k], ring[k]}) region->counter().SetColors({{1, 1, 1, 1}, {1, 0, 0, 1}});
   }
   std::vector<engine::Vector3> centres;
-  for (int i = 0; i < 12; ++i) centres.push_back({0.2f + 0.05f * static_cast<float>(i), 0.3f + 0.03f * static_cast<float>(i % 5), 0});
+  for (int i = 0; i < 12; ++i)
+    centres.push_back({0.2f + 0.05f * static_cast<float>(i), 0.3f + 0.03f * static_cast<float>(i % 5), 0});
   auto& b = brush();
   b.color = {1, 0, 0, 1};
   const auto radius = [](int step) { return 0.045f + 0.075f * static_cast<float>(step) / 20.0f; };

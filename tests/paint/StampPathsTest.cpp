@@ -61,8 +61,8 @@ TEST_F(StampPathsTest, MaskRunsHoldExactlyTheInsideTexels) {
     for (int y = 0; y < size; ++y) {
       std::vector<bool> fromRuns(static_cast<std::size_t>(size), false);
       int previousEnd = -1;
-      for (std::uint32_t k = mask.rowStart()[static_cast<std::size_t>(y)]; k < mask.rowStart()[static_cast<std::size_t>(y) + 1];
-           ++k) {
+      for (std::uint32_t k = mask.rowStart()[static_cast<std::size_t>(y)];
+           k < mask.rowStart()[static_cast<std::size_t>(y) + 1]; ++k) {
         const auto& run = mask.runs()[k];
         ASSERT_LT(run.x0, run.x1);
         ASSERT_GE(static_cast<int>(run.x0), previousEnd) << "runs overlap or are out of order in row " << y;
@@ -173,7 +173,8 @@ TEST_F(StampPathsTest, LiveCountsMatchARecountAfterRandomStamps) {
         std::vector<int> live;
         for (int c = 0; c < 4; ++c) live.push_back(region.counter().Count(c));
         region.counter().RecountAll();
-        for (int c = 0; c < 4; ++c) ASSERT_EQ(live[static_cast<std::size_t>(c)], region.counter().Count(c)) << "colour " << c;
+        for (int c = 0; c < 4; ++c)
+          ASSERT_EQ(live[static_cast<std::size_t>(c)], region.counter().Count(c)) << "colour " << c;
       }
     }
   }

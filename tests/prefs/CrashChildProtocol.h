@@ -5,8 +5,7 @@
 
 namespace prefs::test {
 
-inline constexpr const char* kCrashIntKeys[] = {"crash/int0", "crash/int1", "crash/int2",
-                                                "crash/int3"};
+inline constexpr const char* kCrashIntKeys[] = {"crash/int0", "crash/int1", "crash/int2", "crash/int3"};
 inline constexpr const char* kCrashFloatKey = "crash/float";
 inline constexpr const char* kCrashStringKey = "crash/string";
 // The helper's second argument that puts the store on a file system without WAL.

@@ -1,11 +1,11 @@
-#include "prefs/DataDirectory.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <optional>
 #include <ostream>
 #include <string>
+
+#include "prefs/DataDirectory.h"
 
 namespace prefs {
 namespace {
@@ -59,12 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         DataDirCase{"ExplicitWins", "/games/tp", "/xdg", "/home/p", "/games/tp"},
         DataDirCase{"EmptyExplicitIsIgnored", "", "/xdg", "/home/p", "/xdg/tracepaint"},
         DataDirCase{"XdgDataHome", std::nullopt, "/xdg", "/home/p", "/xdg/tracepaint"},
-        DataDirCase{"RelativeXdgIsIgnored", std::nullopt, "rel/xdg", "/home/p",
-                    "/home/p/.local/share/tracepaint"},
-        DataDirCase{"EmptyXdgFallsBackToHome", std::nullopt, "", "/home/p",
-                    "/home/p/.local/share/tracepaint"},
-        DataDirCase{"NoHomeUsesTheWorkingDirectory", std::nullopt, std::nullopt, std::nullopt,
-                    "tracepaint"}),
+        DataDirCase{"RelativeXdgIsIgnored", std::nullopt, "rel/xdg", "/home/p", "/home/p/.local/share/tracepaint"},
+        DataDirCase{"EmptyXdgFallsBackToHome", std::nullopt, "", "/home/p", "/home/p/.local/share/tracepaint"},
+        DataDirCase{"NoHomeUsesTheWorkingDirectory", std::nullopt, std::nullopt, std::nullopt, "tracepaint"}),
     [](const ::testing::TestParamInfo<DataDirCase>& param) { return param.param.name; });
 
 }  // namespace

@@ -1,8 +1,7 @@
-#include "prefs/PlayerPrefs.h"
+#include <gtest/gtest.h>
 
 #include "PrefsTestSupport.h"
-
-#include <gtest/gtest.h>
+#include "prefs/PlayerPrefs.h"
 
 namespace prefs {
 namespace {
@@ -40,9 +39,7 @@ TEST_F(PlayerPrefsTest, BoundCallsReachTheStoreAndUnbindingRestoresTheFallback) 
   PlayerPrefs::SetInt("where", 1);  // lands in the fallback
 
   TempDir dir;
-  const auto store = PreferenceStore::Open(dir.Path(), [](const std::string& line) {
-    ADD_FAILURE() << line;
-  });
+  const auto store = PreferenceStore::Open(dir.Path(), [](const std::string& line) { ADD_FAILURE() << line; });
   PlayerPrefs::Bind(store.get());
   EXPECT_EQ(&PlayerPrefs::Store(), store.get());
   EXPECT_FALSE(PlayerPrefs::HasKey("where"));

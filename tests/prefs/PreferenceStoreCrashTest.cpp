@@ -3,21 +3,14 @@
 // store that already exists and on one being created (kills during its first start), with and
 // without write-ahead logging.
 
-#include "prefs/PreferenceStore.h"
-
-#include "CrashChildProtocol.h"
-#include "NoWalVfs.h"
-#include "PrefsTestSupport.h"
-
 #include <fcntl.h>
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fmt/format.h>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +19,11 @@
 #include <optional>
 #include <random>
 #include <string>
+
+#include "CrashChildProtocol.h"
+#include "NoWalVfs.h"
+#include "PrefsTestSupport.h"
+#include "prefs/PreferenceStore.h"
 
 namespace prefs {
 namespace {
@@ -43,8 +41,7 @@ struct RoundResult {
 };
 
 // Runs the helper on `dir` and SIGKILLs it after `delay`, collecting what it reported.
-RoundResult RunAndKill(const fs::path& dir, std::chrono::milliseconds delay, bool afterFirstCommit,
-                       bool noWal) {
+RoundResult RunAndKill(const fs::path& dir, std::chrono::milliseconds delay, bool afterFirstCommit, bool noWal) {
   RoundResult result;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -58,8 +55,7 @@ RoundResult RunAndKill(const fs::path& dir, std::chrono::milliseconds delay, boo
     // Only async-signal-safe calls between fork and exec.
     dup2(fds[1], STDOUT_FILENO);
     if (noWal) {
-      execl(helper.c_str(), helper.c_str(), dirArg.c_str(), test::kNoWalArgument,
-            static_cast<char*>(nullptr));
+      execl(helper.c_str(), helper.c_str(), dirArg.c_str(), test::kNoWalArgument, static_cast<char*>(nullptr));
     } else {
       execl(helper.c_str(), helper.c_str(), dirArg.c_str(), static_cast<char*>(nullptr));
     }
@@ -88,8 +84,8 @@ RoundResult RunAndKill(const fs::path& dir, std::chrono::milliseconds delay, boo
   }
   const auto deadline = std::chrono::steady_clock::now() + delay;
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd p{fds[0], POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -131,9 +127,7 @@ class PreferenceStoreCrash : public ::testing::TestWithParam<CrashCase> {
 };
 
 // The one line a store without WAL may report at every open.
-bool IsNoWalNote(const std::string& line) {
-  return line.find("cannot use write-ahead logging") != std::string::npos;
-}
+bool IsNoWalNote(const std::string& line) { return line.find("cannot use write-ahead logging") != std::string::npos; }
 
 TEST_P(PreferenceStoreCrash, KilledWriterNeverCorruptsOrLosesCommittedValues) {
   const CrashCase& c = GetParam();
@@ -154,8 +148,8 @@ TEST_P(PreferenceStoreCrash, KilledWriterNeverCorruptsOrLosesCommittedValues) {
     const fs::path file = dir->Path() / PreferenceStore::kFileName;
     const int delay = delayMs(rng);
     SCOPED_TRACE(fmt::format("round {}, killed after {} ms", round, delay));
-    const RoundResult run = RunAndKill(dir->Path(), std::chrono::milliseconds(delay),
-                                       !c.freshEach && round % 4 == 3, c.noWal);
+    const RoundResult run =
+        RunAndKill(dir->Path(), std::chrono::milliseconds(delay), !c.freshEach && round % 4 == 3, c.noWal);
     ASSERT_TRUE(run.killed) << "the helper stopped on its own, status " << run.status;
     if (run.lastReported) ++roundsWithCommits;
 
@@ -197,13 +191,14 @@ TEST_P(PreferenceStoreCrash, KilledWriterNeverCorruptsOrLosesCommittedValues) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, PreferenceStoreCrash,
-    ::testing::Values(CrashCase{"Continuing", false, false, 40, 150},
-                      CrashCase{"Creating", false, true, 60, 60},
-                      CrashCase{"ContinuingWithoutWal", true, false, 40, 150},
-                      CrashCase{"CreatingWithoutWal", true, true, 40, 60}),
-    [](const ::testing::TestParamInfo<CrashCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stores, PreferenceStoreCrash,
+                         ::testing::Values(CrashCase{"Continuing", false, false, 40, 150},
+                                           CrashCase{"Creating", false, true, 60, 60},
+                                           CrashCase{"ContinuingWithoutWal", true, false, 40, 150},
+                                           CrashCase{"CreatingWithoutWal", true, true, 40, 60}),
+                         [](const ::testing::TestParamInfo<CrashCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace prefs

@@ -1,7 +1,3 @@
-#include "prefs/PreferenceStore.h"
-
-#include "PrefsTestSupport.h"
-
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +13,9 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+#include "PrefsTestSupport.h"
+#include "prefs/PreferenceStore.h"
 
 namespace prefs {
 namespace {
@@ -97,8 +96,7 @@ void ExpectHolds(const PreferenceStore& store, const StoredCase& c) {
     EXPECT_EQ(store.GetInt(c.key, *i == 1 ? 2 : 1), *i);
     EXPECT_EQ(store.GetFloat(c.key, 9.0f), 9.0f) << "an int must stay an int";
   } else if (const float* f = std::get_if<float>(&c.value)) {
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(store.GetFloat(c.key, 12345.0f)),
-              std::bit_cast<std::uint32_t>(*f));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(store.GetFloat(c.key, 12345.0f)), std::bit_cast<std::uint32_t>(*f));
     EXPECT_EQ(store.GetInt(c.key, 9), 9) << "a float must stay a float";
   } else {
     EXPECT_EQ(store.GetString(c.key, "<default>"), std::get<std::string>(c.value));
@@ -186,8 +184,7 @@ TEST_F(PreferenceStoreTest, CommitIfDirtyWritesOneBatchAndOnlyWhenSomethingChang
   store->CommitIfDirty();
   EXPECT_FALSE(store->IsDirty());
   EXPECT_THAT(raw.Query("SELECT key, value FROM prefs ORDER BY key"),
-              ::testing::ElementsAre(::testing::ElementsAre("level", "3"),
-                                     ::testing::ElementsAre("name", "x")));
+              ::testing::ElementsAre(::testing::ElementsAre("level", "3"), ::testing::ElementsAre("name", "x")));
   const std::string afterCommit = dataVersion();
   EXPECT_NE(afterCommit, before);
 
@@ -258,8 +255,7 @@ struct CorruptionCase {
 
 void PrintTo(const CorruptionCase& c, std::ostream* os) { *os << c.name; }
 
-class CorruptStoreTest : public PreferenceStoreTest,
-                         public ::testing::WithParamInterface<CorruptionCase> {};
+class CorruptStoreTest : public PreferenceStoreTest, public ::testing::WithParamInterface<CorruptionCase> {};
 
 TEST_P(CorruptStoreTest, IsMovedAsideReportedAndReplacedByAnEmptyStore) {
   const CorruptionCase& c = GetParam();
@@ -284,8 +280,7 @@ TEST_P(CorruptStoreTest, IsMovedAsideReportedAndReplacedByAnEmptyStore) {
   const auto aside = AsideFiles(dir_.Path());
   ASSERT_EQ(aside.size(), 1 + c.companions.size());
   const fs::path asideMain = aside.front();
-  EXPECT_TRUE(std::regex_match(asideMain.filename().string(),
-                               std::regex(R"(prefs\.sqlite\.corrupt-\d{8}T\d{6}Z)")))
+  EXPECT_TRUE(std::regex_match(asideMain.filename().string(), std::regex(R"(prefs\.sqlite\.corrupt-\d{8}T\d{6}Z)")))
       << asideMain;
   EXPECT_THAT(log_.lines[0], HasSubstr(asideMain.string()));
   // Compared as a whole: a byte dump of a damaged database helps nobody.
@@ -305,52 +300,52 @@ TEST_P(CorruptStoreTest, IsMovedAsideReportedAndReplacedByAnEmptyStore) {
   EXPECT_EQ(reopened->GetInt("fresh"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Corruptions, CorruptStoreTest,
-    ::testing::Values(
-        CorruptionCase{"RandomBytes",
-                       [](const fs::path& dir) {
-                         WriteFile(dir / "prefs.sqlite", RandomBytes(8192, 1));
-                       },
-                       {}},
-        CorruptionCase{"RandomBytesWithLogFiles",
-                       [](const fs::path& dir) {
-                         WriteFile(dir / "prefs.sqlite", RandomBytes(8192, 2));
-                         WriteFile(dir / "prefs.sqlite-wal", RandomBytes(4096, 3));
-                         WriteFile(dir / "prefs.sqlite-shm", RandomBytes(4096, 4));
-                       },
-                       {"-wal", "-shm"}},
-        CorruptionCase{"OtherProgramsDatabase",
-                       [](const fs::path& dir) {
-                         RawDb(dir / "prefs.sqlite")
-                             .Query("CREATE TABLE scores (name TEXT, points INTEGER);"
-                                    "INSERT INTO scores VALUES ('key0', 10);");
-                       },
-                       {}},
-        CorruptionCase{"PrefsTableWithOtherColumns",
-                       [](const fs::path& dir) {
-                         RawDb(dir / "prefs.sqlite")
-                             .Query("CREATE TABLE prefs (key TEXT, value TEXT);"
-                                    "INSERT INTO prefs VALUES ('key0', 'x');"
-                                    "PRAGMA user_version = 1;");
-                       },
-                       {}},
-        CorruptionCase{"TruncatedStore",
-                       [](const fs::path& dir) {
-                         WriteFullStore(dir);
-                         fs::resize_file(dir / "prefs.sqlite", 20000);
-                       },
-                       {}},
-        CorruptionCase{"OverwrittenPage",
-                       [](const fs::path& dir) {
-                         WriteFullStore(dir);
-                         std::string bytes = ReadFile(dir / "prefs.sqlite");
-                         ASSERT_GT(bytes.size(), 3 * 4096u);
-                         bytes.replace(2 * 4096, 4096, RandomBytes(4096, 5));
-                         WriteFile(dir / "prefs.sqlite", bytes);
-                       },
-                       {}}),
-    [](const ::testing::TestParamInfo<CorruptionCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Corruptions, CorruptStoreTest,
+                         ::testing::Values(CorruptionCase{"RandomBytes",
+                                                          [](const fs::path& dir) {
+                                                            WriteFile(dir / "prefs.sqlite", RandomBytes(8192, 1));
+                                                          },
+                                                          {}},
+                                           CorruptionCase{"RandomBytesWithLogFiles",
+                                                          [](const fs::path& dir) {
+                                                            WriteFile(dir / "prefs.sqlite", RandomBytes(8192, 2));
+                                                            WriteFile(dir / "prefs.sqlite-wal", RandomBytes(4096, 3));
+                                                            WriteFile(dir / "prefs.sqlite-shm", RandomBytes(4096, 4));
+                                                          },
+                                                          {"-wal", "-shm"}},
+                                           CorruptionCase{"OtherProgramsDatabase",
+                                                          [](const fs::path& dir) {
+                                                            RawDb(dir / "prefs.sqlite")
+                                                                .Query(
+                                                                    "CREATE TABLE scores (name TEXT, points INTEGER);"
+                                                                    "INSERT INTO scores VALUES ('key0', 10);");
+                                                          },
+                                                          {}},
+                                           CorruptionCase{"PrefsTableWithOtherColumns",
+                                                          [](const fs::path& dir) {
+                                                            RawDb(dir / "prefs.sqlite")
+                                                                .Query(
+                                                                    "CREATE TABLE prefs (key TEXT, value TEXT);"
+                                                                    "INSERT INTO prefs VALUES ('key0', 'x');"
+                                                                    "PRAGMA user_version = 1;");
+                                                          },
+                                                          {}},
+                                           CorruptionCase{"TruncatedStore",
+                                                          [](const fs::path& dir) {
+                                                            WriteFullStore(dir);
+                                                            fs::resize_file(dir / "prefs.sqlite", 20000);
+                                                          },
+                                                          {}},
+                                           CorruptionCase{"OverwrittenPage",
+                                                          [](const fs::path& dir) {
+                                                            WriteFullStore(dir);
+                                                            std::string bytes = ReadFile(dir / "prefs.sqlite");
+                                                            ASSERT_GT(bytes.size(), 3 * 4096u);
+                                                            bytes.replace(2 * 4096, 4096, RandomBytes(4096, 5));
+                                                            WriteFile(dir / "prefs.sqlite", bytes);
+                                                          },
+                                                          {}}),
+                         [](const ::testing::TestParamInfo<CorruptionCase>& param) { return param.param.name; });
 
 TEST_F(PreferenceStoreTest, RepeatedCorruptionKeepsEveryAsideFile) {
   WriteFile(StoreFile(), RandomBytes(4096, 6));
@@ -432,16 +427,16 @@ TEST_F(PreferenceStoreTest, HotJournalOfAKilledWriterIsRolledBack) {
 TEST_F(PreferenceStoreTest, RowsThatDoNotMatchTheirTypeAreIgnoredWithAnError) {
   OpenStore()->SetInt("good", 3);
   RawDb(StoreFile())
-      .Query("INSERT INTO prefs VALUES ('tooBig', 0, 1099511627776);"
-             "INSERT INTO prefs VALUES ('textTaggedInt', 0, 'seven');");
+      .Query(
+          "INSERT INTO prefs VALUES ('tooBig', 0, 1099511627776);"
+          "INSERT INTO prefs VALUES ('textTaggedInt', 0, 'seven');");
 
   const auto store = OpenStore();
   EXPECT_EQ(store->GetInt("good"), 3);
   EXPECT_FALSE(store->HasKey("tooBig"));
   EXPECT_FALSE(store->HasKey("textTaggedInt"));
   ASSERT_EQ(log_.lines.size(), 2u);
-  EXPECT_THAT(log_.lines, ::testing::UnorderedElementsAre(HasSubstr("'tooBig'"),
-                                                          HasSubstr("'textTaggedInt'")));
+  EXPECT_THAT(log_.lines, ::testing::UnorderedElementsAre(HasSubstr("'tooBig'"), HasSubstr("'textTaggedInt'")));
   EXPECT_THAT(AsideFiles(dir_.Path()), ::testing::IsEmpty());
 
   store->DeleteAll();

@@ -2,16 +2,16 @@
 // until it is killed, reporting each committed counter on stdout (see CrashChildProtocol.h).
 // With "no-wal" as argv[2] it runs on a file system without write-ahead logging.
 
-#include "CrashChildProtocol.h"
-#include "NoWalVfs.h"
-#include "prefs/PreferenceStore.h"
-
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "CrashChildProtocol.h"
+#include "NoWalVfs.h"
+#include "prefs/PreferenceStore.h"
 
 namespace {
 

@@ -24,8 +24,7 @@ TempDir::~TempDir() {
 }
 
 RawDb::RawDb(const fs::path& file) {
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
+  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     ADD_FAILURE() << "raw open of " << file << ": " << sqlite3_errmsg(db_);
   }
 }

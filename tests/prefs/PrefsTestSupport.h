@@ -2,11 +2,11 @@
 // Test helpers for the preference store: a scratch directory, a second raw SQLite connection to
 // look at what really reached the file, and an error sink that records its lines.
 
-#include "prefs/PreferenceStore.h"
-
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "prefs/PreferenceStore.h"
 
 struct sqlite3;
 

@@ -2,9 +2,8 @@
 // loads with librsvg and draws something.
 
 #include <cairo.h>
-#include <librsvg/rsvg.h>
-
 #include <gtest/gtest.h>
+#include <librsvg/rsvg.h>
 
 #include <filesystem>
 #include <fstream>
@@ -73,7 +72,8 @@ TEST(ArtTest, EveryPictureTheScenesNameHasAnSvg) {
     names.insert(mural.picture);
     names.insert(mural.finishedPicture);
   }
-  for (const std::string& name : names) EXPECT_TRUE(fs::is_regular_file(kArt / (name + ".svg"))) << name << ".svg is missing";
+  for (const std::string& name : names)
+    EXPECT_TRUE(fs::is_regular_file(kArt / (name + ".svg"))) << name << ".svg is missing";
 }
 
 TEST(ArtTest, EverySvgLoadsAndDrawsSomething) {

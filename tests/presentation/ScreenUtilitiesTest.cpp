@@ -7,10 +7,10 @@
 #include "engine/Application.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
-#include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "presentation/ScreenUtilities.h"
@@ -48,8 +48,10 @@ TEST_F(ScreenUtilitiesTest, TheReadoutShowsMillisecondsWithOneDecimalAndWholeFra
     float deltaTime;
     const char* text;
   };
-  const Case cases[] = {{1.0f / 60.0f, "16.7 ms (60 fps)"}, {1.0f / 30.0f, "33.3 ms (30 fps)"},
-                        {0.008f, "8.0 ms (125 fps)"},       {0.25f, "250.0 ms (4 fps)"}};
+  const Case cases[] = {{1.0f / 60.0f, "16.7 ms (60 fps)"},
+                        {1.0f / 30.0f, "33.3 ms (30 fps)"},
+                        {0.008f, "8.0 ms (125 fps)"},
+                        {0.25f, "250.0 ms (4 fps)"}};
   for (const Case& c : cases) EXPECT_EQ(FPSDisplay::FormatReadout(c.deltaTime), c.text);
 }
 

@@ -1,11 +1,10 @@
 // The sound synthesiser: the tool writes every clip the game plays as a well-formed WAV of the
 // clip's length that never clips, one-shots fade to silence and loops join without a jump.
 
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>

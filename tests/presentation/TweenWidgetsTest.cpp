@@ -149,7 +149,8 @@ TEST_F(TweenWidgetsTest, ButtonAnimationPopsThroughBothKeySizesAndBackInThreeLeg
   ASSERT_GT(first, start);
   ASSERT_GT(second, first);
   ASSERT_GT(back, second);
-  EXPECT_TRUE(Near(scales[static_cast<std::size_t>(start) - 1], {0.3f, 0.3f, 0.3f})) << "the start size waits for the delay";
+  EXPECT_TRUE(Near(scales[static_cast<std::size_t>(start) - 1], {0.3f, 0.3f, 0.3f}))
+      << "the start size waits for the delay";
   EXPECT_NEAR(times[static_cast<std::size_t>(start)], 0.1f, 2 * kStep);
   // Three legs of 0.22 s, each begun on the frame after the one before ended.
   EXPECT_NEAR(times[static_cast<std::size_t>(back)] - times[static_cast<std::size_t>(start)], 0.66f, 4 * kStep);

@@ -17,7 +17,9 @@ float ZAngle(const engine::RectTransform& button) {
   return z > 180.0f ? z - 360.0f : z;
 }
 
-std::string ExpectedLabel(int level) { return level < 10 ? "LEVEL 0" + std::to_string(level) : "LEVEL " + std::to_string(level); }
+std::string ExpectedLabel(int level) {
+  return level < 10 ? "LEVEL 0" + std::to_string(level) : "LEVEL " + std::to_string(level);
+}
 
 TEST_F(LevelTest, AFirstLaunchWalksTheCatalogueAndWrapsToTheFirstLevel) {
   StartLevel();
@@ -76,7 +78,7 @@ TEST_F(LevelTest, SkipIsGatedForASecondAndAdvancesOnlyWhenTheRewardIsEarned) {
   level->SkipCharacter();
   level->SkipCharacter();  // within the second: ignored
   EXPECT_EQ(RequestCount("rewarded"), 1);
-  Seconds(1.55f);  // past the game's second and the ads manager's 1.5 s of real time
+  Seconds(1.55f);                                 // past the game's second and the ads manager's 1.5 s of real time
   EXPECT_EQ(GetInt(PrefKeys::SET_LEVEL_NUM), 4);  // no reward, no step
   ads_test::CloseNextRewardedEarly(*ads);
   level->SkipCharacter();

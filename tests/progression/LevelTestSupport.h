@@ -5,11 +5,11 @@
 // through a template builder that makes a character with a recording outline phase.
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "analytics/AnalyticsManager.h"
 #include "assets/AssetLoader.h"
 #include "audio/SoundManager.h"
 #include "core/Character.h"
@@ -24,16 +24,15 @@
 #include "engine/Renderers.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
-#include "analytics/AnalyticsManager.h"
 #include "monetization/AdsManager.h"
-#include "sdk/AdScreen.h"
-#include "support/AdsSupport.h"
 #include "progression/LevelManager.h"
-#include "state/LevelTextDelegates.h"
 #include "progression/PenCollection.h"
-#include "state/PrefKeys.h"
 #include "progression/RateUs.h"
+#include "sdk/AdScreen.h"
 #include "spline/SplineFollower.h"
+#include "state/LevelTextDelegates.h"
+#include "state/PrefKeys.h"
+#include "support/AdsSupport.h"
 #include "support/GameTest.h"
 
 namespace levels_test {
@@ -132,7 +131,8 @@ class LevelTest : public GameTest {
     records_->Clear();
     assets::AssetLoader::SetTemplateBuilder(BuildTestCharacter);
     for (int i = 0; i < kCatalogue; ++i)
-      assets::AssetLoader::RegisterInMemory("Characters/C" + std::to_string(i) + ".prefab", TestAsset("C" + std::to_string(i)));
+      assets::AssetLoader::RegisterInMemory("Characters/C" + std::to_string(i) + ".prefab",
+                                            TestAsset("C" + std::to_string(i)));
 
     // The objects that live across loads.
     E().BeginBuild();
@@ -203,7 +203,8 @@ class LevelTest : public GameTest {
     rateUs = &rating.AddComponent<RateUs>();
     rateUs->offStar = engine::Sprite::Make("star_off", {8, 8});
     rateUs->onStar = engine::Sprite::Make("star_on", {8, 8});
-    for (int i = 0; i < 5; ++i) rateUs->stars.emplace_back(&AddUi<engine::Image>("Star" + std::to_string(i), &rating.transform()));
+    for (int i = 0; i < 5; ++i)
+      rateUs->stars.emplace_back(&AddUi<engine::Image>("Star" + std::to_string(i), &rating.transform()));
     rating.SetActive(false);
     level->rateUsPanel = &rating;
   }

@@ -1,7 +1,6 @@
 // The pen selection panel: selection, rewarded unlocks, claiming an earned pen, and badges.
 
 #include "LevelTestSupport.h"
-
 #include "android/Android.h"
 #include "android/ToastQueue.h"
 

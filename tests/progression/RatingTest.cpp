@@ -25,8 +25,9 @@ TEST_P(RateDecisionTest, EveryThirdLevelAsksUntilThePlayerHasAnswered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RateDecisionTest,
-                         ::testing::Values(AskCase{3, 0, true}, AskCase{4, 0, false}, AskCase{5, 0, false}, AskCase{6, 0, true},
-                                           AskCase{3, 12, false}, AskCase{3, 11, true}, AskCase{1, 0, false}));
+                         ::testing::Values(AskCase{3, 0, true}, AskCase{4, 0, false}, AskCase{5, 0, false},
+                                           AskCase{6, 0, true}, AskCase{3, 12, false}, AskCase{3, 11, true},
+                                           AskCase{1, 0, false}));
 
 TEST_F(LevelTest, WithEveryPenEarnedTheCompletionGoesStraightToTheRatingStep) {
   SetInt(PrefKeys::SET_LEVEL_NUM, 3);
@@ -142,10 +143,10 @@ TEST(MyEscapeURL, FormEncodesUtf8AndWritesSpacesAsPercent20) {
     const char* in;
     const char* out;
   };
-  for (const Case& c : {Case{"", ""}, Case{"AZaz09-_.~", "AZaz09-_.~"}, Case{"a b", "a%20b"},
-                        Case{"1+1", "1%2B1"}, Case{"a + b", "a%20%2B%20b"}, Case{"Trace & Paint", "Trace%20%26%20Paint"},
-                        Case{"[x]/?=", "%5Bx%5D%2F%3F%3D"}, Case{"\xC3\xA9t\xC3\xA9", "%C3%A9t%C3%A9"},
-                        Case{"%20", "%2520"}, Case{"line\nbreak", "line%0Abreak"}})
+  for (const Case& c :
+       {Case{"", ""}, Case{"AZaz09-_.~", "AZaz09-_.~"}, Case{"a b", "a%20b"}, Case{"1+1", "1%2B1"},
+        Case{"a + b", "a%20%2B%20b"}, Case{"Trace & Paint", "Trace%20%26%20Paint"}, Case{"[x]/?=", "%5Bx%5D%2F%3F%3D"},
+        Case{"\xC3\xA9t\xC3\xA9", "%C3%A9t%C3%A9"}, Case{"%20", "%2520"}, Case{"line\nbreak", "line%0Abreak"}})
     EXPECT_EQ(LevelManager::MyEscapeURL(c.in), c.out) << c.in;
 }
 

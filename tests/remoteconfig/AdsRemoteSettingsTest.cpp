@@ -24,9 +24,10 @@ TEST(AdsRemoteSettingsTest, ReadsPartialTextsAndRefusesWrongShapesWhole) {
   delay.NextInterstitialDelay = 20;
   EXPECT_EQ(AdsRemoteSettings::FromJson(R"({"NextInterstitialDelay":20,"Unknown":1})", nullptr), delay);
   EXPECT_EQ(AdsRemoteSettings::FromJson("{ }", nullptr), AdsRemoteSettings{});
-  for (const char* bad : {"", "not json", "[]", "7", R"({"UseAdmobSDK":1})", R"({"NextInterstitialDelay":"ten"})",
-                          R"({"NextInterstitialDelay":2.5})", R"({"BannerRefreshRate":2147483648})",
-                          R"({"BannerRefreshRate":-2147483649})", R"({"NextInterstitialDelay":20,"ShowInternetPopup":null})"}) {
+  for (const char* bad :
+       {"", "not json", "[]", "7", R"({"UseAdmobSDK":1})", R"({"NextInterstitialDelay":"ten"})",
+        R"({"NextInterstitialDelay":2.5})", R"({"BannerRefreshRate":2147483648})",
+        R"({"BannerRefreshRate":-2147483649})", R"({"NextInterstitialDelay":20,"ShowInternetPopup":null})"}) {
     std::string error;
     EXPECT_FALSE(AdsRemoteSettings::FromJson(bad, &error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;

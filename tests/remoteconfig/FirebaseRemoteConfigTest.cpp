@@ -66,8 +66,10 @@ TEST_P(VariantCaseTest, ResolvesFromTheStoreOrOneFetch) {
   ASSERT_EQ(got.size(), c.lines.size()) << (got.empty() ? "" : got.back());
   for (std::size_t i = 0; i < got.size(); ++i) {
     const std::string& want = c.lines[i];
-    if (want.ends_with("…")) EXPECT_TRUE(got[i].starts_with(want.substr(0, want.size() - 3))) << got[i];
-    else EXPECT_EQ(got[i], want);
+    if (want.ends_with("…"))
+      EXPECT_TRUE(got[i].starts_with(want.substr(0, want.size() - 3))) << got[i];
+    else
+      EXPECT_EQ(got[i], want);
   }
 }
 
@@ -77,20 +79,48 @@ auto Variant(const std::string& json) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VariantCaseTest,
-    ::testing::Values(
-        VariantCase{"StoredTwo", "2", Variant(R"({"Variant":"1"})"), 2, "2", 0, {}},
-        VariantCase{"StoredNotANumber", "abc", Variant(R"({"Variant":"1"})"), std::nullopt, "abc", 0, {}},
-        VariantCase{"StoredWithSpaces", " 2 ", nullptr, 2, " 2 ", 0, {}},
-        VariantCase{"ServerSaysOne", std::nullopt, Variant(R"({"Variant":"1"})"), 1, "1", 1,
-                    {"Fetching data...", "Fetch completed successfully!", "Remote data loaded and ready (last fetch time …"}},
-        VariantCase{"ServerHasNoVariant", std::nullopt, Variant("{}"), 0, "0", 1,
-                    {"Fetching data...", "Fetch completed successfully!", "Remote data loaded and ready (last fetch time …"}},
-        VariantCase{"ServerSaysText", std::nullopt, Variant(R"({"Variant":"B"})"), std::nullopt, "B", 1,
-                    {"Fetching data...", "Fetch completed successfully!", "Remote data loaded and ready (last fetch time …"}},
-        VariantCase{"Throttled", std::nullopt, [](LoopbackServer& s) { s.SetAnswer(429, "Retry-After: 3600\r\n", ""); },
-                    std::nullopt, std::nullopt, 1, {"Fetching data...", "Fetch encountered an error.", "Fetch throttled until …"}},
-        VariantCase{"Unavailable", std::nullopt, [](LoopbackServer& s) { s.SetAnswer(503, "", ""); }, std::nullopt,
-                    std::nullopt, 1, {"Fetching data...", "Fetch encountered an error.", "Fetch failed for unknown reason"}}),
+    ::testing::Values(VariantCase{"StoredTwo", "2", Variant(R"({"Variant":"1"})"), 2, "2", 0, {}},
+                      VariantCase{"StoredNotANumber", "abc", Variant(R"({"Variant":"1"})"), std::nullopt, "abc", 0, {}},
+                      VariantCase{"StoredWithSpaces", " 2 ", nullptr, 2, " 2 ", 0, {}},
+                      VariantCase{"ServerSaysOne",
+                                  std::nullopt,
+                                  Variant(R"({"Variant":"1"})"),
+                                  1,
+                                  "1",
+                                  1,
+                                  {"Fetching data...", "Fetch completed successfully!",
+                                   "Remote data loaded and ready (last fetch time …"}},
+                      VariantCase{"ServerHasNoVariant",
+                                  std::nullopt,
+                                  Variant("{}"),
+                                  0,
+                                  "0",
+                                  1,
+                                  {"Fetching data...", "Fetch completed successfully!",
+                                   "Remote data loaded and ready (last fetch time …"}},
+                      VariantCase{"ServerSaysText",
+                                  std::nullopt,
+                                  Variant(R"({"Variant":"B"})"),
+                                  std::nullopt,
+                                  "B",
+                                  1,
+                                  {"Fetching data...", "Fetch completed successfully!",
+                                   "Remote data loaded and ready (last fetch time …"}},
+                      VariantCase{"Throttled",
+                                  std::nullopt,
+                                  [](LoopbackServer& s) { s.SetAnswer(429, "Retry-After: 3600\r\n", ""); },
+                                  std::nullopt,
+                                  std::nullopt,
+                                  1,
+                                  {"Fetching data...", "Fetch encountered an error.", "Fetch throttled until …"}},
+                      VariantCase{
+                          "Unavailable",
+                          std::nullopt,
+                          [](LoopbackServer& s) { s.SetAnswer(503, "", ""); },
+                          std::nullopt,
+                          std::nullopt,
+                          1,
+                          {"Fetching data...", "Fetch encountered an error.", "Fetch failed for unknown reason"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(VariantTest, TheFetchTimeIsInTheLoadedLineAndTheThrottleEndInTheThrottledOne) {
@@ -100,12 +130,15 @@ TEST_F(VariantTest, TheFetchTimeIsInTheLoadedLineAndTheThrottleEndInTheThrottled
   server_.SetAnswer(200, "", rctest::Document(R"({"Variant":"1"})"));
   UseClient(std::chrono::milliseconds(2000));  // the next launch, after the throttle
   Launch();
-  EXPECT_TRUE(log_.Has("Remote data loaded and ready (last fetch time " + sdk::FormatDateTime(client_->Info().fetchTime) + ")."));
+  EXPECT_TRUE(log_.Has("Remote data loaded and ready (last fetch time " +
+                       sdk::FormatDateTime(client_->Info().fetchTime) + ")."));
 }
 
 TEST_F(VariantTest, ALaterLaunchAsksNothingAndAChangedAssignmentDoesNotMoveTheDevice) {
   // The server assigns by the installation: the device lands in one arm and is stored there.
-  server_.SetAnswer(200, "", R"({"experiments":[{"parameter":"Variant","salt":"delay","variants":[{"value":"0","weight":1},{"value":"1","weight":1},{"value":"2","weight":1}]}]})");
+  server_.SetAnswer(
+      200, "",
+      R"({"experiments":[{"parameter":"Variant","salt":"delay","variants":[{"value":"0","weight":1},{"value":"1","weight":1},{"value":"2","weight":1}]}]})");
   const std::optional<int> first = Launch();
   ASSERT_TRUE(first.has_value());
   ASSERT_EQ(server_.Targets().size(), 1u);
@@ -143,10 +176,20 @@ TEST_F(VariantTest, TheCountdownEndsAnAttemptThatTakesTooLongButALateAnswerStill
 }
 
 TEST(VariantNumberTest, AcceptsOnlyWholeDecimalIntegers) {
-  const std::pair<const char*, std::optional<int>> cases[] = {
-      {"2", 2}, {" 2", 2}, {"2 ", 2}, {"+2", 2}, {"-3", -3}, {"0", 0}, {"2147483647", 2147483647},
-      {"", std::nullopt}, {"abc", std::nullopt}, {"2.5", std::nullopt}, {"0x1", std::nullopt}, {"+-1", std::nullopt},
-      {"3000000000", std::nullopt}, {"1 2", std::nullopt}};
+  const std::pair<const char*, std::optional<int>> cases[] = {{"2", 2},
+                                                              {" 2", 2},
+                                                              {"2 ", 2},
+                                                              {"+2", 2},
+                                                              {"-3", -3},
+                                                              {"0", 0},
+                                                              {"2147483647", 2147483647},
+                                                              {"", std::nullopt},
+                                                              {"abc", std::nullopt},
+                                                              {"2.5", std::nullopt},
+                                                              {"0x1", std::nullopt},
+                                                              {"+-1", std::nullopt},
+                                                              {"3000000000", std::nullopt},
+                                                              {"1 2", std::nullopt}};
   for (const auto& [text, want] : cases) EXPECT_EQ(remoteconfig::ParseVariantNumber(text), want) << "'" << text << "'";
 }
 

@@ -35,10 +35,22 @@ class FirebaseRemoteGetterTest : public RemoteConfigFixture {
  protected:
   std::pair<Answer, FetchSource> Get(Getter g, const std::string& key) {
     switch (g) {
-      case Getter::Integer: { auto v = FirebaseRemote::GetValueInteger(key); return {v.Value(), v.Source()}; }
-      case Getter::Boolean: { auto v = FirebaseRemote::GetValueBoolean(key); return {v.Value(), v.Source()}; }
-      case Getter::Float: { auto v = FirebaseRemote::GetValueFloat(key); return {v.Value(), v.Source()}; }
-      case Getter::String: { auto v = FirebaseRemote::GetValueString(key); return {v.Value(), v.Source()}; }
+      case Getter::Integer: {
+        auto v = FirebaseRemote::GetValueInteger(key);
+        return {v.Value(), v.Source()};
+      }
+      case Getter::Boolean: {
+        auto v = FirebaseRemote::GetValueBoolean(key);
+        return {v.Value(), v.Source()};
+      }
+      case Getter::Float: {
+        auto v = FirebaseRemote::GetValueFloat(key);
+        return {v.Value(), v.Source()};
+      }
+      case Getter::String: {
+        auto v = FirebaseRemote::GetValueString(key);
+        return {v.Value(), v.Source()};
+      }
     }
     return {0, FetchSource::StaticValue};
   }
@@ -59,44 +71,116 @@ TEST_F(FirebaseRemoteGetterTest, ResolveRemoteThenDefaultsThenStaticWithTheirLin
   const std::string exception = "Exception > Message : …";
   const GetterRow rows[] = {
       // Before Firebase is set up: the defaults, then the static value.
-      {false, Getter::Integer, "intvalue", 25, FetchSource::DefaultValue,
+      {false,
+       Getter::Integer,
+       "intvalue",
+       25,
+       FetchSource::DefaultValue,
        {Info("2nd RemoteValue of key 'intvalue' is '25' with source 'DefaultValue'")}},
-      {false, Getter::Boolean, "booleanvalue", true, FetchSource::DefaultValue,
+      {false,
+       Getter::Boolean,
+       "booleanvalue",
+       true,
+       FetchSource::DefaultValue,
        {Info("2nd RemoteValue of key 'booleanvalue' is 'True' with source 'DefaultValue'")}},
-      {false, Getter::Float, "floatvalue", 0.99f, FetchSource::DefaultValue,
+      {false,
+       Getter::Float,
+       "floatvalue",
+       0.99f,
+       FetchSource::DefaultValue,
        {Info("2nd RemoteValue of key 'floatvalue' is '0.99' with source 'DefaultValue'")}},
-      {false, Getter::String, "stringvalue", std::string("string value specidied"), FetchSource::DefaultValue,
+      {false,
+       Getter::String,
+       "stringvalue",
+       std::string("string value specidied"),
+       FetchSource::DefaultValue,
        {Info("2nd RemoteValue of key 'stringvalue' is 'string value specidied' with source 'DefaultValue'")}},
-      {false, Getter::Boolean, "unregistered", false, FetchSource::StaticValue,
+      {false,
+       Getter::Boolean,
+       "unregistered",
+       false,
+       FetchSource::StaticValue,
        {Info("3rd RemoteValue of key 'unregistered' is 'False' with source 'StaticValue'")}},
-      {false, Getter::String, "unregistered", std::string(), FetchSource::StaticValue,
+      {false,
+       Getter::String,
+       "unregistered",
+       std::string(),
+       FetchSource::StaticValue,
        {Info("3rd RemoteValue of key 'unregistered' is '' with source 'StaticValue'")}},
-      {false, Getter::Float, "wrongtype", 0.0f, FetchSource::StaticValue,
+      {false,
+       Getter::Float,
+       "wrongtype",
+       0.0f,
+       FetchSource::StaticValue,
        {Error("2nd RemoteValue of key 'wrongtype' failed! Its default is Int32, not Single"),
         Info("3rd RemoteValue of key 'wrongtype' is '0' with source 'StaticValue'")}},
-      {false, Getter::Integer, "big", 7, FetchSource::DefaultValue,
+      {false,
+       Getter::Integer,
+       "big",
+       7,
+       FetchSource::DefaultValue,
        {Info("2nd RemoteValue of key 'big' is '7' with source 'DefaultValue'")}},
-      {false, Getter::Integer, "abc", 0, FetchSource::StaticValue,
+      {false,
+       Getter::Integer,
+       "abc",
+       0,
+       FetchSource::StaticValue,
        {Info("3rd RemoteValue of key 'abc' is '0' with source 'StaticValue'")}},
       // After set-up Firebase answers, its in-app defaults and static fallback included.
-      {true, Getter::Integer, "intvalue", 25, FetchSource::DefaultValue,
+      {true,
+       Getter::Integer,
+       "intvalue",
+       25,
+       FetchSource::DefaultValue,
        {Info("1st RemoteValue of key 'intvalue' is '25' with source 'DefaultValue'")}},
-      {true, Getter::Boolean, "booleanvalue", true, FetchSource::DefaultValue,
+      {true,
+       Getter::Boolean,
+       "booleanvalue",
+       true,
+       FetchSource::DefaultValue,
        {Info("1st RemoteValue of key 'booleanvalue' is 'True' with source 'DefaultValue'")}},
-      {true, Getter::Float, "floatvalue", 0.99f, FetchSource::DefaultValue,
+      {true,
+       Getter::Float,
+       "floatvalue",
+       0.99f,
+       FetchSource::DefaultValue,
        {Info("1st RemoteValue of key 'floatvalue' is '0.99' with source 'DefaultValue'")}},
-      {true, Getter::String, "stringvalue", std::string("string value specidied"), FetchSource::DefaultValue,
+      {true,
+       Getter::String,
+       "stringvalue",
+       std::string("string value specidied"),
+       FetchSource::DefaultValue,
        {Info("1st RemoteValue of key 'stringvalue' is 'string value specidied' with source 'DefaultValue'")}},
-      {true, Getter::Boolean, "unregistered", false, FetchSource::StaticValue,
+      {true,
+       Getter::Boolean,
+       "unregistered",
+       false,
+       FetchSource::StaticValue,
        {Info("1st RemoteValue of key 'unregistered' is 'False' with source 'StaticValue'")}},
-      {true, Getter::String, "unregistered", std::string(), FetchSource::StaticValue,
+      {true,
+       Getter::String,
+       "unregistered",
+       std::string(),
+       FetchSource::StaticValue,
        {Info("1st RemoteValue of key 'unregistered' is '' with source 'StaticValue'")}},
-      {true, Getter::Float, "wrongtype", 1.0f, FetchSource::DefaultValue,
+      {true,
+       Getter::Float,
+       "wrongtype",
+       1.0f,
+       FetchSource::DefaultValue,
        {Info("1st RemoteValue of key 'wrongtype' is '1' with source 'DefaultValue'")}},
-      {true, Getter::Integer, "big", 7, FetchSource::DefaultValue,
+      {true,
+       Getter::Integer,
+       "big",
+       7,
+       FetchSource::DefaultValue,
        {Error("1st RemoteValue of key 'big' failed!"), Error(exception),
         Info("2nd RemoteValue of key 'big' is '7' with source 'DefaultValue'")}},
-      {true, Getter::Integer, "abc", 0, FetchSource::StaticValue,
+      {true,
+       Getter::Integer,
+       "abc",
+       0,
+       FetchSource::StaticValue,
        {Error("1st RemoteValue of key 'abc' failed!"), Error(exception),
         Info("3rd RemoteValue of key 'abc' is '0' with source 'StaticValue'")}},
   };
@@ -146,7 +230,8 @@ TEST_F(FirebaseRemoteGetterTest, InsideTheEditorFirebaseIsNotAskedEvenOnceSetUp)
   const auto v = FirebaseRemote::GetValueInteger("intvalue");
   EXPECT_EQ(v.Value(), 25);
   EXPECT_EQ(v.Source(), FetchSource::DefaultValue);
-  EXPECT_EQ(LoggerLines(), (std::vector<LogLine>{Info("2nd RemoteValue of key 'intvalue' is '25' with source 'DefaultValue'")}));
+  EXPECT_EQ(LoggerLines(),
+            (std::vector<LogLine>{Info("2nd RemoteValue of key 'intvalue' is '25' with source 'DefaultValue'")}));
 }
 
 TEST_F(FirebaseRemoteGetterTest, RegisteringTwiceUpdatesTheDefault) {
@@ -208,7 +293,8 @@ TEST_P(FetchCycleTest, RunsToTheEndTheServerAllows) {
     EXPECT_TRUE(log_.Starting("RemoteConfig FetchComplete").empty());
   } else {
     EXPECT_EQ(log_.Starting("RemoteConfig FetchComplete"),
-              (std::vector<LogLine>{{LogLevel::Error, "RemoteConfig FetchComplete was unsuccessful info.LastFetchStatus : Failure"}}));
+              (std::vector<LogLine>{
+                  {LogLevel::Error, "RemoteConfig FetchComplete was unsuccessful info.LastFetchStatus : Failure"}}));
   }
   if (c.storedSettings) {
     EXPECT_EQ(prefs::PlayerPrefs::GetString(PrefKeys::Remote_AdSettings), c.storedSettings);
@@ -231,19 +317,25 @@ TEST_P(FetchCycleTest, RunsToTheEndTheServerAllows) {
 INSTANTIATE_TEST_SUITE_P(
     Server, FetchCycleTest,
     ::testing::Values(
-        CycleCase{"Answers", Serving(R"({"NextInterstitialDelay":20})"), true, kDelay20, 1, R"({"NextInterstitialDelay":20})"},
+        CycleCase{"Answers", Serving(R"({"NextInterstitialDelay":20})"), true, kDelay20, 1,
+                  R"({"NextInterstitialDelay":20})"},
         CycleCase{"AnswersTwoBraces", Serving("{}"), true, nullptr, 1, nullptr},
         CycleCase{"AnswersBracesWithASpace", Serving("{ }"), true, kDefaults, 1, "{ }"},
-        CycleCase{"AnswersWithoutAdsSettings", [](testnet::LoopbackServer& s) { s.SetAnswer(200, "", rctest::Document("{}")); },
-                  true, kDefaults, 1, kDefaults},
+        CycleCase{"AnswersWithoutAdsSettings",
+                  [](testnet::LoopbackServer& s) { s.SetAnswer(200, "", rctest::Document("{}")); }, true, kDefaults, 1,
+                  kDefaults},
         CycleCase{"AnswersNotJson", Serving("not json"), true, nullptr, 0, nullptr},
         CycleCase{"AnswersAList", Serving("[1,2]"), true, nullptr, 0, nullptr},
         CycleCase{"AnswersAWrongType", Serving(R"({"NextInterstitialDelay":"ten"})"), true, nullptr, 0, nullptr},
         CycleCase{"AnswersBeyond32Bits", Serving(R"({"BannerRefreshRate":3000000000})"), true, nullptr, 0, nullptr},
-        CycleCase{"Throttles", [](testnet::LoopbackServer& s) { s.SetAnswer(429, "Retry-After: 30\r\n", ""); }, false, nullptr, 0, nullptr},
-        CycleCase{"Unavailable", [](testnet::LoopbackServer& s) { s.SetAnswer(503, "", ""); }, false, nullptr, 0, nullptr},
-        CycleCase{"Refuses", [](testnet::LoopbackServer& s) { s.SetMode(testnet::ServerMode::Refuse); }, false, nullptr, 0, nullptr},
-        CycleCase{"Hangs", [](testnet::LoopbackServer& s) { s.SetMode(testnet::ServerMode::Hang); }, false, nullptr, 0, nullptr}),
+        CycleCase{"Throttles", [](testnet::LoopbackServer& s) { s.SetAnswer(429, "Retry-After: 30\r\n", ""); }, false,
+                  nullptr, 0, nullptr},
+        CycleCase{"Unavailable", [](testnet::LoopbackServer& s) { s.SetAnswer(503, "", ""); }, false, nullptr, 0,
+                  nullptr},
+        CycleCase{"Refuses", [](testnet::LoopbackServer& s) { s.SetMode(testnet::ServerMode::Refuse); }, false, nullptr,
+                  0, nullptr},
+        CycleCase{"Hangs", [](testnet::LoopbackServer& s) { s.SetMode(testnet::ServerMode::Hang); }, false, nullptr, 0,
+                  nullptr}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RemoteConfigFixture, ARefusedSettingsTextIsLoggedAndLeavesTheSettingsInForce) {

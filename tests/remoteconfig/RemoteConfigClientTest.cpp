@@ -3,9 +3,8 @@
 // (answers, 429, 503, refusals, hangs cut by the time-out), the file backend's behaviour fields,
 // local throttling, and the installation id kept beside the store.
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -57,9 +56,18 @@ TEST(ConfigValueTest, ReadsWholeTextsAndThrowsOnTheRest) {
     const ConfigValue v(c.text, ValueSource::RemoteValue);
     SCOPED_TRACE(std::string("text '") + c.text + "'");
     EXPECT_EQ(v.StringValue(), c.text);
-    if (c.boolean) EXPECT_EQ(v.BooleanValue(), *c.boolean); else EXPECT_THROW(v.BooleanValue(), sdk::ConversionError);
-    if (c.integer) EXPECT_EQ(v.LongValue(), *c.integer); else EXPECT_THROW(v.LongValue(), sdk::ConversionError);
-    if (c.number) EXPECT_DOUBLE_EQ(v.DoubleValue(), *c.number); else EXPECT_THROW(v.DoubleValue(), sdk::ConversionError);
+    if (c.boolean)
+      EXPECT_EQ(v.BooleanValue(), *c.boolean);
+    else
+      EXPECT_THROW(v.BooleanValue(), sdk::ConversionError);
+    if (c.integer)
+      EXPECT_EQ(v.LongValue(), *c.integer);
+    else
+      EXPECT_THROW(v.LongValue(), sdk::ConversionError);
+    if (c.number)
+      EXPECT_DOUBLE_EQ(v.DoubleValue(), *c.number);
+    else
+      EXPECT_THROW(v.DoubleValue(), sdk::ConversionError);
   }
 }
 
@@ -70,8 +78,9 @@ TEST(RemoteConfigDocumentTest, ReadsParametersOfEveryKindAsText) {
   const auto doc = sdk::ParseRemoteConfigDocument(
       R"({"parameters":{"a":"x","b":7,"c":true,"d":{"NextInterstitialDelay":20},"e":0.5}})", "test", &error);
   ASSERT_TRUE(doc) << error;
-  EXPECT_EQ(doc->parameters, (std::map<std::string, std::string>{
-                                 {"a", "x"}, {"b", "7"}, {"c", "true"}, {"d", R"({"NextInterstitialDelay":20})"}, {"e", "0.5"}}));
+  EXPECT_EQ(doc->parameters,
+            (std::map<std::string, std::string>{
+                {"a", "x"}, {"b", "7"}, {"c", "true"}, {"d", R"({"NextInterstitialDelay":20})"}, {"e", "0.5"}}));
   EXPECT_EQ(doc->behaviour.outcome, sdk::RemoteConfigBehaviour::Outcome::Success);
 }
 
@@ -186,19 +195,19 @@ TEST_P(ClientHttpTest, MapsWhatTheServerDid) {
 
 INSTANTIATE_TEST_SUITE_P(
     Server, ClientHttpTest,
-    ::testing::Values(
-        HttpCase{"Answers", [](LoopbackServer& s) { s.SetAnswer(200, "", Document(R"({"Variant":"1"})")); }, false,
-                 sdk::LastFetchStatus::Success, sdk::FetchFailureReason::Invalid, "success"},
-        HttpCase{"Throttles", [](LoopbackServer& s) { s.SetAnswer(429, "Retry-After: 120\r\n", ""); }, true,
-                 sdk::LastFetchStatus::Failure, sdk::FetchFailureReason::Throttled, "throttled"},
-        HttpCase{"Unavailable", [](LoopbackServer& s) { s.SetAnswer(503, "", ""); }, true, sdk::LastFetchStatus::Failure,
-                 sdk::FetchFailureReason::Error, "error"},
-        HttpCase{"NotADocument", [](LoopbackServer& s) { s.SetAnswer(200, "", "<html>"); }, true,
-                 sdk::LastFetchStatus::Failure, sdk::FetchFailureReason::Error, "error"},
-        HttpCase{"Refuses", [](LoopbackServer& s) { s.SetMode(ServerMode::Refuse); }, true, sdk::LastFetchStatus::Failure,
-                 sdk::FetchFailureReason::Error, "error"},
-        HttpCase{"Hangs", [](LoopbackServer& s) { s.SetMode(ServerMode::Hang); }, true, sdk::LastFetchStatus::Failure,
-                 sdk::FetchFailureReason::Error, "error"}),
+    ::testing::Values(HttpCase{"Answers",
+                               [](LoopbackServer& s) { s.SetAnswer(200, "", Document(R"({"Variant":"1"})")); }, false,
+                               sdk::LastFetchStatus::Success, sdk::FetchFailureReason::Invalid, "success"},
+                      HttpCase{"Throttles", [](LoopbackServer& s) { s.SetAnswer(429, "Retry-After: 120\r\n", ""); },
+                               true, sdk::LastFetchStatus::Failure, sdk::FetchFailureReason::Throttled, "throttled"},
+                      HttpCase{"Unavailable", [](LoopbackServer& s) { s.SetAnswer(503, "", ""); }, true,
+                               sdk::LastFetchStatus::Failure, sdk::FetchFailureReason::Error, "error"},
+                      HttpCase{"NotADocument", [](LoopbackServer& s) { s.SetAnswer(200, "", "<html>"); }, true,
+                               sdk::LastFetchStatus::Failure, sdk::FetchFailureReason::Error, "error"},
+                      HttpCase{"Refuses", [](LoopbackServer& s) { s.SetMode(ServerMode::Refuse); }, true,
+                               sdk::LastFetchStatus::Failure, sdk::FetchFailureReason::Error, "error"},
+                      HttpCase{"Hangs", [](LoopbackServer& s) { s.SetMode(ServerMode::Hang); }, true,
+                               sdk::LastFetchStatus::Failure, sdk::FetchFailureReason::Error, "error"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ClientTest, SendsTheInstallationIdAndHonoursTheTimeOut) {

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "RemoteConfigTestSupport.h"
+#include "analytics/FirebaseInitializer.h"
 #include "engine/GameObject.h"
 #include "monetization/AdsManager.h"
 #include "prefs/PlayerPrefs.h"
 #include "prefs/PreferenceStore.h"
-#include "analytics/FirebaseInitializer.h"
 #include "remoteconfig/FirebaseRemote.h"
 #include "runtime/PlatformServices.h"
 #include "sdk/sim/SimAnalyticsServices.h"
@@ -74,12 +74,15 @@ class RemoteConfigFixture : public ::testing::Test {
   bool PumpUntilLogged(const std::string& prefix) {
     return rctest::PumpUntil(*engine_, [&] { return !log_.Starting(prefix).empty(); });
   }
-  std::vector<nlohmann::ordered_json> AppMetricaEvents() { return analytics_->appmetrica().log().Entries("reportEvent"); }
+  std::vector<nlohmann::ordered_json> AppMetricaEvents() {
+    return analytics_->appmetrica().log().Entries("reportEvent");
+  }
   // The tagged lines the Java logger received, as log lines ("logError" as errors).
   std::vector<rctest::LogLine> LoggerLines() const {
     std::vector<rctest::LogLine> out;
     for (const auto& e : host_->Log("android.logger").Entries())
-      out.push_back({e["op"] == "logError" ? engine::LogLevel::Error : engine::LogLevel::Info, e["text"].get<std::string>()});
+      out.push_back(
+          {e["op"] == "logError" ? engine::LogLevel::Error : engine::LogLevel::Info, e["text"].get<std::string>()});
     return out;
   }
   void ClearLogs() {

@@ -35,7 +35,9 @@ class LogRecorder {
  public:
   LogRecorder() {
     engine::Log::Reset();
-    engine::Log::SetConsole([this](engine::LogLevel level, const std::string& text) { lines_.push_back({level, text}); });
+    engine::Log::SetConsole([this](engine::LogLevel level, const std::string& text) {
+      lines_.push_back({level, text});
+    });
   }
   ~LogRecorder() { engine::Log::Reset(); }
   const std::vector<LogLine>& lines() const { return lines_; }

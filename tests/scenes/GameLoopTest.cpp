@@ -16,13 +16,13 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "progression/LevelManager.h"
-#include "state/PrefKeys.h"
 #include "scenes/CharacterTemplate.h"
 #include "scenes/DemoContent.h"
 #include "scenes/GameConfig.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/ObjectNames.h"
 #include "scenes/ServiceHub.h"
+#include "state/PrefKeys.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -43,9 +43,7 @@ class GameLoopTest : public GameTest {
     return bot.PlayUntil(until, seconds, kStep);
   }
   LevelManager& Level() { return *ServiceManager::instance->levelManager; }
-  bool Recorded(const std::string& text) {
-    return records_->Contains(text);
-  }
+  bool Recorded(const std::string& text) { return records_->Contains(text); }
 };
 
 TEST_F(GameLoopTest, AFirstLevelPlaysFromFirstOutlineToTheNextLevel) {
@@ -55,10 +53,13 @@ TEST_F(GameLoopTest, AFirstLevelPlaysFromFirstOutlineToTheNextLevel) {
   bot.onMilestone = [&](const std::string& m) { milestones.push_back(m); };
 
   // The character is loaded by address on the level manager's first frame.
-  ASSERT_TRUE(Play(bot, [&] {
-    ServiceManager* hub = ServiceManager::instance.Get();
-    return hub && hub->levelManager && hub->levelManager->currentCharacter;
-  }, 5.0f));
+  ASSERT_TRUE(Play(
+      bot,
+      [&] {
+        ServiceManager* hub = ServiceManager::instance.Get();
+        return hub && hub->levelManager && hub->levelManager->currentCharacter;
+      },
+      5.0f));
   Character& character = *Level().currentCharacter;
   ASSERT_TRUE(character.outlines);
   EXPECT_EQ(character.outlines->Outlines.size(), 3u);
@@ -67,14 +68,17 @@ TEST_F(GameLoopTest, AFirstLevelPlaysFromFirstOutlineToTheNextLevel) {
 
   // A lift at 0.94 stops the pen there; the next press continues the same outline.
   DrawOutline& outline = *character.outlines;
-  ASSERT_TRUE(Play(bot, [&] { return !bot.liftAt.empty() && outline.OutlineFollower->GetPercent() >= 0.94; }, 30.0f));
+  ASSERT_TRUE(Play(
+      bot, [&] { return !bot.liftAt.empty() && outline.OutlineFollower->GetPercent() >= 0.94; }, 30.0f));
   E().RunFrames(2, kStep);
   EXPECT_EQ(outline.index, 0);
   EXPECT_GE(outline.OutlineFollower->GetPercent(), 0.94);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ShowHandHolding, 0), 1);
 
   // Play on: the lift at 0.95 completes the first outline, the others are traced to the end.
-  ASSERT_TRUE(Play(bot, [&] { return bot.levelsCompleted() == 1; }, 400.0f)) << "stuck " << bot.PhaseName();
+  ASSERT_TRUE(Play(
+      bot, [&] { return bot.levelsCompleted() == 1; }, 400.0f))
+      << "stuck " << bot.PhaseName();
   EXPECT_EQ(bot.outlinesTraced(), 3);
   EXPECT_EQ(bot.regionsPainted(), 3);
   EXPECT_TRUE(Recorded("Level_Started_01"));
@@ -83,8 +87,10 @@ TEST_F(GameLoopTest, AFirstLevelPlaysFromFirstOutlineToTheNextLevel) {
   EXPECT_TRUE(Recorded("Color_Selected"));
 
   // Completion screen → pen progress → next level: the scene reloads with the next character.
-  ASSERT_TRUE(Play(bot, [&] { return PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, 0) == 1; }, 30.0f));
-  ASSERT_TRUE(Play(bot, [&] { return bot.phase() == AutoplayBot::Phase::Tracing; }, 30.0f));
+  ASSERT_TRUE(Play(
+      bot, [&] { return PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, 0) == 1; }, 30.0f));
+  ASSERT_TRUE(Play(
+      bot, [&] { return bot.phase() == AutoplayBot::Phase::Tracing; }, 30.0f));
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, 0), 2);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, 0), 1);
   EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(PrefKeys::PenProgress, -1.0f), 0.2f);
@@ -100,7 +106,9 @@ TEST_F(GameLoopTest, AFirstLevelPlaysFromFirstOutlineToTheNextLevel) {
   EXPECT_EQ(Level().characterName->text, "Sun");
 
   // The second level plays through as well (its first press lands while the cover fades out).
-  ASSERT_TRUE(Play(bot, [&] { return bot.levelsCompleted() == 2; }, 400.0f)) << "stuck " << bot.PhaseName();
+  ASSERT_TRUE(Play(
+      bot, [&] { return bot.levelsCompleted() == 2; }, 400.0f))
+      << "stuck " << bot.PhaseName();
   EXPECT_EQ(bot.outlinesTraced(), 6);
   EXPECT_TRUE(Recorded("Level_Completed_02"));
 }
@@ -117,18 +125,24 @@ TEST_F(GameLoopTest, HintsAndOutlineDotsFollowThePhasesOfAFirstLevel) {
     engine::GameObject* go = engine::GameObject::Find(name);
     return go && go->activeInHierarchy() ? go->GetComponent<engine::Text>()->color.a : -1.0f;
   };
-  ASSERT_TRUE(Play(bot, [&] { return bot.outlinesTraced() >= 1 && bot.phase() == AutoplayBot::Phase::Tracing; }, 60.0f));
+  ASSERT_TRUE(Play(
+      bot, [&] { return bot.outlinesTraced() >= 1 && bot.phase() == AutoplayBot::Phase::Tracing; }, 60.0f));
   EXPECT_GT(activeDots(), 0) << "the dots mark the traced outline's ends while tracing";
   EXPECT_FLOAT_EQ(alpha("PaintingHint"), 0.0f) << "no painting hint while tracing";
 
-  ASSERT_TRUE(Play(bot, [&] { return bot.phase() == AutoplayBot::Phase::Painting; }, 200.0f)) << "stuck " << bot.PhaseName();
+  ASSERT_TRUE(Play(
+      bot, [&] { return bot.phase() == AutoplayBot::Phase::Painting; }, 200.0f))
+      << "stuck " << bot.PhaseName();
   E().RunFrames(2, kStep);
   EXPECT_EQ(activeDots(), 0) << "painting shows the picture without the tracing dots";
   EXPECT_FLOAT_EQ(alpha("PaintingHint"), 1.0f) << "the first painting of the game says how to paint";
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ShowPaintHint, PrefKeys::ShowPaintHint_Default), 0);
 
-  ASSERT_TRUE(Play(bot, [&] { return bot.regionsPainted() >= 1; }, 200.0f)) << "stuck " << bot.PhaseName();
-  ASSERT_TRUE(Play(bot, [&] { return bot.phase() == AutoplayBot::Phase::Painting; }, 30.0f));
+  ASSERT_TRUE(Play(
+      bot, [&] { return bot.regionsPainted() >= 1; }, 200.0f))
+      << "stuck " << bot.PhaseName();
+  ASSERT_TRUE(Play(
+      bot, [&] { return bot.phase() == AutoplayBot::Phase::Painting; }, 30.0f));
   E().RunFrames(2, kStep);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ShowPaintHint, 0), 1) << "a completed region ends the hint for good";
   EXPECT_FLOAT_EQ(alpha("PaintingHint"), -1.0f);
@@ -138,9 +152,12 @@ TEST_F(GameLoopTest, TheCatalogueWrapsAfterItsLastCharacter) {
   PlayerPrefs::SetInt(PrefKeys::SET_LEVEL_NUM, 3);
   PlayerPrefs::SetInt(PrefKeys::CHARACTER_ID, 2);
   AutoplayBot bot(E());
-  ASSERT_TRUE(Play(bot, [&] { return bot.levelsCompleted() == 1; }, 400.0f)) << "stuck " << bot.PhaseName();
+  ASSERT_TRUE(Play(
+      bot, [&] { return bot.levelsCompleted() == 1; }, 400.0f))
+      << "stuck " << bot.PhaseName();
   // Level 3 asks for a rating; the bot gives five stars, which opens the store page.
-  ASSERT_TRUE(Play(bot, [&] { return PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, 2) == 0; }, 30.0f));
+  ASSERT_TRUE(Play(
+      bot, [&] { return PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, 2) == 0; }, 30.0f));
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, 0), 1);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::AlreadyRate, 0), PrefKeys::AlreadyRate_Done);
   ASSERT_FALSE(E().app().openedUrls.empty());

@@ -148,7 +148,7 @@ TEST_F(GameplaySceneTest, TheCompletionScreensReloadPlaysTheSameLevelAgainAfterA
   Ui()->ReloadScene();
   ASSERT_TRUE(E().RunUntil([&] { return interstitials() > asked; }, 2.0f, kStep));
   EXPECT_FLOAT_EQ(cover.color.a, 1.0f);  // asked while the screen is covered
-  EXPECT_TRUE(before);                    // and before the scene goes
+  EXPECT_TRUE(before);                   // and before the scene goes
   ASSERT_TRUE(E().RunUntil([&] { return !before && Level() && Level()->currentCharacter; }, 5.0f, kStep));
   EXPECT_EQ(Level()->characterName->text, character);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, 0), 2);

@@ -7,8 +7,8 @@
 
 #include "core/Character.h"
 #include "core/PaintColors.h"
-#include "scenes/MuralTestSupport.h"
 #include "prefs/PlayerPrefs.h"
+#include "scenes/MuralTestSupport.h"
 #include "state/PrefKeys.h"
 
 namespace {
@@ -18,8 +18,10 @@ using prefs::PlayerPrefs;
 // Five murals: 0 open from the start, 1 to 3 open by level (listed out of order on purpose), 4
 // opens by advertisement.
 std::vector<scenes::MuralEntry> FiveMurals() {
-  return {{0, "Patchwork", "Patchwork", "m0", "m0_done", "level", 0}, {1, "Target", "Target", "m1", "m1_done", "level", 10},
-          {2, "Sunburst", "Sunburst", "m2", "m2_done", "level", 15},  {3, "Patchwork", "Again", "m3", "m3_done", "level", 20},
+  return {{0, "Patchwork", "Patchwork", "m0", "m0_done", "level", 0},
+          {1, "Target", "Target", "m1", "m1_done", "level", 10},
+          {2, "Sunburst", "Sunburst", "m2", "m2_done", "level", 15},
+          {3, "Patchwork", "Again", "m3", "m3_done", "level", 20},
           {4, "Sunburst", "Bonus", "m4", "m4_done", "ads", 0}};
 }
 
@@ -77,7 +79,9 @@ TEST_P(LevelOpeningTest, TheLevelNumberOpensOneMuralAtTenAndOneMoreEveryFiveLeve
 INSTANTIATE_TEST_SUITE_P(Levels, LevelOpeningTest,
                          ::testing::Values(LevelCase{9, {0}}, LevelCase{10, {0, 1}}, LevelCase{14, {0, 1}},
                                            LevelCase{15, {0, 1, 2}}, LevelCase{40, {0, 1, 2, 3}}),
-                         [](const ::testing::TestParamInfo<LevelCase>& p) { return "Level" + std::to_string(p.param.level); });
+                         [](const ::testing::TestParamInfo<LevelCase>& p) {
+                           return "Level" + std::to_string(p.param.level);
+                         });
 
 TEST_F(GalleryTest, AMuralReachedWhileTheGalleryWasClosedOpensTheNextTimeItIsShown) {
   OpenGalleryAt(14);

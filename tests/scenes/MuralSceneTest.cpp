@@ -9,8 +9,8 @@
 #include "core/PaintColors.h"
 #include "core/UIManager.h"
 #include "engine/Renderers.h"
-#include "scenes/MuralTestSupport.h"
 #include "prefs/PlayerPrefs.h"
+#include "scenes/MuralTestSupport.h"
 #include "scenes/ObjectNames.h"
 #include "state/PrefKeys.h"
 
@@ -72,14 +72,17 @@ TEST_F(MuralSceneTest, EachRegionIsStoredWhenCompletedAndTheLastFinishesTheMural
   const int interstitials = Requests("interstitial");
 
   // The last region but one: stored at once, the mural is not finished yet.
-  ASSERT_TRUE(Play(bot, [&] { return PlayerPrefs::GetInt(Progress(), 0) == kPatchworkRegions - 1; }, 120.0f))
+  ASSERT_TRUE(Play(
+      bot, [&] { return PlayerPrefs::GetInt(Progress(), 0) == kPatchworkRegions - 1; }, 120.0f))
       << "stuck " << bot.PhaseName();
   EXPECT_EQ(PlayerPrefs::GetInt(Completed(), -1), 0);
   EXPECT_EQ(Requests("interstitial"), interstitials + 1);
   EXPECT_FALSE(Ui().NextBtnMuralArt->gameObject().activeSelf());
 
   // The last region marks the mural finished; its next button follows shortly.
-  ASSERT_TRUE(Play(bot, [&] { return PlayerPrefs::GetInt(Completed(), 0) == 1; }, 120.0f)) << "stuck " << bot.PhaseName();
+  ASSERT_TRUE(Play(
+      bot, [&] { return PlayerPrefs::GetInt(Completed(), 0) == 1; }, 120.0f))
+      << "stuck " << bot.PhaseName();
   EXPECT_EQ(PlayerPrefs::GetInt(Progress(), 0), kPatchworkRegions);
   EXPECT_EQ(Requests("interstitial"), interstitials + 2);
   EXPECT_FALSE(Ui().NextBtnMuralArt->gameObject().activeSelf());
@@ -101,7 +104,8 @@ TEST_F(MuralSceneTest, EachRegionIsStoredWhenCompletedAndTheLastFinishesTheMural
 TEST_F(MuralSceneTest, AMuralLeftHalfwayResumesAtTheNextRegion) {
   OpenPatchwork(kPatchworkRegions - 2);
   AutoplayBot bot(E());
-  ASSERT_TRUE(Play(bot, [&] { return PlayerPrefs::GetInt(Progress(), 0) == kPatchworkRegions - 1; }, 120.0f));
+  ASSERT_TRUE(Play(
+      bot, [&] { return PlayerPrefs::GetInt(Progress(), 0) == kPatchworkRegions - 1; }, 120.0f));
   // The player leaves (or the game is closed) before the next region is done.
   StartScene(scenes::kMuralSceneName);
   for (int r = 0; r < kPatchworkRegions - 1; ++r) EXPECT_TRUE(Coloured(r)) << "region " << r;

@@ -53,7 +53,8 @@ TEST_F(ServiceHubVariantTest, AFirstLaunchFetchesStoresAndAppliesTheVariant) {
   EXPECT_EQ(hub.AdDelayTestingScenario(), 1);
   EXPECT_EQ(fetches_, 2);  // the remote settings and the variant
   ASSERT_TRUE(rctest::PumpUntil(E(), [&] { return prefs::PlayerPrefs::HasKey(PrefKeys::Remote_AdSettings); }));
-  EXPECT_NE(prefs::PlayerPrefs::GetString(PrefKeys::Remote_AdSettings).find("\"NextInterstitialDelay\":20"), std::string::npos);
+  EXPECT_NE(prefs::PlayerPrefs::GetString(PrefKeys::Remote_AdSettings).find("\"NextInterstitialDelay\":20"),
+            std::string::npos);
 }
 
 TEST_F(ServiceHubVariantTest, ALaterLaunchTakesTheStoredVariantAndAsksOnlyForTheSettings) {

@@ -68,7 +68,9 @@ TEST_F(ShippedContentFilesTest, NumbersOutOfRangeAreNamedAndTheBuiltInListsKept)
 }
 
 TEST_F(ShippedContentFilesTest, WholeNumbersInRangeAreRead) {
-  Write("pens.json", R"([{"id": 0, "picture": "a.png", "silhouette": "b.png"}, {"id": 7.0, "picture": "c", "silhouette": "d", "unlock": "ads"}])");
+  Write(
+      "pens.json",
+      R"([{"id": 0, "picture": "a.png", "silhouette": "b.png"}, {"id": 7.0, "picture": "c", "silhouette": "d", "unlock": "ads"}])");
   Write("murals.json", R"([{"number": 0, "name": "M", "level": 10}])");
   scenes::GameConfig config;
   std::string error;

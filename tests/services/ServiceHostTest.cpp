@@ -38,9 +38,8 @@ TEST_F(ServiceFrameTest, ACallbackDueThisFrameRunsOnItsWorkerAndItsEnqueuedWorkI
   auto& probe = host.Emplace<ProbeService>();
   probe.Script("interstitial", {{"fill", true}, {"after", 0.1}});
   std::vector<std::uint64_t> ranAtFrame;
-  probe.Request("interstitial", [&](bool) {
-    ThreadDispatcher::Enqueue([&] { ranAtFrame.push_back(engine.clock().frameCount); });
-  });
+  probe.Request("interstitial",
+                [&](bool) { ThreadDispatcher::Enqueue([&] { ranAtFrame.push_back(engine.clock().frameCount); }); });
   const double requested = engine.clock().unscaledTime;
   std::uint64_t dueFrame = 0;
   while (ranAtFrame.empty() && engine.clock().unscaledTime < 1.0) {
@@ -110,7 +109,10 @@ std::vector<std::string> PlayProbe(std::uint64_t seed) {
   int retries = 0;
   std::function<void(const std::string&)> ask = [&](const std::string& key) {
     probe.Request(key, [&, key](bool filled) {
-      if (!filled) ThreadDispatcher::Enqueue([&, key] { if (++retries < 50) ask(key); });
+      if (!filled)
+        ThreadDispatcher::Enqueue([&, key] {
+          if (++retries < 50) ask(key);
+        });
     });
   };
   for (int frame = 0; frame < 600; ++frame) {
@@ -185,7 +187,8 @@ TEST(ServiceStreams, EachKeyHasItsOwnStreamSoAnExtraDrawElsewhereShiftsNothing) 
 }
 
 TEST(RandomStreamTest, RepeatsPerSeedAndKeyAndStaysInRange) {
-  RandomStream a(1, "admob/interstitial"), b(1, "admob/interstitial"), c(1, "admob/rewarded"), d(2, "admob/interstitial");
+  RandomStream a(1, "admob/interstitial"), b(1, "admob/interstitial"), c(1, "admob/rewarded"),
+      d(2, "admob/interstitial");
   RandomStream e(1, "admob/banner");
   bool differsByKey = false, differsBySeed = false;
   for (int i = 0; i < 100; ++i) {
@@ -208,8 +211,8 @@ TEST(RandomStreamTest, RepeatsPerSeedAndKeyAndStaysInRange) {
 struct BehaviourCase {
   const char* name;
   const char* json;
-  double fill;             // what the probe's "interstitial.fill" reads
-  const char* problem;     // a substring of the one reported problem, or "" for none
+  double fill;          // what the probe's "interstitial.fill" reads
+  const char* problem;  // a substring of the one reported problem, or "" for none
 };
 
 class BehaviourValues : public ::testing::TestWithParam<BehaviourCase> {};
@@ -239,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BehaviourCase{"Text", R"({"probe": {"interstitial": {"fill": "most"}}})", 0.8, "found \"most\""},
                       BehaviourCase{"SectionNotObject", R"({"probe": {"interstitial": 3}})", 0.8,
                                     "probe.interstitial: expected an object"},
-                      BehaviourCase{"ServiceNotObject", R"({"probe": []})", 0.8, "service behaviour probe: expected an object"}),
+                      BehaviourCase{"ServiceNotObject", R"({"probe": []})", 0.8,
+                                    "service behaviour probe: expected an object"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(BehaviourLatency, TheThreeShapesAndABrokenOne) {
@@ -288,7 +292,8 @@ TEST(CallLogFile, IsBoundedByRotationAndANewRunSetsThePreviousOneAside) {
     settings.logDirectory = dir;
     settings.logRotateBytes = 4096;
     ServiceHost host(settings);
-    for (int i = 0; i < 500; ++i) host.Record("appmetrica", RecordKind::Call, "reportEvent", {{"name", "GameData"}, {"n", i}});
+    for (int i = 0; i < 500; ++i)
+      host.Record("appmetrica", RecordKind::Call, "reportEvent", {{"name", "GameData"}, {"n", i}});
     EXPECT_EQ(host.Log("appmetrica").Total(), 500u);
   }
   ASSERT_TRUE(std::filesystem::exists(dir / "appmetrica.jsonl"));
@@ -317,8 +322,10 @@ TEST(CallLogRecord, EnvelopeFieldsComeFirstThenTheRecordsOwn) {
   ServiceHost host;
   host.AdvanceTo(1.5, 42);
   host.Record("firebase", RecordKind::Call, "logEvent", {{"name", "Level_Started_01"}});
-  EXPECT_THAT(host.Log("firebase").Lines(),
-              ElementsAre(R"({"seq":1,"time":1.5,"frame":42,"thread":"main","kind":"call","op":"logEvent","name":"Level_Started_01"})"));
+  EXPECT_THAT(
+      host.Log("firebase").Lines(),
+      ElementsAre(
+          R"({"seq":1,"time":1.5,"frame":42,"thread":"main","kind":"call","op":"logEvent","name":"Level_Started_01"})"));
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "spline/SplineFollower.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "spline/SplineComputer.h"
+#include "spline/SplineFollower.h"
 
 namespace {
 

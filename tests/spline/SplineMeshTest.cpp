@@ -1,5 +1,3 @@
-#include "spline/SplineMesh.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Renderers.h"
 #include "spline/SplineComputer.h"
+#include "spline/SplineMesh.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "spline/Spline.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "spline/Spline.h"
 
 namespace {
 
@@ -45,9 +44,9 @@ TEST_F(SplineTest, StraightTwoPointSplineIsLinearInPercent) {
     double percent;
     float x;
   };
-  for (const Case c : {Case{0.0, 0.0f}, Case{0.1, 0.4f}, Case{0.25, 1.0f}, Case{0.5, 2.0f}, Case{0.9, 3.6f},
-                       Case{1.0, 4.0f}, Case{-0.5, 0.0f}, Case{1.5, 4.0f},
-                       Case{std::numeric_limits<double>::quiet_NaN(), 0.0f}}) {
+  for (const Case c :
+       {Case{0.0, 0.0f}, Case{0.1, 0.4f}, Case{0.25, 1.0f}, Case{0.5, 2.0f}, Case{0.9, 3.6f}, Case{1.0, 4.0f},
+        Case{-0.5, 0.0f}, Case{1.5, 4.0f}, Case{std::numeric_limits<double>::quiet_NaN(), 0.0f}}) {
     const Vector3 p = s.EvaluatePosition(c.percent);
     EXPECT_NEAR(p.x, c.x, 1e-5f) << "percent " << c.percent;
     EXPECT_NEAR(p.y, 0.0f, 1e-6f) << "percent " << c.percent;
@@ -111,9 +110,10 @@ TEST_F(SplineTest, TravelMovesByArcLengthAndClamps) {
     float distance;
     double expected;
   };
-  for (const Case c : {Case{0.25, 1.0f, 0.5}, Case{0.9, 1.0f, 1.0}, Case{0.5, -1.0f, 0.25}, Case{0.5, -3.0f, 0.0},
-                       Case{0.5, 0.0f, 0.5}, Case{-1.0, 2.0f, 0.5}, Case{0.5, std::numeric_limits<float>::quiet_NaN(), 0.5},
-                       Case{0.5, std::numeric_limits<float>::infinity(), 1.0}}) {
+  for (const Case c :
+       {Case{0.25, 1.0f, 0.5}, Case{0.9, 1.0f, 1.0}, Case{0.5, -1.0f, 0.25}, Case{0.5, -3.0f, 0.0},
+        Case{0.5, 0.0f, 0.5}, Case{-1.0, 2.0f, 0.5}, Case{0.5, std::numeric_limits<float>::quiet_NaN(), 0.5},
+        Case{0.5, std::numeric_limits<float>::infinity(), 1.0}}) {
     EXPECT_NEAR(line.Travel(c.from, c.distance), c.expected, 1e-9) << "from " << c.from << " by " << c.distance;
   }
 

@@ -36,10 +36,11 @@ TEST_F(GameTest, TheLoadingBarRegistersItsFourSampleRemoteDefaultsWhenCreated) {
   FirebaseRemote::defaults.clear();
   engine::GameObject::Create("Loading").AddComponent<DemoLoading>();
   using Boxed = FirebaseRemote::BoxedValue;
-  EXPECT_EQ(FirebaseRemote::defaults, (std::map<std::string, Boxed>{{"floatvalue", Boxed(0.99f)},
-                                                                    {"intvalue", Boxed(25)},
-                                                                    {"booleanvalue", Boxed(true)},
-                                                                    {"stringvalue", Boxed(std::string("string value specidied"))}}));
+  EXPECT_EQ(FirebaseRemote::defaults,
+            (std::map<std::string, Boxed>{{"floatvalue", Boxed(0.99f)},
+                                          {"intvalue", Boxed(25)},
+                                          {"booleanvalue", Boxed(true)},
+                                          {"stringvalue", Boxed(std::string("string value specidied"))}}));
   FirebaseRemote::defaults.clear();
 }
 

@@ -20,7 +20,10 @@ using startup::GameSettings;
 
 class GameSettingsTest : public ::testing::Test {
  protected:
-  GameSettingsTest() : dir_(fs::temp_directory_path() / ("tp-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+  GameSettingsTest()
+      : dir_(fs::temp_directory_path() /
+             ("tp-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     fs::create_directories(dir_);
   }
   ~GameSettingsTest() override { fs::remove_all(dir_); }
@@ -58,7 +61,8 @@ TEST_F(GameSettingsTest, TheRemoteConfigurationSourceIsOffAFileOrAWebAddress) {
     errors.clear();
     EXPECT_EQ(Load(Write(std::string(R"({"remoteConfig": ")") + bad + "\"}")).remoteConfig, "off");
     ASSERT_EQ(errors.size(), 1u) << bad;
-    EXPECT_NE(errors[0].find("\"remoteConfig\" must be off, file:PATH or an http or https address"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("\"remoteConfig\" must be off, file:PATH or an http or https address"), std::string::npos)
+        << errors[0];
   }
 }
 
@@ -103,9 +107,11 @@ TEST_P(GameSettingsFaultTest, TheFaultIsNamedWithTheFileAndItsDefaultKept) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, GameSettingsFaultTest,
     ::testing::Values(
-        FaultCase{"NotJson", R"({"storeWebAddress": "https://s.example",)", "not valid JSON", "https://play.google.com"},
+        FaultCase{"NotJson", R"({"storeWebAddress": "https://s.example",)", "not valid JSON",
+                  "https://play.google.com"},
         FaultCase{"Empty", "", "not valid JSON", "https://play.google.com"},
-        FaultCase{"NotAnObject", R"(["https://s.example"])", "expected a JSON object, found array", "https://play.google.com"},
+        FaultCase{"NotAnObject", R"(["https://s.example"])", "expected a JSON object, found array",
+                  "https://play.google.com"},
         FaultCase{"WrongType", R"({"checkAddress": 204, "storeWebAddress": "https://s.example"})",
                   "\"checkAddress\" must be a string, found number", "https://s.example"},
         FaultCase{"NullValue", R"({"feedbackAddress": null, "storeWebAddress": "https://s.example"})",
@@ -114,9 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"checkAddress\" must be an http or https address", "https://s.example"},
         FaultCase{"SpaceInAddress", R"({"storeWebAddress": "https://s.example/a b"})",
                   "\"storeWebAddress\" must be an http or https address", "https://play.google.com"},
-        FaultCase{"MailWithQuery", R"({"feedbackAddress": "a@b.example?cc=x@y.example", "storeWebAddress": "https://s.example"})",
+        FaultCase{"MailWithQuery",
+                  R"({"feedbackAddress": "a@b.example?cc=x@y.example", "storeWebAddress": "https://s.example"})",
                   "\"feedbackAddress\" must be an e-mail address", "https://s.example"},
-        FaultCase{"BehaviourPathWithControl", R"({"serviceBehaviour": "a\nb.json", "storeWebAddress": "https://s.example"})",
+        FaultCase{"BehaviourPathWithControl",
+                  R"({"serviceBehaviour": "a\nb.json", "storeWebAddress": "https://s.example"})",
                   "\"serviceBehaviour\" must be a file path", "https://s.example"},
         FaultCase{"UnknownKey", R"({"checkAdress": "https://c.example", "storeWebAddress": "https://s.example"})",
                   "unknown key \"checkAdress\"", "https://s.example"}),
@@ -147,7 +155,8 @@ TEST_F(GameSettingsTest, ErrorLinesEscapeControlBytesAndCapWhatTheyEcho) {
     const std::string& line = errors[0];
     EXPECT_LT(line.size(), 600u);
     for (const char ch : line) {
-      ASSERT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) << "raw control byte in: " << line.substr(0, 200);
+      ASSERT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
+          << "raw control byte in: " << line.substr(0, 200);
     }
     EXPECT_EQ(s.storeWebAddress, GameSettings{}.storeWebAddress);
   }

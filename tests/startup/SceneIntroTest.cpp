@@ -6,12 +6,11 @@
 #include <ostream>
 #include <string>
 
+#include "assets/AssetLoader.h"
 #include "core/ServiceManager.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
-#include "state/Constants.h"
 #include "progression/LevelManager.h"
-#include "state/PrefKeys.h"
 #include "runtime/PlatformServices.h"
 #include "scenes/CharacterTemplate.h"
 #include "scenes/DemoContent.h"
@@ -19,8 +18,9 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/IntroScene.h"
 #include "scenes/ServiceHub.h"
-#include "assets/AssetLoader.h"
 #include "startup/SceneIntro.h"
+#include "state/Constants.h"
+#include "state/PrefKeys.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -60,7 +60,8 @@ TEST_P(SceneIntroHandOverTest, GameplayActivatesAfterTheHoldAndTheLaunchIsCounte
   E().clock().timeScale = c.timeScale;
 
   // The layout starts the hand-over; the load climbs past 0.85 within a few frames and is held.
-  ASSERT_TRUE(E().RunUntil([] { return Intro() && Intro()->asyncLoad && Intro()->asyncLoad->progress() > 0.85f; }, 1.0f, kStep));
+  ASSERT_TRUE(E().RunUntil([] { return Intro() && Intro()->asyncLoad && Intro()->asyncLoad->progress() > 0.85f; }, 1.0f,
+                           kStep));
   const double ready = E().clock().unscaledTime;
   EXPECT_EQ(Intro()->session_id, c.earlierLaunches);
   EXPECT_FALSE(Intro()->asyncLoad->allowSceneActivation());
@@ -80,16 +81,15 @@ TEST_P(SceneIntroHandOverTest, GameplayActivatesAfterTheHoldAndTheLaunchIsCounte
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::SessionID, -1), c.earlierLaunches + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Launches, SceneIntroHandOverTest,
-    ::testing::Values(HandOverCase{"First", 0, 1.0f, 0.5f}, HandOverCase{"Second", 1, 1.0f, 5.5f},
-                      HandOverCase{"Tenth", 9, 1.0f, 5.5f},
-                      // Negative counts are treated as a first launch.
-                      HandOverCase{"NegativeCount", -3, 1.0f, 0.5f},
-                      // Half speed doubles the scaled parts only: the hold and the first 0.25 s.
-                      HandOverCase{"FirstAtHalfSpeed", 0, 0.5f, 0.75f},
-                      HandOverCase{"SecondAtHalfSpeed", 1, 0.5f, 10.75f}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Launches, SceneIntroHandOverTest,
+                         ::testing::Values(HandOverCase{"First", 0, 1.0f, 0.5f}, HandOverCase{"Second", 1, 1.0f, 5.5f},
+                                           HandOverCase{"Tenth", 9, 1.0f, 5.5f},
+                                           // Negative counts are treated as a first launch.
+                                           HandOverCase{"NegativeCount", -3, 1.0f, 0.5f},
+                                           // Half speed doubles the scaled parts only: the hold and the first 0.25 s.
+                                           HandOverCase{"FirstAtHalfSpeed", 0, 0.5f, 0.75f},
+                                           HandOverCase{"SecondAtHalfSpeed", 1, 0.5f, 10.75f}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(GameTest, AHandOverToAMissingGameplaySceneIsLoggedAndCountsNothing) {
   E().RegisterScene(scenes::kIntroSceneName, scenes::BuildIntroScene);

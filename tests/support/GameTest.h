@@ -19,8 +19,8 @@
 #include "haptics/Haptics.h"
 #include "prefs/PlayerPrefs.h"
 #include "prefs/PreferenceStore.h"
-#include "state/Constants.h"
 #include "runtime/PlatformServices.h"
+#include "state/Constants.h"
 #include "support/ServiceRecords.h"
 #include "tween/TweenEngine.h"
 

@@ -110,7 +110,8 @@ class ServiceRecords {
     for (const char* network : {"admob", "max"}) {
       if (!behaviour.is_object() || behaviour.contains(network)) continue;
       behaviour[network] = {{"initialize_ms", 10}};
-      for (const char* format : {"interstitial", "rewarded", "app_open", "banner", "mrec"}) behaviour[network][format] = quick;
+      for (const char* format : {"interstitial", "rewarded", "app_open", "banner", "mrec"})
+        behaviour[network][format] = quick;
     }
     services::ServiceHostSettings s;
     s.behaviour = std::move(behaviour);

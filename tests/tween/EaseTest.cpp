@@ -1,11 +1,11 @@
-#include "tween/Ease.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string_view>
 #include <vector>
+
+#include "tween/Ease.h"
 
 namespace tween {
 namespace {

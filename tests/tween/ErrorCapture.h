@@ -1,18 +1,17 @@
 #pragma once
 
-#include "tween/TweenError.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tween/TweenError.h"
 
 namespace tween::testing {
 
 // Collects reported errors for the lifetime of the object, then restores the previous handler.
 class ErrorCapture {
  public:
-  ErrorCapture()
-      : previous_(SetErrorHandler([this](std::string_view message) { messages_.emplace_back(message); })) {}
+  ErrorCapture() : previous_(SetErrorHandler([this](std::string_view message) { messages_.emplace_back(message); })) {}
   ~ErrorCapture() { SetErrorHandler(std::move(previous_)); }
   ErrorCapture(const ErrorCapture&) = delete;
   ErrorCapture& operator=(const ErrorCapture&) = delete;

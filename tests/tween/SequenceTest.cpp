@@ -1,11 +1,10 @@
-#include "tween/TweenEngine.h"
-
-#include "ErrorCapture.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "ErrorCapture.h"
+#include "tween/TweenEngine.h"
 
 namespace tween {
 namespace {
@@ -41,11 +40,11 @@ TEST_F(SequenceTest, AppendJoinIntervalAndCallbackKeepTheirTimes) {
   int called = 0;
   int completes = 0;
   auto seq = engine.MakeSequence();
-  seq->Append(LinearTween(x, 1.0f, 1.0f))      // 0 .. 1
-      .Append(LinearTween(x, 3.0f, 1.0f))      // 1 .. 2, starting from where the first ended
-      .Join(LinearTween(y, 1.0f, 0.5f))        // 1 .. 1.5
-      .AppendInterval(0.5f)                    // until 2.5
-      .AppendCallback([&] { ++called; })       // at 2.5
+  seq->Append(LinearTween(x, 1.0f, 1.0f))  // 0 .. 1
+      .Append(LinearTween(x, 3.0f, 1.0f))  // 1 .. 2, starting from where the first ended
+      .Join(LinearTween(y, 1.0f, 0.5f))    // 1 .. 1.5
+      .AppendInterval(0.5f)                // until 2.5
+      .AppendCallback([&] { ++called; })   // at 2.5
       .OnComplete([&] { ++completes; });
   EXPECT_FLOAT_EQ(seq->Duration(), 2.5f);
   EXPECT_EQ(seq->ChildCount(), 4u);

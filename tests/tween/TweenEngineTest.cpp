@@ -1,11 +1,10 @@
-#include "tween/TweenEngine.h"
-
-#include "ErrorCapture.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
+
+#include "ErrorCapture.h"
+#include "tween/TweenEngine.h"
 
 namespace tween {
 namespace {
@@ -17,7 +16,9 @@ struct Probe {
   bool alive = true;
   int completes = 0;
 
-  TweenTarget Target() { return TweenTarget{this, [this] { return alive; }}; }
+  TweenTarget Target() {
+    return TweenTarget{this, [this] { return alive; }};
+  }
 };
 
 class TweenEngineTest : public ::testing::Test {
@@ -45,7 +46,8 @@ TEST_F(TweenEngineTest, DelayedCallFiresOnceWhenItsClockReachesTheDelay) {
   int scaledCalls = 0;
   int realCalls = 0;
   engine.DelayedCall(1.0f, [&] { ++scaledCalls; });
-  engine.DelayedCall(1.0f, [&] { ++realCalls; }, true);
+  engine.DelayedCall(
+      1.0f, [&] { ++realCalls; }, true);
   for (int i = 0; i < 3; ++i) engine.Update(0.25f, 0.5f);
   EXPECT_EQ(scaledCalls, 0);
   EXPECT_EQ(realCalls, 1);  // reached at 1.0 on the second frame

@@ -1,7 +1,3 @@
-#include "tween/TweenEngine.h"
-
-#include "ErrorCapture.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +6,9 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "ErrorCapture.h"
+#include "tween/TweenEngine.h"
 
 namespace tween {
 namespace {
@@ -22,10 +21,12 @@ class ValueTweenTest : public ::testing::Test {
  protected:
   // A tween of `x` that counts its writes.
   std::shared_ptr<ValueTween<float>> TweenX(float end, float duration) {
-    return engine.To([this] { return x; }, [this](const float& v) {
-      x = v;
-      ++writes;
-    }, end, duration);
+    return engine.To([this] { return x; },
+                     [this](const float& v) {
+                       x = v;
+                       ++writes;
+                     },
+                     end, duration);
   }
 
   // Runs `frames` updates of `dt` on both clocks and returns x after each.
@@ -78,7 +79,8 @@ TEST_F(ValueTweenTest, FromReplacesTheGetter) {
     ++reads;
     return 100.0f;
   };
-  auto t = engine.To(read, [this](const float& v) { x = v; }, 10.0f, 1.0f);
+  auto t = engine.To(
+      read, [this](const float& v) { x = v; }, 10.0f, 1.0f);
   t->From(5.0f).SetEase(Ease::Linear);
   engine.Update(0.5f, 0.5f);
   EXPECT_FLOAT_EQ(x, 7.5f);
@@ -274,7 +276,8 @@ TEST_F(ValueTweenTest, BadInputIsReportedAndCorrected) {
   EXPECT_TRUE(negative->IsComplete());
 
   float z = 1.0f;
-  auto noGetter = engine.To<float>(nullptr, [&](const float& v) { z = v; }, 5.0f, 1.0f);
+  auto noGetter = engine.To<float>(
+      nullptr, [&](const float& v) { z = v; }, 5.0f, 1.0f);
   engine.Update(0.5f, 0.5f);
   EXPECT_TRUE(errors.TakeOne("getter"));
   EXPECT_FALSE(noGetter->IsActive());

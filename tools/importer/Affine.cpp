@@ -1,20 +1,20 @@
 #include "importer/Affine.h"
 
+#include <fmt/format.h>
+
 #include <cctype>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
-#include <fmt/format.h>
-
-#include "importer/SvgNumbers.h"
 #include "engine/Printable.h"
+#include "importer/SvgNumbers.h"
 
 namespace importer {
 
 Affine Affine::operator*(const Affine& o) const {
-  return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d, a * o.e + c * o.f + e,
-          b * o.e + d * o.f + f};
+  return {a * o.a + c * o.b, b * o.a + d * o.b,     a * o.c + c * o.d,
+          b * o.c + d * o.d, a * o.e + c * o.f + e, b * o.e + d * o.f + f};
 }
 
 double Affine::MeanScale() const { return std::sqrt(std::fabs(a * d - b * c)); }

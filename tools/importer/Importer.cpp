@@ -1,5 +1,7 @@
 #include "importer/Importer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -8,8 +10,6 @@
 #include <iterator>
 #include <limits>
 #include <map>
-
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "assets/PlayabilityCheck.h"
@@ -89,8 +89,10 @@ std::vector<engine::Color> ParseColorList(const SvgShape& shape) {
   for (char ch : shape.dataColors) {
     if (ch == '(') ++depth;
     if (ch == ')') --depth;
-    if (depth <= 0 && (ch == ',' || std::isspace(static_cast<unsigned char>(ch)))) flush();
-    else item += ch;
+    if (depth <= 0 && (ch == ',' || std::isspace(static_cast<unsigned char>(ch))))
+      flush();
+    else
+      item += ch;
   }
   flush();
   return colors;
@@ -101,7 +103,8 @@ double ParseNumberAttribute(const SvgShape& shape, const char* name, const std::
   scan.SkipSpaces();
   const auto v = scan.Number();
   scan.SkipSpaces();
-  if (!v || !scan.AtEnd()) Fail(fmt::format("{}: {} \"{}\" is not a number", shape.label, name, engine::Printable(text)));
+  if (!v || !scan.AtEnd())
+    Fail(fmt::format("{}: {} \"{}\" is not a number", shape.label, name, engine::Printable(text)));
   return *v;
 }
 
@@ -139,7 +142,8 @@ class Builder {
       }
     }
     if (asset.regions.empty() && thinRegionsFilled_ > 0) {
-      Fail(fmt::format("no regions to paint: every filled shape is too thin to paint (narrower than {} world units)", kPaintableWidth));
+      Fail(fmt::format("no regions to paint: every filled shape is too thin to paint (narrower than {} world units)",
+                       kPaintableWidth));
     }
     if (asset.regions.empty()) {
       Fail("no regions: the drawing has no filled shapes outside the \"line\" and \"grid\" groups");
@@ -184,18 +188,21 @@ class Builder {
     std::size_t points = 0;
     for (const Polyline& line : lines) points += line.points.size();
     if (points > kMaxShapePoints) {
-      Fail(fmt::format("{}: the shape has {} points once its curves are flattened; the importer takes at most {} (simplify it)",
-                       shape.label, points, kMaxShapePoints));
+      Fail(fmt::format(
+          "{}: the shape has {} points once its curves are flattened; the importer takes at most {} (simplify it)",
+          shape.label, points, kMaxShapePoints));
     }
     pagePoints_ += points;
     if (pagePoints_ > kMaxPagePoints) {
-      Fail(fmt::format("{}: the page has more than {} points once its curves are flattened (simplify it)", shape.label, kMaxPagePoints));
+      Fail(fmt::format("{}: the page has more than {} points once its curves are flattened (simplify it)", shape.label,
+                       kMaxPagePoints));
     }
     if (!fill) return lines;
     lines = Closed(std::move(lines));
     if (CountCrossings(lines, kMaxCrossings) > kMaxCrossings) {
-      Fail(fmt::format("{}: the filled outline crosses itself more than {} times, more than the importer takes (simplify it)",
-                       shape.label, kMaxCrossings));
+      Fail(fmt::format(
+          "{}: the filled outline crosses itself more than {} times, more than the importer takes (simplify it)",
+          shape.label, kMaxCrossings));
     }
     return lines;
   }
@@ -209,10 +216,12 @@ class Builder {
     return mesh;
   }
 
-  void AddRegion(const SvgShape& shape, const Affine& toWorld, assets::CharacterAsset& asset, std::vector<std::string>& warnings) {
+  void AddRegion(const SvgShape& shape, const Affine& toWorld, assets::CharacterAsset& asset,
+                 std::vector<std::string>& warnings) {
     const TriangleMesh mesh = TessellateWithinBounds(shape, toWorld);
     const double area = mesh.Area();
-    if (mesh.triangles.empty() || !(area > kEmptyArea)) Fail(fmt::format("{}: the region is empty (it encloses no area)", shape.label));
+    if (mesh.triangles.empty() || !(area > kEmptyArea))
+      Fail(fmt::format("{}: the region is empty (it encloses no area)", shape.label));
 
     assets::RegionAsset region;
     region.name = shape.id;
@@ -244,7 +253,8 @@ class Builder {
       const double ratio = ParseNumberAttribute(shape, "data-max-ratio", shape.dataMaxRatio);
       // Coverage must pass the threshold strictly, so 1 could never be reached.
       if (!(ratio >= 0.0 && ratio < 1.0)) {
-        Fail(fmt::format("{}: data-max-ratio {} is outside [0, 1) (coverage has to exceed it)", shape.label, engine::Printable(shape.dataMaxRatio)));
+        Fail(fmt::format("{}: data-max-ratio {} is outside [0, 1) (coverage has to exceed it)", shape.label,
+                         engine::Printable(shape.dataMaxRatio)));
       }
       region.threshold = static_cast<float>(ratio);
     }
@@ -258,22 +268,25 @@ class Builder {
       art.color = own;
       asset.lineArt.push_back(std::move(art));
       ++thinRegionsFilled_;
-      warnings.push_back(fmt::format("{} is too thin to paint (width {:.3f} world units, less than {}): drawn in its own colour instead",
-                                     shape.label, clearance, kPaintableWidth));
+      warnings.push_back(fmt::format(
+          "{} is too thin to paint (width {:.3f} world units, less than {}): drawn in its own colour instead",
+          shape.label, clearance, kPaintableWidth));
       return;
     }
     const std::string label = region.name.empty() ? fmt::format("region {}", asset.regions.size())
                                                   : fmt::format("region {} ('{}')", asset.regions.size(), region.name);
     if (clearance < kComfortableWidth || area < kComfortableArea) {
-      warnings.push_back(fmt::format("{} from {} is too small to paint comfortably (area {:.3f}, width {:.3f} world units)", label,
-                                     shape.label, area, clearance));
+      warnings.push_back(
+          fmt::format("{} from {} is too small to paint comfortably (area {:.3f}, width {:.3f} world units)", label,
+                      shape.label, area, clearance));
     }
     asset.regions.push_back(std::move(region));
   }
 
   // A stroke of a mural's line group, kept as static line art in the stroke's colour and width.
   void AddStrokeArt(const SvgShape& shape, const Affine& toWorld, assets::CharacterAsset& asset) {
-    const TriangleMesh mesh = StrokeTriangles(FlattenWithinBounds(shape, toWorld, false), shape.strokeWidth * toWorld.MeanScale());
+    const TriangleMesh mesh =
+        StrokeTriangles(FlattenWithinBounds(shape, toWorld, false), shape.strokeWidth * toWorld.MeanScale());
     if (mesh.triangles.empty()) return;
     if (mesh.triangles.size() / 3 > kMaxTriangles) {
       Fail(fmt::format("{}: the stroke makes {} triangles; the importer takes at most {} (simplify it)", shape.label,
@@ -300,7 +313,8 @@ class Builder {
     asset.lineArt.push_back(std::move(art));
   }
 
-  void AddOutlines(const SvgShape& shape, const Affine& toWorld, assets::CharacterAsset& asset, std::vector<std::string>& warnings) {
+  void AddOutlines(const SvgShape& shape, const Affine& toWorld, assets::CharacterAsset& asset,
+                   std::vector<std::string>& warnings) {
     std::optional<engine::Vector2> camera;
     if (!shape.dataCamera.empty()) {
       NumberScanner scan(shape.dataCamera);
@@ -309,7 +323,9 @@ class Builder {
       scan.SkipSeparators();
       const auto y = x ? scan.Number() : std::nullopt;
       scan.SkipSpaces();
-      if (!x || !y || !scan.AtEnd()) Fail(fmt::format("{}: data-camera \"{}\" is not a point \"x y\"", shape.label, engine::Printable(shape.dataCamera)));
+      if (!x || !y || !scan.AtEnd())
+        Fail(fmt::format("{}: data-camera \"{}\" is not a point \"x y\"", shape.label,
+                         engine::Printable(shape.dataCamera)));
       // Written in the drawing's coordinates like the path itself.
       const Point p = toWorld.Apply({*x, *y});
       camera = engine::Vector2{static_cast<float>(p.x), static_cast<float>(p.y)};
@@ -386,7 +402,8 @@ ImportResult ImportSvgText(const std::string& text, const std::string& sourceNam
     // What the game would refuse to load is not written at all.
     if (const std::vector<std::string> faults = assets::CheckPlayable(asset, sourceName); !faults.empty()) {
       result.error = faults.front();
-      if (asset.outlines.empty() && !asset.isMural) result.error += "; import it with --mural to paint it without tracing";
+      if (asset.outlines.empty() && !asset.isMural)
+        result.error += "; import it with --mural to paint it without tracing";
       return result;
     }
     asset.sourceFile = sourceName;
@@ -422,7 +439,8 @@ ImportResult ImportSvgFile(const std::string& path, const std::string& outDir, c
   // a template and a link planted at either name is never followed.
   if (options.renderPicture) {
     std::string bytes;
-    if (!RenderPicture(text, result.asset->picture.width, result.asset->picture.height, options.pictureSize, &bytes, &error) ||
+    if (!RenderPicture(text, result.asset->picture.width, result.asset->picture.height, options.pictureSize, &bytes,
+                       &error) ||
         !WriteFileAtomically(png, bytes, &error)) {
       return fail(error);
     }
@@ -436,7 +454,8 @@ namespace {
 // The catalogue's display name of an imported page: its file name, with _ and - read as spaces.
 std::string DisplayName(const std::string& stem) {
   std::string name = stem;
-  std::replace_if(name.begin(), name.end(), [](char c) { return c == '_' || c == '-'; }, ' ');
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return c == '_' || c == '-'; }, ' ');
   return name;
 }
 
@@ -468,7 +487,8 @@ bool CopyShippedPens(const fs::path& from, const fs::path& to, std::string* erro
     for (const char* key : {"picture", "silhouette"}) {
       const auto it = pen.is_object() ? pen.find(key) : pen.end();
       if (it == pen.end() || !it->is_string() || !IsPlainFileName(it->get<std::string>())) {
-        *error = fmt::format("{}: a pen's \"{}\" is not the name of a file beside it", (from / "pens.json").string(), key);
+        *error =
+            fmt::format("{}: a pen's \"{}\" is not the name of a file beside it", (from / "pens.json").string(), key);
         return false;
       }
       std::string bytes;
@@ -485,8 +505,8 @@ bool CopyShippedPens(const fs::path& from, const fs::path& to, std::string* erro
 
 }  // namespace
 
-ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::string& outDir, const ImportOptions& options,
-                          std::ostream& out, std::ostream& err) {
+ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::string& outDir,
+                          const ImportOptions& options, std::ostream& out, std::ostream& err) {
   ImportSummary summary;
   std::vector<std::string> files;
   for (const std::string& input : inputs) {
@@ -516,8 +536,9 @@ ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::str
     if (files.size() > 1) err << fmt::format("[{}/{}] {}\n", i + 1, files.size(), file);
     const std::string stem = fs::path(file).stem().string();
     if (const auto first = imported.find(stem); first != imported.end()) {
-      err << fmt::format("error: {}: a page named \"{}\" was already imported from {}; both would make {}.prefab, so rename one\n",
-                         file, engine::Printable(stem), first->second, engine::Printable(stem));
+      err << fmt::format(
+          "error: {}: a page named \"{}\" was already imported from {}; both would make {}.prefab, so rename one\n",
+          file, engine::Printable(stem), first->second, engine::Printable(stem));
       ++summary.failed;
       continue;
     }

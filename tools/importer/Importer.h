@@ -14,10 +14,10 @@
 namespace importer {
 
 struct ImportOptions {
-  float worldSize = 4.0f;   // side of the box the drawing is scaled to fit
-  bool mural = false;       // single-colour regions, no outlines traced
+  float worldSize = 4.0f;  // side of the box the drawing is scaled to fit
+  bool mural = false;      // single-colour regions, no outlines traced
   bool renderPicture = true;
-  int pictureSize = 1024;   // pixels on the picture's longer side
+  int pictureSize = 1024;  // pixels on the picture's longer side
   // Folder imports: make the output folder one the game plays (`tracepaint --content DIR`): the
   // templates under Characters/ (Murals/ for murals), catalogue.json listing the characters in
   // import order, and the shipped pens (pens.json and its pictures, copied from `pensDir`).
@@ -51,7 +51,7 @@ struct ImportSummary {
 // summary line "imported N, failed M" goes to `out`, followed by how many regions were too thin
 // to paint and are drawn in their own colour, when there are any. A failed file does not stop the others; two
 // inputs with the same name (which would share one template) are refused after the first.
-ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::string& outDir, const ImportOptions& options,
-                          std::ostream& out, std::ostream& err);
+ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::string& outDir,
+                          const ImportOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace importer

@@ -16,9 +16,12 @@ Hsv ToHsv(const engine::Color& c) {
   const float d = hi - lo;
   float h = 0.0f;
   if (d > 0.0f) {
-    if (hi == c.r) h = 60.0f * std::fmod((c.g - c.b) / d, 6.0f);
-    else if (hi == c.g) h = 60.0f * ((c.b - c.r) / d + 2.0f);
-    else h = 60.0f * ((c.r - c.g) / d + 4.0f);
+    if (hi == c.r)
+      h = 60.0f * std::fmod((c.g - c.b) / d, 6.0f);
+    else if (hi == c.g)
+      h = 60.0f * ((c.b - c.r) / d + 2.0f);
+    else
+      h = 60.0f * ((c.r - c.g) / d + 4.0f);
   }
   if (h < 0.0f) h += 360.0f;
   return {h, hi > 0.0f ? d / hi : 0.0f, hi};
@@ -29,12 +32,18 @@ engine::Color FromHsv(Hsv c) {
   const float hp = std::fmod(c.h, 360.0f) / 60.0f;
   const float x = chroma * (1.0f - std::fabs(std::fmod(hp, 2.0f) - 1.0f));
   float r = 0, g = 0, b = 0;
-  if (hp < 1) r = chroma, g = x;
-  else if (hp < 2) r = x, g = chroma;
-  else if (hp < 3) g = chroma, b = x;
-  else if (hp < 4) g = x, b = chroma;
-  else if (hp < 5) r = x, b = chroma;
-  else r = chroma, b = x;
+  if (hp < 1)
+    r = chroma, g = x;
+  else if (hp < 2)
+    r = x, g = chroma;
+  else if (hp < 3)
+    g = chroma, b = x;
+  else if (hp < 4)
+    g = x, b = chroma;
+  else if (hp < 5)
+    r = x, b = chroma;
+  else
+    r = chroma, b = x;
   const float m = c.v - chroma;
   return {r + m, g + m, b + m, 1.0f};
 }

@@ -1,12 +1,12 @@
 #include "importer/PathData.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <numbers>
-
-#include <fmt/format.h>
 
 #include "importer/SvgNumbers.h"
 
@@ -27,8 +27,8 @@ PathSegment QuadAsCubic(Point from, Point q, Point end) {
 }
 
 // An elliptical arc from the endpoint form, as cubics of at most a quarter turn each.
-void AppendArc(std::vector<PathSegment>& out, Point from, double rx, double ry, double angleDeg, bool largeArc, bool sweep,
-               Point to) {
+void AppendArc(std::vector<PathSegment>& out, Point from, double rx, double ry, double angleDeg, bool largeArc,
+               bool sweep, Point to) {
   if (from.x == to.x && from.y == to.y) return;
   rx = std::fabs(rx);
   ry = std::fabs(ry);
@@ -65,10 +65,12 @@ void AppendArc(std::vector<PathSegment>& out, Point from, double rx, double ry, 
   const double step = delta / pieces;
   const double k = 4.0 / 3.0 * std::tan(step / 4.0);
   const auto onEllipse = [&](double t) {
-    return Point{cx + rx * std::cos(t) * cosPhi - ry * std::sin(t) * sinPhi, cy + rx * std::cos(t) * sinPhi + ry * std::sin(t) * cosPhi};
+    return Point{cx + rx * std::cos(t) * cosPhi - ry * std::sin(t) * sinPhi,
+                 cy + rx * std::cos(t) * sinPhi + ry * std::sin(t) * cosPhi};
   };
   const auto derivative = [&](double t) {
-    return Point{-rx * std::sin(t) * cosPhi - ry * std::cos(t) * sinPhi, -rx * std::sin(t) * sinPhi + ry * std::cos(t) * cosPhi};
+    return Point{-rx * std::sin(t) * cosPhi - ry * std::cos(t) * sinPhi,
+                 -rx * std::sin(t) * sinPhi + ry * std::cos(t) * cosPhi};
   };
   for (int i = 0; i < pieces; ++i) {
     const double t0 = theta1 + step * i, t1 = t0 + step;
@@ -80,12 +82,22 @@ void AppendArc(std::vector<PathSegment>& out, Point from, double rx, double ry, 
 
 int ArgumentCount(char command) {
   switch (std::tolower(static_cast<unsigned char>(command))) {
-    case 'm': case 'l': case 't': return 2;
-    case 'h': case 'v': return 1;
-    case 'c': return 6;
-    case 's': case 'q': return 4;
-    case 'a': return 7;
-    default: return 0;
+    case 'm':
+    case 'l':
+    case 't':
+      return 2;
+    case 'h':
+    case 'v':
+      return 1;
+    case 'c':
+      return 6;
+    case 's':
+    case 'q':
+      return 4;
+    case 'a':
+      return 7;
+    default:
+      return 0;
   }
 }
 
@@ -199,7 +211,8 @@ char DrawCommand(char command, const Arguments& a, Pen& pen, std::vector<Contour
       pen.current = to;
       break;
     }
-    default: break;
+    default:
+      break;
   }
   pen.previous = lower;
   if (lower != 'c' && lower != 's' && lower != 'q' && lower != 't') pen.lastControl = pen.current;
@@ -314,7 +327,8 @@ std::vector<Polyline> Flatten(const std::vector<Contour>& contours, const Affine
     for (const Point& p : points) {
       if (line.points.empty() || Distance(line.points.back(), p) > 1e-9) line.points.push_back(p);
     }
-    if (line.closed && line.points.size() > 1 && Distance(line.points.front(), line.points.back()) <= 1e-9) line.points.pop_back();
+    if (line.closed && line.points.size() > 1 && Distance(line.points.front(), line.points.back()) <= 1e-9)
+      line.points.pop_back();
     out.push_back(std::move(line));
   }
   return out;

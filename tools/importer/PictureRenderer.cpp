@@ -1,13 +1,12 @@
 #include "importer/PictureRenderer.h"
 
 #include <cairo.h>
+#include <fmt/format.h>
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
-
-#include <fmt/format.h>
 
 namespace importer {
 
@@ -23,7 +22,8 @@ bool RenderPicture(std::string_view svgText, double pageWidth, double pageHeight
       rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()), svgText.size(), &gerror),
       [](RsvgHandle* h) { g_object_unref(h); });
   if (!handle) {
-    const std::string what = fmt::format("the picture cannot be rendered ({})", gerror ? gerror->message : "unknown fault");
+    const std::string what =
+        fmt::format("the picture cannot be rendered ({})", gerror ? gerror->message : "unknown fault");
     if (gerror) g_error_free(gerror);
     return fail(what);
   }
@@ -35,7 +35,8 @@ bool RenderPicture(std::string_view svgText, double pageWidth, double pageHeight
   const std::unique_ptr<cairo_t, void (*)(cairo_t*)> cr(cairo_create(surface.get()), cairo_destroy);
   const RsvgRectangle viewport{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
   const auto renderFailed = [&] {
-    const std::string what = fmt::format("the picture cannot be rendered ({})", gerror ? gerror->message : "unknown fault");
+    const std::string what =
+        fmt::format("the picture cannot be rendered ({})", gerror ? gerror->message : "unknown fault");
     if (gerror) g_error_free(gerror);
     return fail(what);
   };

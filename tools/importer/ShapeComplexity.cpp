@@ -51,7 +51,9 @@ std::size_t CountCrossings(const std::vector<Polyline>& contours, std::size_t li
   const double cellW = std::max(maxX - minX, 1e-12) / side, cellH = std::max(maxY - minY, 1e-12) / side;
   const auto cellX = [&](double x) { return std::clamp(static_cast<int>((x - minX) / cellW), 0, side - 1); };
   const auto cellY = [&](double y) { return std::clamp(static_cast<int>((y - minY) / cellH), 0, side - 1); };
-  const auto cellOf = [&](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x); };
+  const auto cellOf = [&](int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x);
+  };
   std::vector<std::vector<std::uint32_t>> cells(cellOf(0, side));
   std::vector<std::size_t> path;
   std::size_t count = 0;

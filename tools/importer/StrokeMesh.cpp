@@ -52,8 +52,8 @@ TriangleMesh StrokeTriangles(const std::vector<Polyline>& lines, double width) {
     for (std::size_t i = 0; i < n; ++i) {
       const bool end = !line.closed && (i == 0 || i + 1 == n);
       const Point prev = line.points[(i + n - 1) % n], p = line.points[i], next = line.points[(i + 1) % n];
-      const double turn = std::fabs(std::remainder(std::atan2(next.y - p.y, next.x - p.x) - std::atan2(p.y - prev.y, p.x - prev.x),
-                                                   2.0 * std::numbers::pi));
+      const double turn = std::fabs(std::remainder(
+          std::atan2(next.y - p.y, next.x - p.x) - std::atan2(p.y - prev.y, p.x - prev.x), 2.0 * std::numbers::pi));
       if (end || n < 3 || turn > kCornerTurn) AddCap(mesh, p, half);
     }
   }

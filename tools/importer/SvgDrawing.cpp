@@ -1,18 +1,17 @@
 #include "importer/SvgDrawing.h"
 
-#include <pugixml.hpp>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <pugixml.hpp>
 
-#include <fmt/format.h>
-
+#include "engine/Printable.h"
 #include "importer/SvgColor.h"
 #include "importer/SvgNumbers.h"
-#include "engine/Printable.h"
 
 namespace importer {
 
@@ -52,8 +51,10 @@ class Reader {
         v = *n;
       }
       scan.SkipSpaces();
-      if (!scan.AtEnd()) Fail(fmt::format("{}: viewBox \"{}\" has more than four numbers", Label(root), engine::Printable(vb.value())));
-      if (box[2] <= 0 || box[3] <= 0) Fail(fmt::format("{}: viewBox \"{}\" has no area", Label(root), engine::Printable(vb.value())));
+      if (!scan.AtEnd())
+        Fail(fmt::format("{}: viewBox \"{}\" has more than four numbers", Label(root), engine::Printable(vb.value())));
+      if (box[2] <= 0 || box[3] <= 0)
+        Fail(fmt::format("{}: viewBox \"{}\" has no area", Label(root), engine::Printable(vb.value())));
       drawing_.viewBox = box;
     } else {
       const auto width = root.attribute("width"), height = root.attribute("height");
@@ -77,12 +78,14 @@ class Reader {
 
   std::size_t LineOf(const pugi::xml_node& node) const {
     const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, node.offset_debug()));
-    return 1 + static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text_.size())), '\n'));
+    return 1 + static_cast<std::size_t>(std::count(
+                   text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text_.size())), '\n'));
   }
 
   std::string Label(const pugi::xml_node& node) const {
     const auto id = node.attribute("id");
-    return id ? fmt::format("<{} id=\"{}\"> (line {})", engine::Printable(node.name()), engine::Printable(id.value()), LineOf(node))
+    return id ? fmt::format("<{} id=\"{}\"> (line {})", engine::Printable(node.name()), engine::Printable(id.value()),
+                            LineOf(node))
               : fmt::format("<{}> (line {})", node.name(), LineOf(node));
   }
 
@@ -116,13 +119,16 @@ class Reader {
     return s.substr(i);
   }
 
-  std::optional<engine::Color> Paint(const pugi::xml_node& node, const char* name, const std::string& value, const Inherited& state) const {
+  std::optional<engine::Color> Paint(const pugi::xml_node& node, const char* name, const std::string& value,
+                                     const Inherited& state) const {
     std::string text = Trimmed(value);
     // "url(#gradient) fallback": gradients are not read; the fallback colour stands in.
     if (text.starts_with("url(")) {
       const auto close = text.find(')');
       const std::string fallback = close == std::string::npos ? "" : Trimmed(text.substr(close + 1));
-      if (fallback.empty()) Fail(fmt::format("{}: {} \"{}\" is a paint server, which is not supported (give a plain colour)", Label(node), name, engine::Printable(value)));
+      if (fallback.empty())
+        Fail(fmt::format("{}: {} \"{}\" is a paint server, which is not supported (give a plain colour)", Label(node),
+                         name, engine::Printable(value)));
       text = fallback;
     }
     const auto paint = ParseSvgPaint(text, state.color);
@@ -150,13 +156,18 @@ class Reader {
         state.color = *c;
       }
     }
-    if (const auto v = Property(node, "fill"); v && Trimmed(*v) != "inherit") state.fill = Paint(node, "fill", *v, state);
-    if (const auto v = Property(node, "stroke"); v && Trimmed(*v) != "inherit") state.stroke = Paint(node, "stroke", *v, state);
+    if (const auto v = Property(node, "fill"); v && Trimmed(*v) != "inherit")
+      state.fill = Paint(node, "fill", *v, state);
+    if (const auto v = Property(node, "stroke"); v && Trimmed(*v) != "inherit")
+      state.stroke = Paint(node, "stroke", *v, state);
     if (const auto v = Property(node, "fill-rule")) {
       const std::string t = Trimmed(*v);
-      if (t == "evenodd") state.fillRule = FillRule::EvenOdd;
-      else if (t == "nonzero") state.fillRule = FillRule::NonZero;
-      else if (t != "inherit") Fail(fmt::format("{}: fill-rule \"{}\" is neither nonzero nor evenodd", Label(node), engine::Printable(*v)));
+      if (t == "evenodd")
+        state.fillRule = FillRule::EvenOdd;
+      else if (t == "nonzero")
+        state.fillRule = FillRule::NonZero;
+      else if (t != "inherit")
+        Fail(fmt::format("{}: fill-rule \"{}\" is neither nonzero nor evenodd", Label(node), engine::Printable(*v)));
     }
     if (const auto v = Property(node, "stroke-width"); v && Trimmed(*v) != "inherit") {
       std::string error;
@@ -166,8 +177,10 @@ class Reader {
     }
     if (const auto v = Property(node, "visibility")) {
       const std::string t = Trimmed(*v);
-      if (t == "hidden" || t == "collapse") state.visible = false;
-      else if (t == "visible") state.visible = true;
+      if (t == "hidden" || t == "collapse")
+        state.visible = false;
+      else if (t == "visible")
+        state.visible = true;
     }
     if (const auto t = node.attribute("transform")) {
       std::string error;
@@ -194,8 +207,9 @@ class Reader {
 
   void Element(const pugi::xml_node& node, const Inherited& parent) {
     const std::string name = LocalName(node);
-    static const char* const kNotDrawn[] = {"defs", "clipPath", "mask", "symbol", "marker", "pattern", "linearGradient",
-                                            "radialGradient", "title", "desc", "metadata", "style", "script", "filter", "namedview"};
+    static const char* const kNotDrawn[] = {"defs",     "clipPath",       "mask",           "symbol", "marker",
+                                            "pattern",  "linearGradient", "radialGradient", "title",  "desc",
+                                            "metadata", "style",          "script",         "filter", "namedview"};
     for (const char* skip : kNotDrawn) {
       if (name == skip) return;
     }
@@ -260,12 +274,14 @@ class Reader {
       if (rxAttr && !ryAttr) ry = rx;
       if (ryAttr && !rxAttr) rx = ry;
       if (w < 0 || h < 0 || rx < 0 || ry < 0) Fail(fmt::format("{}: a negative size", shape.label));
-      if (w > 0 && h > 0) shape.contours.push_back(RectContour(Length(node, "x", 0), Length(node, "y", 0), w, h, rx, ry));
+      if (w > 0 && h > 0)
+        shape.contours.push_back(RectContour(Length(node, "x", 0), Length(node, "y", 0), w, h, rx, ry));
     } else if (name == "circle" || name == "ellipse") {
       const double rx = Length(node, name == "circle" ? "r" : "rx", 0);
       const double ry = Length(node, name == "circle" ? "r" : "ry", 0);
       if (rx < 0 || ry < 0) Fail(fmt::format("{}: a negative radius", shape.label));
-      if (rx > 0 && ry > 0) shape.contours.push_back(EllipseContour(Length(node, "cx", 0), Length(node, "cy", 0), rx, ry));
+      if (rx > 0 && ry > 0)
+        shape.contours.push_back(EllipseContour(Length(node, "cx", 0), Length(node, "cy", 0), rx, ry));
     } else if (name == "line") {
       Contour c;
       c.start = {Length(node, "x1", 0), Length(node, "y1", 0)};
@@ -301,7 +317,8 @@ std::optional<SvgDrawing> ReadSvgDrawing(std::string_view text, std::string* err
   const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
   if (!parsed) {
     const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, parsed.offset));
-    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text.size())), '\n');
+    const auto line =
+        1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text.size())), '\n');
     if (error) *error = fmt::format("not XML ({} at line {})", parsed.description(), line);
     return std::nullopt;
   }

@@ -26,10 +26,10 @@ struct SvgShape {
   std::string label;  // names the element in messages: "<path id="ear"> (line 12)"
   std::string id;
   Layer layer = Layer::Other;
-  std::vector<Contour> contours;  // in the element's own coordinates
-  Affine transform;               // element coordinates to page coordinates
-  bool canFill = true;            // false for <line>, which SVG never fills
-  std::optional<engine::Color> fill;    // none: not filled
+  std::vector<Contour> contours;      // in the element's own coordinates
+  Affine transform;                   // element coordinates to page coordinates
+  bool canFill = true;                // false for <line>, which SVG never fills
+  std::optional<engine::Color> fill;  // none: not filled
   FillRule fillRule = FillRule::NonZero;
   std::optional<engine::Color> stroke;  // none: not stroked
   double strokeWidth = 1.0;             // element units

@@ -1,10 +1,11 @@
 #include "importer/SvgNumbers.h"
 
+#include <fmt/format.h>
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
 
-#include <fmt/format.h>
 #include "engine/Printable.h"
 
 namespace importer {
@@ -63,17 +64,20 @@ std::optional<double> NumberScanner::Number() {
   double v = 0.0;
   const auto [end, ec] = std::from_chars(text_.data() + from, text_.data() + i, v);
   const std::string_view spelled = text_.substr(start, i - start);
-  if (ec == std::errc::result_out_of_range || (ec == std::errc() && (!std::isfinite(v) || std::fabs(v) > kSvgNumberLimit))) {
+  if (ec == std::errc::result_out_of_range ||
+      (ec == std::errc() && (!std::isfinite(v) || std::fabs(v) > kSvgNumberLimit))) {
     return fail(fmt::format("has the number {} out of range (limit ±1e6)", spelled));
   }
-  if (ec != std::errc() || end != text_.data() + i) return fail(fmt::format("has the bad number \"{}\"", engine::Printable(spelled)));
+  if (ec != std::errc() || end != text_.data() + i)
+    return fail(fmt::format("has the bad number \"{}\"", engine::Printable(spelled)));
   pos_ = i;
   return v;
 }
 
 std::optional<bool> NumberScanner::Flag() {
   if (AtEnd() || (Peek() != '0' && Peek() != '1')) {
-    error_ = AtEnd() ? "ends where an arc flag is expected" : fmt::format("has '{}' at {} where an arc flag (0 or 1) is expected", Peek(), pos_);
+    error_ = AtEnd() ? "ends where an arc flag is expected"
+                     : fmt::format("has '{}' at {} where an arc flag (0 or 1) is expected", Peek(), pos_);
     return std::nullopt;
   }
   return Take() == '1';
@@ -90,7 +94,9 @@ std::optional<double> ParseLength(std::string_view text, std::string* error) {
   std::string rest(text.substr(scan.Position()));
   while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
   if (!rest.empty() && rest != "px") {
-    if (error) *error = fmt::format("\"{}\" has the unit \"{}\"; only plain numbers and px are read", engine::Printable(text), engine::Printable(rest));
+    if (error)
+      *error = fmt::format("\"{}\" has the unit \"{}\"; only plain numbers and px are read", engine::Printable(text),
+                           engine::Printable(rest));
     return std::nullopt;
   }
   return v;

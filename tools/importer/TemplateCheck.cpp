@@ -1,9 +1,9 @@
 #include "importer/TemplateCheck.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <filesystem>
-
-#include <fmt/format.h>
 
 namespace importer {
 

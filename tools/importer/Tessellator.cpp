@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <deque>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 namespace importer {
 
@@ -33,7 +33,7 @@ void GLAPIENTRY OnVertex(void* vertex, void* data) {
 // Registered only so GLU emits separate triangles instead of fans and strips.
 void GLAPIENTRY OnEdgeFlag(GLboolean, void*) {}
 
-void GLAPIENTRY OnCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data) {
+void GLAPIENTRY OnCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* data) {
   auto* context = static_cast<TessContext*>(data);
   const int index = static_cast<int>(context->vertices.size());
   context->vertices.push_back({{coords[0], coords[1], 0.0}, index});
@@ -60,7 +60,7 @@ bool TriangleMesh::Contains(Point p) const {
   for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
     const Point a = vertices[triangles[t]], b = vertices[triangles[t + 1]], c = vertices[triangles[t + 2]];
     const double d1 = Cross(a, b, p), d2 = Cross(b, c, p), d3 = Cross(c, a, p);
-    const bool hasNeg = d1 < 0 || d2 < 0 || d3 < 0, hasPos = d1 > 0 || d2 > 0 || d3 > 0;
+    const bool hasNeg = d1 < 0 || d2 < 0 || d3<0, hasPos = d1> 0 || d2 > 0 || d3 > 0;
     if (!(hasNeg && hasPos)) return true;
   }
   return false;
@@ -93,8 +93,10 @@ std::vector<std::pair<double, double>> Chords(const TriangleMesh& mesh, double a
   std::sort(spans.begin(), spans.end());
   std::vector<std::pair<double, double>> merged;
   for (const auto& s : spans) {
-    if (!merged.empty() && s.first <= merged.back().second + 1e-12) merged.back().second = std::max(merged.back().second, s.second);
-    else merged.push_back(s);
+    if (!merged.empty() && s.first <= merged.back().second + 1e-12)
+      merged.back().second = std::max(merged.back().second, s.second);
+    else
+      merged.push_back(s);
   }
   return merged;
 }
@@ -142,7 +144,8 @@ TriangleMesh Tessellate(const std::vector<Polyline>& contours, FillRule rule) {
   gluTessCallback(tess.get(), GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<Callback>(&OnEdgeFlag));
   gluTessCallback(tess.get(), GLU_TESS_COMBINE_DATA, reinterpret_cast<Callback>(&OnCombine));
   gluTessCallback(tess.get(), GLU_TESS_ERROR_DATA, reinterpret_cast<Callback>(&OnError));
-  gluTessProperty(tess.get(), GLU_TESS_WINDING_RULE, rule == FillRule::EvenOdd ? GLU_TESS_WINDING_ODD : GLU_TESS_WINDING_NONZERO);
+  gluTessProperty(tess.get(), GLU_TESS_WINDING_RULE,
+                  rule == FillRule::EvenOdd ? GLU_TESS_WINDING_ODD : GLU_TESS_WINDING_NONZERO);
   gluTessNormal(tess.get(), 0.0, 0.0, 1.0);
 
   gluTessBeginPolygon(tess.get(), &context);
@@ -170,7 +173,8 @@ TriangleMesh Tessellate(const std::vector<Polyline>& contours, FillRule rule) {
     mesh.triangles.push_back(it->second);
   }
   for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
-    if (Cross(mesh.vertices[mesh.triangles[t]], mesh.vertices[mesh.triangles[t + 1]], mesh.vertices[mesh.triangles[t + 2]]) < 0) {
+    if (Cross(mesh.vertices[mesh.triangles[t]], mesh.vertices[mesh.triangles[t + 1]],
+              mesh.vertices[mesh.triangles[t + 2]]) < 0) {
       std::swap(mesh.triangles[t + 1], mesh.triangles[t + 2]);
     }
   }

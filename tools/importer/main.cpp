@@ -2,7 +2,6 @@
 // finished templates.
 
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <string>
 #include <vector>
@@ -22,7 +21,8 @@ int main(int argc, char** argv) {
   app.add_option("--size", options.worldSize, "Side of the square, in world units, the drawing is scaled to fit")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
-  CLI::Option* mural = app.add_flag("--mural", options.mural, "Import as murals: single-colour regions, no outlines traced");
+  CLI::Option* mural =
+      app.add_flag("--mural", options.mural, "Import as murals: single-colour regions, no outlines traced");
   app.add_option("--picture-size", options.pictureSize, "Pixels on the longer side of the preview picture")
       ->capture_default_str()
       ->check(CLI::Range(16, 8192));
@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
   app.add_flag("--check", check, "Validate template files without writing anything");
   // A ready folder is a catalogue of characters; murals join a folder through its murals.json.
   app.add_flag("--ready", options.readyFolder,
-               "Make --out a folder the game plays: templates in Characters/, catalogue.json in import order, the shipped pens")
+               "Make --out a folder the game plays: templates in Characters/, catalogue.json in import order, the "
+               "shipped pens")
       ->excludes(mural);
   options.pensDir = TP_SHIPPED_CONTENT_DIR;
   app.add_option("--pens", options.pensDir, "With --ready: the folder whose pens.json and pen pictures are copied")

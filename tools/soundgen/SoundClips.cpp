@@ -123,15 +123,13 @@ Buffer MusicLoop(double seconds) {
     const double t0 = b * bar;
     for (int note : chords[b]) {
       const double hz = MidiToHz(note);
-      AddVoice(out, true, t0, bar + 0.6, [hz, bar](double t) {
-        return 0.07 * Swell(t, bar - 0.1, 0.45, 0.6) * Triangle(hz * t);
-      });
+      AddVoice(out, true, t0, bar + 0.6,
+               [hz, bar](double t) { return 0.07 * Swell(t, bar - 0.1, 0.45, 0.6) * Triangle(hz * t); });
     }
     const double bass = MidiToHz(chords[b][0] - 12);
     for (int beat : {0, 2}) {
-      AddVoice(out, true, t0 + beat * bar / 4.0, 1.3, [bass](double t) {
-        return 0.22 * Pluck(t, 1.1, 0.01, 0.45) * std::sin(kTau * bass * t);
-      });
+      AddVoice(out, true, t0 + beat * bar / 4.0, 1.3,
+               [bass](double t) { return 0.22 * Pluck(t, 1.1, 0.01, 0.45) * std::sin(kTau * bass * t); });
     }
     double at = t0;
     for (const Note& n : melody[static_cast<std::size_t>(b)]) {
@@ -177,7 +175,8 @@ Buffer Chime(double seconds, const std::vector<int>& notes, double spacing, doub
   Buffer out(Samples(seconds), 0.0f);
   for (std::size_t i = 0; i < notes.size(); ++i) {
     const double hz = MidiToHz(notes[i]);
-    AddVoice(out, false, static_cast<double>(i) * spacing, seconds, [hz, decay](double t) { return 0.3 * Bell(hz, t, decay); });
+    AddVoice(out, false, static_cast<double>(i) * spacing, seconds,
+             [hz, decay](double t) { return 0.3 * Bell(hz, t, decay); });
   }
   FadeEnds(out, 0.002, 0.08);
   Normalise(out);
@@ -187,7 +186,8 @@ Buffer Chime(double seconds, const std::vector<int>& notes, double spacing, doub
 Buffer TwoTone(double seconds, double firstHz, double secondHz, double decay) {
   Buffer out(Samples(seconds), 0.0f);
   AddVoice(out, false, 0.0, seconds, [=](double t) { return std::exp(-t / decay) * std::sin(kTau * firstHz * t); });
-  AddVoice(out, false, seconds * 0.4, seconds, [=](double t) { return std::exp(-t / decay) * std::sin(kTau * secondHz * t); });
+  AddVoice(out, false, seconds * 0.4, seconds,
+           [=](double t) { return std::exp(-t / decay) * std::sin(kTau * secondHz * t); });
   FadeEnds(out, 0.001, 0.015);
   Normalise(out);
   return out;
@@ -231,8 +231,14 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
       {"click_pick", [](double s) { return Blip(s, 1568.0, 1400.0, 0.016, 0.2); }},
       {"click_select", [](double s) { return TwoTone(s, 1046.5, 1318.5, 0.025); }},
       {"click_complete", [](double s) { return TwoTone(s, 1318.5, 1975.5, 0.05); }},
-      {"line_complete", [](double s) { return Chime(s, {79, 84}, 0.09, 0.22); }},
-      {"region_complete", [](double s) { return Chime(s, {72, 76, 79, 84}, 0.08, 0.3); }},
+      {"line_complete",
+       [](double s) {
+         return Chime(s, {79, 84}, 0.09, 0.22);
+       }},
+      {"region_complete",
+       [](double s) {
+         return Chime(s, {72, 76, 79, 84}, 0.08, 0.3);
+       }},
       {"pen_trace", [](double s) { return NoiseLoop(s, 1800.0, 5200.0, 12, 0.35, 11); }},
       {"pen_paint", [](double s) { return NoiseLoop(s, 180.0, 900.0, 4, 0.45, 23); }},
   };
@@ -243,9 +249,9 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
 
 const std::vector<ClipSpec>& Clips() {
   static const std::vector<ClipSpec> clips = {
-      {"music_loop", 20.0f, true},      {"click_complete", 0.18f, false}, {"click_pick", 0.08f, false},
-      {"line_complete", 0.7f, false},   {"region_complete", 1.0f, false}, {"click_button", 0.06f, false},
-      {"click_select", 0.1f, false},    {"pen_trace", 2.0f, true},        {"pen_paint", 2.0f, true},
+      {"music_loop", 20.0f, true},    {"click_complete", 0.18f, false}, {"click_pick", 0.08f, false},
+      {"line_complete", 0.7f, false}, {"region_complete", 1.0f, false}, {"click_button", 0.06f, false},
+      {"click_select", 0.1f, false},  {"pen_trace", 2.0f, true},        {"pen_paint", 2.0f, true},
   };
   return clips;
 }

@@ -12,9 +12,9 @@ namespace soundgen {
 inline constexpr int kSampleRate = 22050;
 
 struct ClipSpec {
-  std::string name;    // the clip name the game plays; the file is <name>.wav
-  float seconds;       // length
-  bool loops;          // played as a loop, so its end joins its start
+  std::string name;  // the clip name the game plays; the file is <name>.wav
+  float seconds;     // length
+  bool loops;        // played as a loop, so its end joins its start
 };
 
 // Every clip the game plays, in a fixed order.

@@ -9,8 +9,9 @@ namespace sdk::sim {
 
 namespace {
 // The ad revenue sources the Adjust SDK knows.
-constexpr std::array kSources = {"admob_sdk", "applovin_max_sdk", "ironsource_sdk", "admost_sdk", "unity_sdk",
-                                 "helium_chartboost_sdk", "publisher_sdk", "topon_sdk", "adx_sdk", "tradplus_sdk"};
+constexpr std::array kSources = {"admob_sdk", "applovin_max_sdk",      "ironsource_sdk", "admost_sdk",
+                                 "unity_sdk", "helium_chartboost_sdk", "publisher_sdk",  "topon_sdk",
+                                 "adx_sdk",   "tradplus_sdk"};
 }  // namespace
 
 void SimAdjust::TrackAdRevenue(const AdjustAdRevenue& r) {

@@ -15,7 +15,6 @@ class SimAdjust : public Adjust, public RuleCheckedService {
   ~SimAdjust() override { Stop(); }
   void TrackAdRevenue(const AdjustAdRevenue& revenue) override;
   void TrackThirdPartySharing(const AdjustThirdPartySharing& sharing) override;
-
 };
 
 }  // namespace sdk::sim

@@ -23,8 +23,8 @@ SimAnalyticsServices::~SimAnalyticsServices() {
   FirebaseApp::Install(nullptr);
   FirebaseAnalytics::Install(nullptr);
   GameAnalytics::Install(nullptr);
-  for (services::SimulatedService* s :
-       std::initializer_list<services::SimulatedService*>{appmetrica_.get(), adjust_.get(), firebase_.get(), gameanalytics_.get()})
+  for (services::SimulatedService* s : std::initializer_list<services::SimulatedService*>{
+           appmetrica_.get(), adjust_.get(), firebase_.get(), gameanalytics_.get()})
     s->Stop();
 }
 

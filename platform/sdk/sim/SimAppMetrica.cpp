@@ -31,7 +31,7 @@ void SimAppMetrica::ReportAdRevenue(const AppMetricaAdRevenue& r) {
 void SimAppMetrica::ReportError(const std::string& message, const std::string& exceptionType,
                                 const std::string& exceptionMessage) {
   RecordCall("reportError",
-                 {{"message", message}, {"exceptionType", exceptionType}, {"exceptionMessage", exceptionMessage}});
+             {{"message", message}, {"exceptionType", exceptionType}, {"exceptionMessage", exceptionMessage}});
   if (message.empty()) Violation("reportError", "the error message is empty");
 }
 

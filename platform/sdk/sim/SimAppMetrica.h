@@ -18,7 +18,6 @@ class SimAppMetrica : public AppMetrica, public RuleCheckedService {
   void ReportAdRevenue(const AppMetricaAdRevenue& revenue) override;
   void ReportError(const std::string& message, const std::string& exceptionType,
                    const std::string& exceptionMessage) override;
-
 };
 
 // True for three upper-case ASCII letters, the form of an ISO 4217 code.

@@ -36,8 +36,8 @@ std::string FirebaseNameProblem(const std::string& name) {
 void SimFirebase::CheckAndFixDependenciesAsync(Continuation then) {
   RecordCall("checkDependencies");
   const auto scripted = TakeScripted("checkDependencies");
-  double latency = DrawLatency("checkDependencies",
-                               behaviour().LatencyOf("dependency_check_ms", services::Latency::Fixed(0.2)));
+  double latency =
+      DrawLatency("checkDependencies", behaviour().LatencyOf("dependency_check_ms", services::Latency::Fixed(0.2)));
   std::string fault = behaviour().Text("dependency_fault", "");
   DependencyStatus status = DependencyStatusFromString(behaviour().Text("dependency_status", "Available"));
   if (scripted) {
@@ -48,8 +48,8 @@ void SimFirebase::CheckAndFixDependenciesAsync(Continuation then) {
       status = DependencyStatusFromString((*scripted)["status"].get<std::string>());
   }
   const DependencyTask task = fault.empty() ? DependencyTask::Completed(status) : DependencyTask::Faulted(fault);
-  nlohmann::ordered_json outcome = fault.empty() ? nlohmann::ordered_json{{"status", ToString(status)}}
-                                                 : nlohmann::ordered_json{{"fault", fault}};
+  nlohmann::ordered_json outcome =
+      fault.empty() ? nlohmann::ordered_json{{"status", ToString(status)}} : nlohmann::ordered_json{{"fault", fault}};
   Post(latency, "checkDependenciesCompleted", std::move(outcome), [then = std::move(then), task] {
     Continuations::Post([then, task] {
       if (then) then(task);
@@ -65,7 +65,8 @@ void SimFirebase::Check(const std::string& name, const std::vector<FirebaseParam
   if (parameters->size() > kMaxParameters)
     Violation("logEvent", name + " has " + std::to_string(parameters->size()) + " parameters, more than 25");
   for (const auto& p : *parameters) {
-    if (auto problem = FirebaseNameProblem(p.name); !problem.empty()) Violation("logEvent", "parameter name " + problem);
+    if (auto problem = FirebaseNameProblem(p.name); !problem.empty())
+      Violation("logEvent", "parameter name " + problem);
     if (const auto* s = std::get_if<std::string>(&p.value); s && s->size() > kMaxStringValue)
       Violation("logEvent", "parameter " + p.name + " has a value longer than 100 characters");
   }

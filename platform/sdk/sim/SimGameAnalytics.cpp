@@ -57,20 +57,18 @@ void SimGameAnalytics::NewDesignEvent(const std::string& eventId, std::optional<
 void SimGameAnalytics::NewAdEvent(GAAdAction action, GAAdType type, const std::string& adSdkName,
                                   const std::string& adPlacement) {
   RecordCall("ad", {{"adAction", ToString(action)},
-                        {"adType", ToString(type)},
-                        {"adSdkName", adSdkName},
-                        {"adPlacement", adPlacement}});
+                    {"adType", ToString(type)},
+                    {"adSdkName", adSdkName},
+                    {"adPlacement", adPlacement}});
   RequireInitialized("ad");
   if (adSdkName.empty()) Violation("ad", "the ad SDK name is empty");
 }
 
 void SimGameAnalytics::NewBusinessEvent(const std::string& currency, int amount, const std::string& itemType,
                                         const std::string& itemId, const std::string& cartType) {
-  RecordCall("business", {{"currency", currency},
-                              {"amount", amount},
-                              {"itemType", itemType},
-                              {"itemId", itemId},
-                              {"cartType", cartType}});
+  RecordCall(
+      "business",
+      {{"currency", currency}, {"amount", amount}, {"itemType", itemType}, {"itemId", itemId}, {"cartType", cartType}});
   RequireInitialized("business");
   if (currency.size() != 3) Violation("business", "the currency is not an ISO 4217 code: " + currency);
 }
@@ -78,10 +76,10 @@ void SimGameAnalytics::NewBusinessEvent(const std::string& currency, int amount,
 void SimGameAnalytics::NewResourceEvent(GAResourceFlowType flowType, const std::string& currency, float amount,
                                         const std::string& itemType, const std::string& itemId) {
   RecordCall("resource", {{"flowType", ToString(flowType)},
-                              {"currency", currency},
-                              {"amount", amount},
-                              {"itemType", itemType},
-                              {"itemId", itemId}});
+                          {"currency", currency},
+                          {"amount", amount},
+                          {"itemType", itemType},
+                          {"itemId", itemId}});
   RequireInitialized("resource");
   if (flowType == GAResourceFlowType::Undefined) Violation("resource", "the flow type is undefined");
 }

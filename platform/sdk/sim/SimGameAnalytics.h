@@ -21,8 +21,8 @@ class SimGameAnalytics : public GameAnalytics, public RuleCheckedService {
   void NewDesignEvent(const std::string& eventId, std::optional<float> value) override;
   void NewAdEvent(GAAdAction action, GAAdType type, const std::string& adSdkName,
                   const std::string& adPlacement) override;
-  void NewBusinessEvent(const std::string& currency, int amount, const std::string& itemType,
-                        const std::string& itemId, const std::string& cartType) override;
+  void NewBusinessEvent(const std::string& currency, int amount, const std::string& itemType, const std::string& itemId,
+                        const std::string& cartType) override;
   void NewResourceEvent(GAResourceFlowType flowType, const std::string& currency, float amount,
                         const std::string& itemType, const std::string& itemId) override;
   void NewErrorEvent(GAErrorSeverity severity, const std::string& message) override;
