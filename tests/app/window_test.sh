@@ -18,8 +18,21 @@ command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "skip:
 command -v import >/dev/null && command -v convert >/dev/null || { echo "skip: imagemagick missing"; exit 77; }
 
 # ---- First run: tracing and a palette pick by hand ------------------------------------------
+# What the three drivers share: waiting up to 10 s for the game's window (sets $win; stops the
+# program started as $pid when none appears).
+cat > "$work/lib.sh" <<'DRIVE'
+find_window() {
+  for _ in $(seq 1 100); do
+    win=$(xdotool search --name "Trace & Paint" 2>/dev/null | head -n1)
+    [ -n "$win" ] && return 0
+    sleep 0.1
+  done
+  echo "no window appeared"; kill "$pid"; exit 1
+}
+DRIVE
 cat > "$work/trace.sh" <<'DRIVE'
 #!/usr/bin/env bash
+. "$(dirname "$0")/lib.sh"
 set -u
 program="$1"; work="$2"
 report="$work/report.json"
@@ -27,12 +40,7 @@ field() { sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p" "$report" 2>/dev/null; }
 "$program" --window --no-network-check --reset --data-dir "$work/data" --screenshots "$work/shots" --exit-after 120 \
   --report "$report" >"$work/out.log" 2>&1 &
 pid=$!
-for _ in $(seq 1 100); do
-  win=$(xdotool search --name "Trace & Paint" 2>/dev/null | head -n1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "${win:-}" ] || { echo "no window appeared"; kill $pid; exit 1; }
+find_window
 eval "$(xdotool getwindowgeometry --shell "$win")"
 cx=$((WIDTH / 2)); cy=$((HEIGHT / 2))
 sleep 3
@@ -86,6 +94,7 @@ echo "tracing by hand passed"
 # the screenshot) and switches logging on, the sixth only counts.
 cat > "$work/toast.sh" <<'DRIVE'
 #!/usr/bin/env bash
+. "$(dirname "$0")/lib.sh"
 set -u
 program="$1"; work="$2"
 report="$work/toast-report.json"
@@ -93,12 +102,7 @@ field() { sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p" "$report" 2>/dev/null; }
 "$program" --window --no-network-check --reset --data-dir "$work/toast-data" --screenshots "$work/toast-shots" \
   --exit-after 60 --report "$report" >"$work/toast-out.log" 2>&1 &
 pid=$!
-for _ in $(seq 1 100); do
-  win=$(xdotool search --name "Trace & Paint" 2>/dev/null | head -n1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "${win:-}" ] || { echo "no window appeared"; kill $pid; exit 1; }
+find_window
 eval "$(xdotool getwindowgeometry --shell "$win")"
 x=$((WIDTH - 8)); y=$((HEIGHT - 8))
 sleep 1.5
@@ -141,6 +145,7 @@ echo "toast step passed"
 
 cat > "$work/walk.sh" <<'DRIVE'
 #!/usr/bin/env bash
+. "$(dirname "$0")/lib.sh"
 set -u
 program="$1"; work="$2"
 report="$work/walk.json"
@@ -187,12 +192,7 @@ mkdir -p "$work/walk"
 "$program" --window --no-network-check --autoplay-colouring --data-dir "$work/walk-data" --exit-after 280 \
   --report "$report" >"$work/walk.log" 2>&1 &
 pid=$!
-for _ in $(seq 1 100); do
-  win=$(xdotool search --name "Trace & Paint" 2>/dev/null | head -n1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "${win:-}" ] || { echo "no window appeared"; kill $pid; exit 1; }
+find_window
 ok=0
 {
   # The bot colours level 3 (about a minute in real time); the person takes over at its end.
