@@ -1,9 +1,6 @@
-// The ad SDK slots, the names of their enumerations and the screen record.
-#include <map>
-#include <mutex>
+// The ad SDK slots and the names of their enumerations.
 
 #include "sdk/AdMob.h"
-#include "sdk/AdScreen.h"
 #include "sdk/AppLovinMax.h"
 #include "sdk/ServiceSlot.h"
 
@@ -17,14 +14,6 @@ ServiceSlot<AdMob>& AdMobSlot() {
 ServiceSlot<AppLovinMax>& MaxSlot() {
   static ServiceSlot<AppLovinMax> slot;
   return slot;
-}
-struct Screen {
-  std::mutex mutex;
-  std::map<std::string, AdOnScreen> items;
-};
-Screen& TheScreen() {
-  static Screen screen;
-  return screen;
 }
 }  // namespace
 
@@ -120,37 +109,6 @@ const char* ToString(ConsentGeography g) {
       return "Other";
   }
   return "Unknown";
-}
-
-void AdScreen::Put(const std::string& key, const AdOnScreen& item) {
-  std::lock_guard lock(TheScreen().mutex);
-  TheScreen().items[key] = item;
-}
-void AdScreen::Remove(const std::string& key) {
-  std::lock_guard lock(TheScreen().mutex);
-  TheScreen().items.erase(key);
-}
-std::vector<AdOnScreen> AdScreen::Current() {
-  std::lock_guard lock(TheScreen().mutex);
-  std::vector<AdOnScreen> out;
-  for (const auto& [k, v] : TheScreen().items) out.push_back(v);
-  return out;
-}
-bool AdScreen::FullScreenShowing() {
-  std::lock_guard lock(TheScreen().mutex);
-  for (const auto& [k, v] : TheScreen().items)
-    if (v.fullScreen) return true;
-  return false;
-}
-int AdScreen::Visible(const std::string& network, const std::string& kind) {
-  std::lock_guard lock(TheScreen().mutex);
-  int n = 0;
-  for (const auto& [k, v] : TheScreen().items) n += v.network == network && v.kind == kind ? 1 : 0;
-  return n;
-}
-void AdScreen::Clear() {
-  std::lock_guard lock(TheScreen().mutex);
-  TheScreen().items.clear();
 }
 
 }  // namespace sdk

@@ -98,7 +98,11 @@ class SimAdMob::BannerView : public AdMobBannerView, public std::enable_shared_f
       AdScreen::Remove(Key());
       return;
     }
-    AdScreen::Put(Key(), {"admob", "banner", unit_, position_.load(), collapsible_.load(), false});
+    AdScreen::Put(Key(), {.network = "admob",
+                          .kind = "banner",
+                          .adUnit = unit_,
+                          .position = position_.load(),
+                          .collapsible = collapsible_.load()});
   }
 
  private:
@@ -179,7 +183,7 @@ void SimAdMob::ShowAd(const std::shared_ptr<FullScreenAd>& ad, std::function<voi
     return;
   }
   const std::string key = "admob/fullscreen/" + std::to_string(ad->id());
-  AdScreen::Put(key, {"admob", name, ad->adUnit(), 0, false, true});
+  AdScreen::Put(key, {.network = "admob", .kind = name, .adUnit = ad->adUnit(), .fullScreen = true});
   const auto micros = static_cast<std::int64_t>(Format(name).Number("revenue_micros", 12000.0, 0.0, 1e12));
   const std::string currency = Format(name).Text("currency", "USD");
   Post(0.0, "opened", id, [ad] {

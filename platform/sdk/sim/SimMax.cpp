@@ -178,8 +178,10 @@ void SimMax::RefreshCycle(Key key, std::uint64_t generation) {
 
 void SimMax::PublishLocked(const Key& key, const View& view) {
   if (view.shown && view.loaded)
-    AdScreen::Put(ScreenKey(key.first, key.second),
-                  {"max", ToString(key.first), key.second, static_cast<int>(view.position), false, false});
+    AdScreen::Put(ScreenKey(key.first, key.second), {.network = "max",
+                                                     .kind = ToString(key.first),
+                                                     .adUnit = key.second,
+                                                     .position = static_cast<int>(view.position)});
   else
     AdScreen::Remove(ScreenKey(key.first, key.second));
 }
@@ -290,7 +292,7 @@ void SimMax::ShowAd(MaxAdKind kind, const std::string& unit) {
     return;
   }
   const std::string key = ScreenKey(kind, unit);
-  AdScreen::Put(key, {"max", format, unit, 0, false, true});
+  AdScreen::Put(key, {.network = "max", .kind = format, .adUnit = unit, .fullScreen = true});
   Post(0.0, "displayed", id, [this, kind, unit, info] { Fire(MaxEvent::Displayed, kind, {unit, info, {}}); });
   Post(0.0, "revenuePaid",
        {{"format", format}, {"adUnit", unit}, {"revenue", info.Revenue}, {"network", info.NetworkName}},
