@@ -48,6 +48,8 @@ struct GameConfig {
   std::string feedbackAddress = "feedback@larchway.example";
   std::string checkAddress = "https://www.google.com/generate_204";  // the connectivity watch's page
   std::string privacyPolicyAddress = "https://larchway.example/privacy";
+  // The developer's ad test panel in the gameplay scene, and the ads on test units.
+  bool testAds = false;
 };
 
 // The configuration the builders read.

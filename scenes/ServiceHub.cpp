@@ -40,6 +40,7 @@ AdsManager& BuildAdsManager(engine::GameObject& hubRoot) {
   ads.BannerPos = sdk::MaxPosition::BottomCenter;
   ads.MrecPos = sdk::MaxPosition::Centered;
   ads.PrivacyPolicy = Config().privacyPolicyAddress;
+  ads.TestAds = Config().testAds;
   return ads;
 }
 
