@@ -51,8 +51,9 @@ void BuildAdTestPanel(Transform& canvas, Transform& overlay) {
   tests.RewardCounter = &ui::MakeText(names::kRewardCounter, panel.transform(), {0.5f, 0.5f}, {0.0f, 440.0f},
                                       {900.0f, 70.0f}, "Reward Count : 0", 44.0f);
   for (std::size_t i = 0; i < std::size(kOperations); ++i) {
-    const float x = i % 2 == 0 ? -235.0f : 235.0f;
-    const float y = 300.0f - 165.0f * static_cast<float>(i / 2);
+    const std::size_t column = i % 2, row = i / 2;
+    const float x = column == 0 ? -235.0f : 235.0f;
+    const float y = 300.0f - 165.0f * static_cast<float>(row);
     ui::MakeButton(kOperations[i].label, panel.transform(), {0.5f, 0.5f}, {x, y}, {440.0f, 150.0f}, palette::kAccent,
                    kOperations[i].label, Call(tests, kOperations[i].handler));
   }
