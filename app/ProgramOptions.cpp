@@ -34,6 +34,8 @@ void AddRunOptions(CLI::App& cli, ProgramOptions& opt) {
                  "Simulated seconds a level may take before it is marked stuck and skipped")
       ->check(CLI::Range(0.1f, 3600.0f));
   cli.add_flag("--murals", opt.murals, "After the levels, the bot paints every mural of the gallery");
+  cli.add_flag("--test-ads", opt.testAds,
+               "Developer: an ad test panel in the gameplay scene (tab under the top bar), ads on test units");
   cli.add_option("--screenshots", opt.screenshots, "Directory for screenshots (PNG)");
 }
 

@@ -32,6 +32,7 @@ struct ProgramOptions {
   bool autoplayColouring = false;
   bool murals = false;
   bool trace = false;
+  bool testAds = false;  // the ad test panel, and the ads on test units
   // The connectivity watch in the window: "auto" probes the check address once and watches only
   // when it answers, "on" always watches, "off" never does.
   std::string networkCheck = "auto";

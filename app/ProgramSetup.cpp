@@ -119,6 +119,7 @@ InstalledRemoteConfig::~InstalledRemoteConfig() { sdk::RemoteConfig::Install(nul
 
 bool SetUpContent(const ProgramOptions& opt, const startup::GameSettings& settings, scenes::GameConfig& config) {
   scenes::ApplyGameSettings(settings, config);
+  config.testAds = opt.testAds;
   scenes::InstallCharacterTemplates();
   std::string contentError;
   if (opt.contentDir.empty() || !std::filesystem::is_directory(opt.contentDir)) {

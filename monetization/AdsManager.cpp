@@ -41,21 +41,25 @@ float RealClock() { return engine::Time::unscaledTime(); }
 
 const AdsRemoteSettings& AdsManager::RemoteSettings() {
   if (m_Remote) return *m_Remote;
-  auto useDefaults = [] {
-    m_Remote = Instance ? Instance->DefaultAdsSettings : AdsRemoteSettings{};
-    prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, m_Remote->ToJson());
-    prefs::PlayerPrefs::Save();
-  };
-  if (prefs::PlayerPrefs::HasKey(PrefKeys::Remote_AdSettings)) {
+  const bool stored = prefs::PlayerPrefs::HasKey(PrefKeys::Remote_AdSettings);
+  if (stored) {
     std::string error;
     m_Remote = AdsRemoteSettings::FromJson(prefs::PlayerPrefs::GetString(PrefKeys::Remote_AdSettings), &error);
-    if (!m_Remote) {
-      // A stored text that does not read would otherwise fail every launch: start again from the defaults.
-      engine::Log::PlatformError("stored \"Remote_AdSettings\" replaced by the defaults: " + error);
-      useDefaults();
-    }
-  } else {
-    useDefaults();
+    // A stored text that does not read would otherwise fail every launch: start again from the defaults.
+    if (!m_Remote)
+      engine::Log::PlatformError("stored \"Remote_AdSettings\" does not read, the defaults apply: " + error);
+  }
+  if (!m_Remote && !Instance) {
+    // No manager yet (or any more) to give its defaults: the record's serve this read, and nothing
+    // is kept or stored, so the manager's own defaults still apply once it is there.
+    static const AdsRemoteSettings recordDefaults;
+    engine::Log::Info("Local AdSettings : " + recordDefaults.ToJson());
+    return recordDefaults;
+  }
+  if (!m_Remote) {
+    m_Remote = Instance->DefaultAdsSettings;
+    prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, m_Remote->ToJson());
+    prefs::PlayerPrefs::Save();
   }
   engine::Log::Info("Local AdSettings : " + m_Remote->ToJson());
   return *m_Remote;

@@ -39,7 +39,8 @@ class AdsManager : public engine::Component {
 
   // The ad settings in force. The first read takes the stored "Remote_AdSettings" text; with none
   // stored (or one that does not read, which is then replaced) it takes the live manager's
-  // DefaultAdsSettings and stores and saves their text at once. Logs "Local AdSettings : ".
+  // DefaultAdsSettings and stores and saves their text at once. With no live manager it answers
+  // the record's defaults and keeps and stores nothing. Logs "Local AdSettings : ".
   static const AdsRemoteSettings& RemoteSettings();
   // Adopts settings received from remote configuration: kept for this run and stored (saved with
   // the frame, not at once), so the next launch starts with them. Logs "Cloud AdSettings : ".

@@ -1,12 +1,16 @@
 #pragma once
-// The ads layer's process-wide values back to their start (AdsManager::ResetStatics owns the
-// list). The dispatcher's queue is not cleared: SDK threads may still hold it, and the frame
-// drains it.
+// The ads layer's process-wide values back to their start: the manager's (AdsManager::ResetStatics
+// owns that list) and the app-open cancellation's flag. The dispatcher's queue is not cleared: SDK
+// threads may still hold it, and the frame drains it.
 
 #include "monetization/AdsManager.h"
+#include "monetization/AvoidAppOpen.h"
 
 namespace monetization {
 
-inline void ResetStatics() { AdsManager::ResetStatics(); }
+inline void ResetStatics() {
+  AdsManager::ResetStatics();
+  AvoidAppOpen::ResetStatics();
+}
 
 }  // namespace monetization

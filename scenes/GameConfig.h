@@ -51,6 +51,8 @@ struct GameConfig {
   std::string privacyPolicyAddress = "https://larchway.example/privacy";
   // When the no-internet popup checks the device's reachability on its own.
   InternetPanelManager::PopupStatus internetPopup = InternetPanelManager::PopupStatus::OnSceneChange;
+  // The developer's ad test panel in the gameplay scene, and the ads on test units.
+  bool testAds = false;
 };
 
 // The configuration the builders read.

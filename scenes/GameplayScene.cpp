@@ -22,11 +22,15 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
+#include "monetization/AvoidAppOpen.h"
+#include "monetization/ConsentSettings.h"
+#include "monetization/PrivacyPolicyBtn.h"
 #include "paint/SphereBrush.h"
 #include "presentation/TweenWidgets.h"
 #include "progression/LevelManager.h"
 #include "progression/PenCollection.h"
 #include "progression/RateUs.h"
+#include "scenes/AdTestPanel.h"
 #include "scenes/GameConfig.h"
 #include "scenes/ObjectNames.h"
 #include "scenes/ScenePieces.h"
@@ -321,7 +325,24 @@ void BuildRatingPanel(Transform& overlay, LevelManager& level) {
   level.rateUsPanel = &ratePanel;
 }
 
-// Settings panel: the music, sound and haptics toggles.
+// The settings panel's privacy corner, under the toggles: the privacy policy for everyone, and
+// the privacy settings (the consent flow again) for players in the GDPR region only. Quieter than
+// the toggles; the consent component sits on the panel, so it decides its button when the panel
+// first opens.
+void BuildPrivacyButtons(GameObject& settingsPanel) {
+  const Color quiet{0.55f, 0.55f, 0.65f, 1.0f};
+  Button& policy = ui::MakeButton(names::kPrivacyPolicyButton, settingsPanel.transform(), {0.5f, 0.5f}, {0.0f, -160.0f},
+                                  {420.0f, 150.0f}, quiet, "Privacy policy", nullptr);
+  auto& visit = policy.gameObject().AddComponent<PrivacyPolicyBtn>();
+  policy.onClick.Add(Call(visit, &PrivacyPolicyBtn::VisitWebsite));
+  Button& privacy = ui::MakeButton(names::kPrivacySettingsButton, settingsPanel.transform(), {0.5f, 0.5f},
+                                   {0.0f, -360.0f}, {420.0f, 150.0f}, quiet, "Privacy settings", nullptr);
+  auto& consent = settingsPanel.AddComponent<ConsentSettings>();
+  consent.SettingsBtn = &privacy.gameObject();
+  privacy.onClick.Add(Call(consent, &ConsentSettings::OpenSettings));
+}
+
+// Settings panel: the music, sound and haptics toggles, then the privacy corner.
 void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
   GameObject& settingsPanel = ui::MakePanel("SettingPanel", overlay, kShade, false);
   const std::pair<const char*, SettingButtonType> toggles[] = {{"Music", SettingButtonType::music_btn},
@@ -329,7 +350,7 @@ void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
                                                                {"Haptics", SettingButtonType::haptics_btn}};
   for (int i = 0; i < 3; ++i) {
     Button& b = ui::MakeButton(toggles[i].first, settingsPanel.transform(), {0.5f, 0.5f},
-                               {0.0f, 250.0f - 200.0f * static_cast<float>(i)}, {420.0f, 150.0f}, kAccent,
+                               {0.0f, 460.0f - 200.0f * static_cast<float>(i)}, {420.0f, 150.0f}, kAccent,
                                toggles[i].first, nullptr);
     auto& toggle = b.gameObject().AddComponent<SettingsButtonScript>();
     toggle.btnIcon = b.gameObject().GetComponent<Image>();
@@ -337,7 +358,8 @@ void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
     toggle.settingPanel = &settingsPanel;
     b.onClick.Add(Call(toggle, &SettingsButtonScript::OnButtonClickResponse));
   }
-  ui::MakeButton("Close", settingsPanel.transform(), {0.5f, 0.5f}, {0.0f, -420.0f}, {360.0f, 130.0f}, kAccent, "Close",
+  BuildPrivacyButtons(settingsPanel);
+  ui::MakeButton("Close", settingsPanel.transform(), {0.5f, 0.5f}, {0.0f, -580.0f}, {360.0f, 130.0f}, kAccent, "Close",
                  Call(level, &LevelManager::CloseSettingPanel));
   level.settingPanel = &settingsPanel;
 }
@@ -387,6 +409,9 @@ void BuildGameplayScene(Scene&) {
   BuildRatingPanel(overlay, level);
   BuildSettingsPanel(overlay, level);
   BuildHints(canvas);
+  if (config.testAds) BuildAdTestPanel(canvas, overlay);
+  // The player's first touches here mean play has begun: an app-open ad that loads later waits.
+  GameObject::Create("AvoidAppOpen").AddComponent<AvoidAppOpen>();
 }
 
 }  // namespace scenes

@@ -15,6 +15,13 @@ inline constexpr const char* kPenButton = "PenButton";
 inline constexpr const char* kGalleryButton = "GalleryButton";
 // The completion screen's button on to the pen progress panel.
 inline constexpr const char* kNextButton = "NextButton";
+// The settings panel's privacy corner.
+inline constexpr const char* kPrivacyPolicyButton = "PrivacyPolicyButton";
+inline constexpr const char* kPrivacySettingsButton = "PrivacySettingsButton";
+// The ad test panel (--test-ads): the tab that opens it, the panel and its reward count.
+inline constexpr const char* kAdTestTab = "AdTestTab";
+inline constexpr const char* kAdTestPanel = "AdTestPanel";
+inline constexpr const char* kRewardCounter = "RewardCounter";
 // The mural gallery.
 inline constexpr const char* kMuralGalleryClose = "MuralGalleryClose";
 // A finished mural's buttons, and the way back to the levels.

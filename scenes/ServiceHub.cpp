@@ -46,6 +46,7 @@ AdsManager& BuildAdsManager(engine::GameObject& hubRoot) {
   popup.Visibility = Config().internetPopup;
   popup.resourcePath = kInternetPanelPath;
   ads.InternetPanel = &popup;
+  ads.TestAds = Config().testAds;
   return ads;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/Random.h"
 #include "haptics/Haptics.h"
 #include "monetization/AdsManager.h"
+#include "monetization/AvoidAppOpen.h"
 #include "paint/PaintableMesh.h"
 #include "prefs/PlayerPrefs.h"
 #include "prefs/PreferenceStore.h"
@@ -104,6 +105,7 @@ TEST_F(ProcessStateTest, GameStaticsReturnToTheirStart) {
   FPSDisplay::Instance = &hub.AddComponent<FPSDisplay>();
   FPSDisplay::drawLabel = [](const engine::Rect&, const std::string&, const presentation::GUIStyle&) {};
   AdsManager::Instance = &hub.AddComponent<AdsManager>();
+  AvoidAppOpen::flag = false;
   SwipePad::Pressed = true;
   SwipePad::Output = {1.0f, 2.0f};
   CalculatorHit::timerOffset = 3.0f;
@@ -129,6 +131,7 @@ TEST_F(ProcessStateTest, GameStaticsReturnToTheirStart) {
   EXPECT_FALSE(FPSDisplay::Instance);
   EXPECT_FALSE(FPSDisplay::drawLabel);
   EXPECT_FALSE(AdsManager::Instance);
+  EXPECT_TRUE(AvoidAppOpen::flag);
   EXPECT_FALSE(SwipePad::Pressed);
   EXPECT_EQ(SwipePad::Output.x, 0.0f);
   EXPECT_EQ(SwipePad::Output.y, 0.0f);

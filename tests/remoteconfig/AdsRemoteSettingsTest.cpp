@@ -50,10 +50,44 @@ TEST_F(RemoteSettingsTest, AStoredTextIsUsedAndAPoisonedOneIsReplaced) {
   prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, R"({"NextInterstitialDelay":25})");
   EXPECT_EQ(AdsManager::RemoteSettings().NextInterstitialDelay, 25);
   ForgetAdSettings();
+  engine::GameObject::Create("AdsManager").AddComponent<AdsManager>();
   prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, "not json");
   EXPECT_EQ(AdsManager::RemoteSettings(), AdsRemoteSettings{});
   EXPECT_EQ(store_->GetString(PrefKeys::Remote_AdSettings), kDefaults);
   EXPECT_TRUE(log_.Has(std::string("Local AdSettings : ") + kDefaults));
+}
+
+// Before the manager exists (or after it is gone) a read answers the record's defaults and keeps
+// and stores nothing: the manager's own defaults win on the first read it is there for.
+TEST_F(RemoteSettingsTest, WithNoLiveManagerTheRecordDefaultsServeAndNothingIsStored) {
+  struct Case {
+    const char* name;
+    const char* stored;  // nullptr: nothing stored
+  };
+  for (const Case c : {Case{"nothing stored", nullptr}, Case{"an unreadable text", "not json"}}) {
+    SCOPED_TRACE(c.name);
+    prefs::PlayerPrefs::DeleteKey(PrefKeys::Remote_AdSettings);
+    if (c.stored) prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, c.stored);
+    store_->Save();
+    ForgetAdSettings();
+    ASSERT_FALSE(AdsManager::Instance);
+    EXPECT_EQ(AdsManager::RemoteSettings(), AdsRemoteSettings{});
+    EXPECT_EQ(AdsManager::RemoteSettings(), AdsRemoteSettings{});
+    EXPECT_EQ(prefs::PlayerPrefs::HasKey(PrefKeys::Remote_AdSettings), c.stored != nullptr);
+    if (c.stored) {
+      EXPECT_EQ(store_->GetString(PrefKeys::Remote_AdSettings), c.stored);
+    }
+    EXPECT_FALSE(store_->IsDirty());
+
+    engine::GameObject& go = engine::GameObject::Create("AdsManager");
+    AdsManager& ads = go.AddComponent<AdsManager>();
+    ads.DefaultAdsSettings.NextInterstitialDelay = 4;
+    EXPECT_EQ(AdsManager::RemoteSettings().NextInterstitialDelay, 4);
+    EXPECT_EQ(store_->GetString(PrefKeys::Remote_AdSettings), ads.DefaultAdsSettings.ToJson());
+    go.SetActive(false);  // gone before its first frame: it starts no services
+    engine::Destroy(go);
+    engine_->RunFrames(1);
+  }
 }
 
 TEST_F(RemoteSettingsTest, SettingAdoptsStoresWithoutSavingAndLogs) {

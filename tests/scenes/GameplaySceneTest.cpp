@@ -17,6 +17,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Renderers.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "monetization/AdsManager.h"
 #include "progression/LevelManager.h"
 #include "progression/PenCollection.h"
@@ -174,6 +175,46 @@ TEST_F(GameplaySceneTest, TheLoadingCoverTakesTapsWhileItHidesASwitchAndLetsThem
   engine::GameObject& nextPanel = *Level()->penSelectionPanel;
   Tap(*engine::GameObject::Find(scenes::names::kPenButton));
   EXPECT_TRUE(nextPanel.activeSelf());
+}
+
+// The settings panel's privacy corner: the policy page opens (and holds the next app-open ad off);
+// the privacy-settings button shows only to players in the GDPR region. The app-open guard is in
+// the scene; the ad test panel is not, without --test-ads.
+TEST_F(GameplaySceneTest, TheSettingsPanelHasThePrivacyCornerAndTheSceneTheAppOpenGuard) {
+  StartLevel();
+  EXPECT_TRUE(engine::GameObject::Find("AvoidAppOpen"));
+  EXPECT_FALSE(engine::GameObject::Find(scenes::names::kAdTestTab));
+  EXPECT_FALSE(Ads().TestAds);
+  Tap(*engine::GameObject::Find("SettingsButton"));
+  engine::GameObject* privacy = engine::GameObject::Find(scenes::names::kPrivacySettingsButton);
+  EXPECT_FALSE(privacy && privacy->activeInHierarchy()) << "the simulated region is not the GDPR region";
+  const std::size_t opened = E().app().openedUrls.size();
+  Tap(*engine::GameObject::Find(scenes::names::kPrivacyPolicyButton));
+  ASSERT_EQ(E().app().openedUrls.size(), opened + 1);
+  EXPECT_EQ(E().app().openedUrls.back(), scenes::Config().privacyPolicyAddress);
+  EXPECT_GT(Ads().AppOpenTimer(), engine::Time::time());
+}
+
+// With --test-ads the ads run on test units and a tab under the top bar opens the test panel,
+// whose rewarded video counts on its label.
+TEST_F(GameplaySceneTest, TheAdTestPanelOpensFromItsTabAndCountsRewards) {
+  scenes::Config().testAds = true;
+  StartLevel();
+  EXPECT_TRUE(Ads().TestAds);
+  engine::GameObject* panel = engine::GameObject::Find(scenes::names::kAdTestPanel);
+  ASSERT_FALSE(panel);  // closed: inactive objects are not found
+  Tap(*engine::GameObject::Find(scenes::names::kAdTestTab));
+  panel = engine::GameObject::Find(scenes::names::kAdTestPanel);
+  ASSERT_TRUE(panel);
+  Frames(240);  // past the rewarded debounce
+  Tap(*engine::GameObject::Find("Rewarded"));
+  EXPECT_TRUE(E().RunUntil(
+      [] {
+        return engine::GameObject::Find(scenes::names::kRewardCounter)->GetComponent<engine::Text>()->text ==
+               "Reward Count : 1";
+      },
+      10.0f, kStep));
+  scenes::Config().testAds = false;
 }
 
 }  // namespace
