@@ -65,5 +65,5 @@ int main(int argc, char** argv) {
 
   PlaySession session(e, backend, opt, windowed);
   if (windowed) return RunWindow(session, config);
-  return RunHeadless(session, config, analyticsServices);
+  return RunHeadless(session, config, analyticsServices, adServices);
 }

@@ -275,6 +275,9 @@ TEST_F(Viewing, InstantShowsPayAndCloseAtOnceWithOneRewardEach) {
         seen.push_back(op);
     }
     EXPECT_EQ(seen, c.order);
+    EXPECT_EQ((c.network == std::string("max") ? static_cast<sdk::sim::SimAdNetwork&>(MaxSim()) : AdMobSim())
+                  .Shown("rewarded"),
+              2);
     Quit();
   }
 }
