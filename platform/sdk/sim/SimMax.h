@@ -90,6 +90,8 @@ class SimMax : public AppLovinMax, public SimAdNetwork, public std::enable_share
   // `done` runs on the worker once the purposes are stored, with the flow's error if it failed.
   void RunConsentFlow(std::function<void(std::optional<CmpError>)> done);
   void AskViewerForConsent(std::function<void(std::optional<CmpError>)> done);
+  void CompleteViewerConsent(const std::map<int, bool>& granted,
+                             const std::function<void(std::optional<CmpError>)>& done);
   void PostInitialized(double latency);
   void RefreshCycle(Key key, std::uint64_t generation);
   void PublishLocked(const Key& key, const View& view);
