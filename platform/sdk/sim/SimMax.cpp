@@ -134,6 +134,20 @@ void SimMax::RunConsentFlow(std::function<void(std::optional<CmpError>)> done) {
 // The form asks about every purpose. The answer may come from any thread (the window, the bot):
 // the flow completes on the worker.
 void SimMax::AskViewerForConsent(std::function<void(std::optional<CmpError>)> done) {
+  // One form at a time: a second flow while one waits (the privacy button during the flow at
+  // start) fails, rather than taking the screen's only form and leaving the first unanswered.
+  bool waiting = false;
+  {
+    std::lock_guard lock(mutex_);
+    waiting = consentFormUp_;
+    consentFormUp_ = true;
+  }
+  if (waiting) {
+    Post(0.0, "consentFlowCompleted", {{"result", "error"}}, [done = std::move(done)] {
+      done(CmpError{"A consent flow is already showing.", ""});
+    });
+    return;
+  }
   ConsentFormOnScreen form;
   for (int p = 1; p <= static_cast<int>(kConsentPurposes); ++p) form.purposes.push_back(p);
   RecordNote("consentFormShown", {{"purposes", form.purposes}});
@@ -156,6 +170,7 @@ void SimMax::CompleteViewerConsent(const std::map<int, bool>& granted,
     {
       std::lock_guard lock(mutex_);
       purposes_ = purposes;
+      consentFormUp_ = false;
     }
     done(std::nullopt);
   });
