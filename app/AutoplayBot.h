@@ -5,10 +5,13 @@
 // colour, drags through the swipe pad to steer the pen over what is still unpainted until the
 // complete button shows, presses it, and goes through the completion, pen-progress and rating
 // screens to the next level. In the mural scene it paints each region and leaves through the
-// finished mural's next button.
+// finished mural's next button. A full-screen ad is closed as soon as its close control is up,
+// and the consent form answered with everything granted. Its finger keeps off the banner and MREC
+// views on screen (app/AdAreas.h), as a player's would.
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +20,7 @@
 #include "app/PaintPathPlanner.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/RectTransform.h"
 #include "engine/Vector.h"
 
 class Character;
@@ -60,6 +64,8 @@ class AutoplayBot {
   int levelsCompleted() const { return levelsCompleted_; }
   // Murals finished (their next button reached).
   int muralsCompleted() const { return muralsCompleted_; }
+  // Full-screen ads the bot closed with their close control.
+  int adsClosed() const { return adsClosed_; }
 
  private:
   // What the bot looks at in a frame: the level being played, its UI and its character.
@@ -110,6 +116,8 @@ class AutoplayBot {
   void NoteProgress(const GameView& view);
   // The start of a screen row: the bot is on the screens, its finger up.
   void OnScreens();
+  // True while a full-screen ad or the consent form is up; closes or answers it when it may.
+  bool AttendToAds();
 
   void Press(engine::Vector2 screen);
   void Move(engine::Vector2 screen);
@@ -126,14 +134,19 @@ class AutoplayBot {
   void BuildTargets();
   // Drags the finger through the swipe pad so the pen heads for `goal`.
   void SteerPen(engine::Vector3 penPos, engine::Vector3 goal);
-  engine::Vector2 PadCentre() const;
-  engine::Vector2 ScreenOf(const engine::GameObject& ui) const;
+  // Where a finger goes down on the swipe pad: its centre unless a banner or MREC covers it.
+  std::optional<engine::Vector2> PadPoint() const;
+  // Where the painting finger goes down so it can drag in `direction` clear of them.
+  std::optional<engine::Vector2> StrokeStart(engine::Vector2 direction) const;
+  engine::Rect ScreenRectOf(const engine::GameObject& ui) const;
+  std::vector<engine::Rect> AdAreasNow() const;
 
   engine::Engine& engine_;
   Phase phase_ = Phase::Starting;
   bool down_ = false;
   bool releaseNext_ = false;
   engine::Vector2 pointer_{};
+  engine::Vector2 strokeStart_{};  // where the finger went down
   int waitFrames_ = 0;
   std::size_t nextLift_ = 0;
   int outlineIndex_ = 0;
@@ -149,6 +162,7 @@ class AutoplayBot {
   std::string settledScreen_;
   int muralRequest_ = -1;
   int muralsCompleted_ = 0;
+  int adsClosed_ = 0;
   // The way over the region being painted.
   PaintPathPlanner planner_;
 };

@@ -1,9 +1,11 @@
 // A whole level played from scene start through the input layer, then the next level.
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "app/AdAreas.h"
 #include "app/AutoplayBot.h"
 #include "assets/AssetLoader.h"
 #include "core/Character.h"
@@ -13,6 +15,7 @@
 #include "core/PaintArea.h"
 #include "core/PaintColors.h"
 #include "engine/Graphic.h"
+#include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "progression/LevelManager.h"
@@ -22,6 +25,7 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/ObjectNames.h"
 #include "scenes/ServiceHub.h"
+#include "sdk/AdScreen.h"
 #include "state/PrefKeys.h"
 #include "support/GameTest.h"
 
@@ -162,6 +166,98 @@ TEST_F(GameLoopTest, TheCatalogueWrapsAfterItsLastCharacter) {
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::AlreadyRate, 0), PrefKeys::AlreadyRate_Done);
   ASSERT_FALSE(E().app().openedUrls.empty());
   EXPECT_NE(E().app().openedUrls.back().find("/store/apps/details?id=com.larchway.tracepaint"), std::string::npos);
+}
+
+// Before a viewer the next step's interstitial stays up until the bot presses its close control,
+// which it does once the control is up; the consent form is answered with everything granted.
+TEST_F(GameLoopTest, BeforeAViewerTheBotClosesTheInterstitialOnceItMayAndAnswersTheConsentForm) {
+  struct TimedAgain {
+    ~TimedAgain() { sdk::AdScreen::SetViewing(sdk::AdViewing::Timed); }
+  } timedAgain;
+  sdk::AdScreen::SetViewing(sdk::AdViewing::Viewer);
+  AutoplayBot bot(E());
+  ASSERT_TRUE(Play(
+      bot, [&] { return bot.levelsCompleted() == 1; }, 400.0f))
+      << "stuck " << bot.PhaseName();
+  ASSERT_TRUE(Play(
+      bot, [] { return sdk::AdScreen::FullScreenShowing(); }, 30.0f));
+  const auto ad = sdk::AdScreen::FullScreen();
+  EXPECT_EQ(ad->kind, "interstitial");
+  const double shownAt = E().clock().unscaledTime;
+  ASSERT_TRUE(Play(
+      bot, [] { return !sdk::AdScreen::FullScreenShowing(); }, 30.0f));
+  EXPECT_NEAR(E().clock().unscaledTime - shownAt, ad->closeAfter, 0.1) << "closed as soon as it may be";
+  EXPECT_EQ(bot.adsClosed(), 1);
+  ASSERT_TRUE(Play(
+      bot, [&] { return bot.phase() == AutoplayBot::Phase::Tracing && Level().currentCharacter; }, 30.0f));
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, 0), 1);
+
+  std::map<int, bool> answer;
+  sdk::AdScreen::ShowConsentForm({{1, 2, 3}}, [&](const std::map<int, bool>& granted) { answer = granted; });
+  ASSERT_TRUE(Play(
+      bot, [] { return !sdk::AdScreen::ConsentForm(); }, 1.0f));
+  EXPECT_EQ(answer, (std::map<int, bool>{{1, true}, {2, true}, {3, true}}));
+}
+
+// Where the banner and MREC views sit, by each network's own position values, in screen pixels
+// with the origin at the bottom left: a banner across the width, an MREC 300 x 250 dp.
+TEST_F(GameLoopTest, AdAreasFollowEachNetworksPositions) {
+  struct Case {
+    sdk::AdOnScreen item;
+    engine::Rect area;
+  };
+  const float dp = 320.0f / 160.0f;  // at 320 dpi
+  const Case cases[] = {
+      {{.network = "admob", .kind = "banner", .position = static_cast<int>(sdk::AdMobPosition::Bottom)},
+       {0, 0, 1000, 100}},
+      {{.network = "admob", .kind = "banner", .position = static_cast<int>(sdk::AdMobPosition::TopLeft)},
+       {0, 1900, 1000, 100}},
+      {{.network = "max", .kind = "banner", .position = static_cast<int>(sdk::MaxPosition::Centered)},
+       {0, 950, 1000, 100}},
+      {{.network = "max", .kind = "mrec", .position = static_cast<int>(sdk::MaxPosition::BottomRight)},
+       {1000 - 300 * dp, 0, 300 * dp, 250 * dp}},
+      {{.network = "max", .kind = "mrec", .position = static_cast<int>(sdk::MaxPosition::TopLeft)},
+       {0, 2000 - 250 * dp, 300 * dp, 250 * dp}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item.network + " " + c.item.kind + " " + std::to_string(c.item.position));
+    sdk::AdScreen::Clear();
+    sdk::AdScreen::Put("view", c.item);
+    sdk::AdScreen::Put("full", {.network = "max", .kind = "interstitial", .fullScreen = true});
+    const auto areas = app::AdAreas(1000, 2000, 320);
+    ASSERT_EQ(areas.size(), 1u) << "a full-screen ad is no area to keep off: nothing else can be pressed";
+    EXPECT_FLOAT_EQ(areas[0].x, c.area.x);
+    EXPECT_FLOAT_EQ(areas[0].y, c.area.y);
+    EXPECT_FLOAT_EQ(areas[0].width, c.area.width);
+    EXPECT_FLOAT_EQ(areas[0].height, c.area.height);
+  }
+  sdk::AdScreen::Clear();
+}
+
+// The bot's finger keeps off the banner and an MREC over the middle of the screen, as a player's
+// would, and still plays the level to its end.
+TEST_F(GameLoopTest, TheBotsFingerKeepsOffTheBannerAndTheMrec) {
+  sdk::AdScreen::Put("test/mrec",
+                     {.network = "max", .kind = "mrec", .position = static_cast<int>(sdk::MaxPosition::Centered)});
+  sdk::AdScreen::Put("test/banner",
+                     {.network = "admob", .kind = "banner", .position = static_cast<int>(sdk::AdMobPosition::Bottom)});
+  const auto areas = app::AdAreas(static_cast<float>(E().screenWidth), static_cast<float>(E().screenHeight), E().dpi);
+  ASSERT_EQ(areas.size(), 2u);
+  AutoplayBot bot(E());
+  int touches = 0, onAds = 0;
+  ASSERT_TRUE(Play(
+      bot,
+      [&] {
+        for (int i = 0; i < engine::Input::touchCount(); ++i) {
+          ++touches;
+          onAds += app::InAnyArea(areas, engine::Input::GetTouch(i).position) ? 1 : 0;
+        }
+        return bot.levelsCompleted() == 1;
+      },
+      400.0f))
+      << "stuck " << bot.PhaseName();
+  EXPECT_GT(touches, 100);
+  EXPECT_EQ(onAds, 0);
 }
 
 }  // namespace
