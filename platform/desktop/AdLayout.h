@@ -66,8 +66,8 @@ struct AdScreenLayout {
   std::optional<FullScreenLayout> fullScreen{};
   std::optional<ConsentFormLayout> consentForm{};
 
-  static AdScreenLayout Of(const std::vector<sdk::AdOnScreen>& items, const std::optional<sdk::ConsentFormOnScreen>& form,
-                           int width, int height);
+  static AdScreenLayout Of(const std::vector<sdk::AdOnScreen>& items,
+                           const std::optional<sdk::ConsentFormOnScreen>& form, int width, int height);
   // Whether the ads take every press (a full-screen ad or the consent form is up).
   bool Modal() const { return fullScreen.has_value() || consentForm.has_value(); }
   // What a press at (x, y) hits; Blocked where a modal panel covers nothing pressable, None

@@ -130,7 +130,8 @@ void AdPresenter::Act(const AdHit& hit, const AdScreenLayout& layout) {
     case AdHit::Kind::RejectAll: {
       std::map<int, bool> all;
       if (layout.consentForm)
-        for (const ConsentToggleLayout& t : layout.consentForm->toggles) all[t.purpose] = hit.kind == AdHit::Kind::AcceptAll;
+        for (const ConsentToggleLayout& t : layout.consentForm->toggles)
+          all[t.purpose] = hit.kind == AdHit::Kind::AcceptAll;
       sdk::AdScreen::AnswerConsentForm(all);
       break;
     }
@@ -169,7 +170,8 @@ void AdPresenter::DrawFullScreen(SceneDrawer& drawer, const FullScreenLayout& ad
   pen.Text(creative, "Test ad: tap to visit the advertiser", 20.0f, kInk);
   std::string status;
   if (item.kind == "rewarded")
-    status = item.rewardEarned ? "Reward earned" : "Reward in " + std::to_string(SecondsLeft(item.rewardAfter, shown)) + " s";
+    status = item.rewardEarned ? "Reward earned"
+                               : "Reward in " + std::to_string(SecondsLeft(item.rewardAfter, shown)) + " s";
   else if (!item.closable)
     status = "Close in " + std::to_string(SecondsLeft(item.closeAfter, shown)) + " s";
   pen.Text({m, b.height * 0.75f, b.width - 2.0f * m, 40.0f * dp}, status, 22.0f, kInk);

@@ -30,14 +30,14 @@ TEST(AdLayoutTest, ViewsSitAtTheirNetworksPositions) {
   };
   const float strip = 50.0f * kDp, mw = 300.0f * kDp, mh = 250.0f * kDp;
   const Case cases[] = {
-      {View("admob", "banner", 1, "a"), {0, kH - strip, kW, strip}},                       // Bottom
-      {View("admob", "banner", 0, "a"), {0, 0, kW, strip}},                                // Top
-      {View("max", "banner", 7, "m"), {0, kH - strip, kW, strip}},                         // BottomCenter
-      {View("max", "banner", 1, "m"), {0, 0, kW, strip}},                                  // TopCenter
-      {View("max", "mrec", 3, "r"), {(kW - mw) / 2, (kH - mh) / 2, mw, mh}},               // Centered
-      {View("max", "mrec", 8, "r"), {kW - mw, kH - mh, mw, mh}},                           // BottomRight
-      {View("max", "mrec", 42, "r"), {(kW - mw) / 2, (kH - mh) / 2, mw, mh}},              // unknown: centre
-      {View("admob", "banner", 6, "a"), {0, (kH - strip) / 2, kW, strip}},                 // Center
+      {View("admob", "banner", 1, "a"), {0, kH - strip, kW, strip}},           // Bottom
+      {View("admob", "banner", 0, "a"), {0, 0, kW, strip}},                    // Top
+      {View("max", "banner", 7, "m"), {0, kH - strip, kW, strip}},             // BottomCenter
+      {View("max", "banner", 1, "m"), {0, 0, kW, strip}},                      // TopCenter
+      {View("max", "mrec", 3, "r"), {(kW - mw) / 2, (kH - mh) / 2, mw, mh}},   // Centered
+      {View("max", "mrec", 8, "r"), {kW - mw, kH - mh, mw, mh}},               // BottomRight
+      {View("max", "mrec", 42, "r"), {(kW - mw) / 2, (kH - mh) / 2, mw, mh}},  // unknown: centre
+      {View("admob", "banner", 6, "a"), {0, (kH - strip) / 2, kW, strip}},     // Center
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item.network + " " + c.item.kind + " at " + std::to_string(c.item.position));
