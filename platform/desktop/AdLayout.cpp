@@ -2,61 +2,16 @@
 
 #include <algorithm>
 
-#include "sdk/AdMob.h"
-#include "sdk/AppLovinMax.h"
-
 namespace desktop {
 
+using sdk::AdColumn;
+using sdk::AdPlacement;
+using sdk::AdRow;
+
 namespace {
-constexpr float kBannerDp = 50.0f;
-constexpr float kCollapsibleDp = 120.0f;  // expanded; the collapse control brings it to a strip
 constexpr float kMrecWidthDp = 300.0f, kMrecHeightDp = 250.0f;
 constexpr float kCloseDp = 44.0f, kCloseMarginDp = 12.0f;
 constexpr float kCollapseDp = 32.0f;
-
-AdPlacement FromAdMob(int position) {
-  switch (static_cast<sdk::AdMobPosition>(position)) {
-    case sdk::AdMobPosition::Top:
-      return {AdRow::Top, AdColumn::Center};
-    case sdk::AdMobPosition::Bottom:
-      return {AdRow::Bottom, AdColumn::Center};
-    case sdk::AdMobPosition::TopLeft:
-      return {AdRow::Top, AdColumn::Left};
-    case sdk::AdMobPosition::TopRight:
-      return {AdRow::Top, AdColumn::Right};
-    case sdk::AdMobPosition::BottomLeft:
-      return {AdRow::Bottom, AdColumn::Left};
-    case sdk::AdMobPosition::BottomRight:
-      return {AdRow::Bottom, AdColumn::Right};
-    case sdk::AdMobPosition::Center:
-      break;
-  }
-  return {AdRow::Center, AdColumn::Center};
-}
-
-AdPlacement FromMax(int position) {
-  switch (static_cast<sdk::MaxPosition>(position)) {
-    case sdk::MaxPosition::TopLeft:
-      return {AdRow::Top, AdColumn::Left};
-    case sdk::MaxPosition::TopCenter:
-      return {AdRow::Top, AdColumn::Center};
-    case sdk::MaxPosition::TopRight:
-      return {AdRow::Top, AdColumn::Right};
-    case sdk::MaxPosition::CenterLeft:
-      return {AdRow::Center, AdColumn::Left};
-    case sdk::MaxPosition::CenterRight:
-      return {AdRow::Center, AdColumn::Right};
-    case sdk::MaxPosition::BottomLeft:
-      return {AdRow::Bottom, AdColumn::Left};
-    case sdk::MaxPosition::BottomCenter:
-      return {AdRow::Bottom, AdColumn::Center};
-    case sdk::MaxPosition::BottomRight:
-      return {AdRow::Bottom, AdColumn::Right};
-    case sdk::MaxPosition::Centered:
-      break;
-  }
-  return {AdRow::Center, AdColumn::Center};
-}
 
 // A box of w × h placed in the window by row and column.
 PixelRect Place(AdPlacement at, float w, float h, float windowW, float windowH) {
@@ -69,13 +24,14 @@ PixelRect Place(AdPlacement at, float w, float h, float windowW, float windowH) 
 
 AdViewLayout LayOutView(const sdk::AdOnScreen& item, float dp, float w, float h) {
   AdViewLayout view{.key = item.key, .item = item};
-  const AdPlacement at = PlacementOf(item);
+  const AdPlacement at = sdk::PlacementOf(item);
   if (item.kind == "mrec") {
     view.body = Place(at, std::min(w, kMrecWidthDp * dp), std::min(h, kMrecHeightDp * dp), w, h);
     return view;
   }
   // Adaptive banners span the window's width.
-  view.body = Place({at.row, AdColumn::Center}, w, (item.collapsible ? kCollapsibleDp : kBannerDp) * dp, w, h);
+  view.body = Place({at.row, AdColumn::Center}, w,
+                    sdk::BannerHeightPixels(static_cast<int>(w), static_cast<int>(h), item.collapsible), w, h);
   if (item.collapsible) {
     const float s = kCollapseDp * dp;
     // On the edge facing the game: above a bottom banner, below a top one.
@@ -108,16 +64,10 @@ ConsentFormLayout LayOutConsentForm(const sdk::ConsentFormOnScreen& form, float 
 
 }  // namespace
 
-float AdDensity(int width, int height) { return static_cast<float>(std::max(1, std::min(width, height))) / 540.0f; }
-
-AdPlacement PlacementOf(const sdk::AdOnScreen& item) {
-  return item.network == "admob" ? FromAdMob(item.position) : FromMax(item.position);
-}
-
 AdScreenLayout AdScreenLayout::Of(const std::vector<sdk::AdOnScreen>& items,
                                   const std::optional<sdk::ConsentFormOnScreen>& form, int width, int height) {
   AdScreenLayout layout{.width = width, .height = height};
-  const float dp = AdDensity(width, height);
+  const float dp = sdk::AdDensity(width, height);
   const auto w = static_cast<float>(width), h = static_cast<float>(height);
   for (const sdk::AdOnScreen& item : items) {
     if (item.fullScreen) {

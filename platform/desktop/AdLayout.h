@@ -9,13 +9,10 @@
 #include <vector>
 
 #include "engine/RectTransform.h"
+#include "sdk/AdPlacement.h"
 #include "sdk/AdScreen.h"
 
 namespace desktop {
-
-// Window pixels per density-independent pixel: the window's short side is taken as 540 dp, so a
-// 50 dp banner is 100 units of the game's 1080-wide canvas, the height the game leaves for it.
-float AdDensity(int width, int height);
 
 // A rectangle in window pixels, origin top-left (y grows downwards).
 struct PixelRect {
@@ -74,14 +71,5 @@ struct AdScreenLayout {
   // where the game should have the press.
   AdHit HitTest(float x, float y) const;
 };
-
-// Where a banner or MREC sits, from the network's own position value.
-enum class AdRow { Top, Center, Bottom };
-enum class AdColumn { Left, Center, Right };
-struct AdPlacement {
-  AdRow row = AdRow::Bottom;
-  AdColumn column = AdColumn::Center;
-};
-AdPlacement PlacementOf(const sdk::AdOnScreen& item);
 
 }  // namespace desktop

@@ -153,7 +153,7 @@ double AdPresenter::SecondsShown(const std::string& key, std::uint32_t nowMs) {
 }
 
 void AdPresenter::DrawFullScreen(SceneDrawer& drawer, const FullScreenLayout& ad, std::uint32_t nowMs) {
-  const float dp = AdDensity(width_, height_);
+  const float dp = sdk::AdDensity(width_, height_);
   const Pen pen{drawer, static_cast<float>(height_), dp};
   const sdk::AdOnScreen& item = ad.item;
   const double shown = SecondsShown(item.key, nowMs);
@@ -184,7 +184,7 @@ void AdPresenter::DrawFullScreen(SceneDrawer& drawer, const FullScreenLayout& ad
 }
 
 void AdPresenter::DrawView(SceneDrawer& drawer, const AdViewLayout& view) {
-  const float dp = AdDensity(width_, height_);
+  const float dp = sdk::AdDensity(width_, height_);
   const Pen pen{drawer, static_cast<float>(height_), dp};
   const bool mrec = view.item.kind == "mrec";
   pen.Box(view.body, mrec ? kMrec : kBanner);
@@ -202,7 +202,7 @@ void AdPresenter::DrawView(SceneDrawer& drawer, const AdViewLayout& view) {
 }
 
 void AdPresenter::DrawConsentForm(SceneDrawer& drawer, const ConsentFormLayout& form) {
-  const float dp = AdDensity(width_, height_);
+  const float dp = sdk::AdDensity(width_, height_);
   const Pen pen{drawer, static_cast<float>(height_), dp};
   // A new form starts with every purpose off: consent is given, not assumed.
   std::vector<int> purposes;

@@ -1,14 +1,13 @@
 // The game under a full-screen ad: paused with its clock frozen and audio held while the ad is
 // up, then, on the frame after it goes, the ad's steps before the resume. Against the ads manager
 // on the simulated networks, so the resume's app-open request meets the manager's real timers.
-#include "app/FullScreenAdPause.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "AdsFixture.h"
+#include "app/FullScreenAdPause.h"
 #include "engine/GameObject.h"
 
 namespace ads_test {

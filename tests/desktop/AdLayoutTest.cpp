@@ -8,7 +8,7 @@ namespace {
 
 using Kind = AdHit::Kind;
 constexpr int kW = 720, kH = 1280;
-const float kDp = AdDensity(kW, kH);
+const float kDp = sdk::AdDensity(kW, kH);
 
 sdk::AdOnScreen View(const char* network, const char* kind, int position, const char* key) {
   sdk::AdOnScreen item{.network = network, .kind = kind, .position = position};
@@ -53,13 +53,15 @@ TEST(AdLayoutTest, ViewsSitAtTheirNetworksPositions) {
   }
 }
 
-TEST(AdLayoutTest, TheBannerIsFiftyDpAndAHundredCanvasUnitsOfAPhoneWideWindow) {
-  // The game's canvas is 1080 units wide and leaves 100 of them for the banner.
-  for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{720, 1280}, std::pair{1280, 720}}) {
-    const AdScreenLayout layout = AdScreenLayout::Of({View("max", "banner", 7, "m")}, std::nullopt, w, h);
-    const float canvasUnitsPerPixel = 1080.0f / static_cast<float>(std::min(w, h));
-    EXPECT_NEAR(layout.views[0].body.height * canvasUnitsPerPixel, 100.0f, 0.01f) << w << "x" << h;
+TEST(AdLayoutTest, TheBannerIsFiftyDpTallWhichIsWhatTheGameLeavesFreeAtTheBottom) {
+  // On a 9:16 screen the game's 1920-high canvas leaves 100 of its units.
+  for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{720, 1280}, std::pair{540, 960}}) {
+    const std::vector<sdk::AdOnScreen> items{View("max", "banner", 7, "m"), View("max", "mrec", 8, "r")};
+    const AdScreenLayout layout = AdScreenLayout::Of(items, std::nullopt, w, h);
+    EXPECT_NEAR(layout.views[0].body.height * 1920.0f / static_cast<float>(h), 100.0f, 0.01f) << w << "x" << h;
+    EXPECT_FLOAT_EQ(sdk::BottomBannerPixels(items, w, h), layout.views[0].body.height) << "the MREC is not a strip";
   }
+  EXPECT_EQ(sdk::BottomBannerPixels({View("admob", "banner", 0, "top")}, 720, 1280), 0.0f);
 }
 
 TEST(AdLayoutTest, ACollapsibleBannerIsTallerWithItsCollapseControlFacingTheGame) {
