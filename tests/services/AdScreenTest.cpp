@@ -1,9 +1,9 @@
 // The ad screen as a viewer uses it: presses reach the network's controls only when they may.
-#include "sdk/AdScreen.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include "sdk/AdScreen.h"
 
 namespace {
 

@@ -98,11 +98,26 @@ class SimAdMob::BannerView : public AdMobBannerView, public std::enable_shared_f
       AdScreen::Remove(Key());
       return;
     }
-    AdScreen::Put(Key(), {.network = "admob",
-                          .kind = "banner",
-                          .adUnit = unit_,
-                          .position = position_.load(),
-                          .collapsible = collapsible_.load()});
+    const bool collapsible = collapsible_.load();
+    AdControls controls;
+    controls.click = [sim = sim_, view = weak_from_this()] {
+      auto s = sim.lock();
+      auto v = view.lock();
+      if (s && v) s->ClickView(v);
+    };
+    if (collapsible)
+      controls.collapse = [sim = sim_, view = weak_from_this()] {
+        auto s = sim.lock();
+        auto v = view.lock();
+        if (s && v) s->CollapseView(v);
+      };
+    AdScreen::Put(Key(),
+                  {.network = "admob",
+                   .kind = "banner",
+                   .adUnit = unit_,
+                   .position = position_.load(),
+                   .collapsible = collapsible},
+                  std::move(controls));
   }
 
  private:
@@ -125,6 +140,28 @@ class SimAdMob::BannerView : public AdMobBannerView, public std::enable_shared_f
   std::mutex mutex_;
   AdMobBannerEvents events_;
 };
+
+// A shown ad before a viewer: the click, reward and close are the ad's own events.
+ViewerShow SimAdMob::ViewerForAd(const std::shared_ptr<FullScreenAd>& ad, const std::string& key,
+                                 const AdOnScreen& item, std::function<void()> onReward) {
+  ViewerShow show{.key = key,
+                  .item = item,
+                  .fields = {{"format", item.kind}, {"adUnit", ad->adUnit()}, {"ad", ad->id()}},
+                  .clickOp = "clicked",
+                  .rewardOp = "userEarnedReward",
+                  .closeOp = "closed"};
+  show.onClick = [ad] {
+    if (auto f = ad->Events().clicked) f();
+  };
+  if (ad->format() == AdMobFormat::Rewarded)
+    show.onReward = [onReward = std::move(onReward)] {
+      if (onReward) onReward();
+    };
+  show.onClose = [ad] {
+    if (auto f = ad->Events().closed) f();
+  };
+  return show;
+}
 
 SimAdMob::~SimAdMob() { Stop(); }
 
@@ -183,15 +220,23 @@ void SimAdMob::ShowAd(const std::shared_ptr<FullScreenAd>& ad, std::function<voi
     return;
   }
   const std::string key = "admob/fullscreen/" + std::to_string(ad->id());
-  AdScreen::Put(key, {.network = "admob", .kind = name, .adUnit = ad->adUnit(), .fullScreen = true});
+  const AdOnScreen item{.network = "admob", .kind = name, .adUnit = ad->adUnit(), .fullScreen = true};
   const auto micros = static_cast<std::int64_t>(Format(name).Number("revenue_micros", 12000.0, 0.0, 1e12));
   const std::string currency = Format(name).Text("currency", "USD");
-  Post(0.0, "opened", id, [ad] {
-    if (auto f = ad->Events().opened) f();
-  });
-  Post(0.0, "paid", {{"ad", ad->id()}, {"valueMicros", micros}, {"currency", currency}}, [ad, micros, currency] {
-    if (auto f = ad->Events().paid) f(AdValue{micros, currency, AdValue::PrecisionType::Estimated});
-  });
+  const auto opening = [this, ad, id, micros, currency] {
+    Post(0.0, "opened", id, [ad] {
+      if (auto f = ad->Events().opened) f();
+    });
+    Post(0.0, "paid", {{"ad", ad->id()}, {"valueMicros", micros}, {"currency", currency}}, [ad, micros, currency] {
+      if (auto f = ad->Events().paid) f(AdValue{micros, currency, AdValue::PrecisionType::Estimated});
+    });
+  };
+  if (AdScreen::Viewing() == AdViewing::Viewer) {
+    ShowToViewer(weak_from_this(), ViewerForAd(ad, key, item, std::move(onReward)), opening);
+    return;
+  }
+  AdScreen::Put(key, item);
+  opening();
   if (outcome.click)
     Post(outcome.watch / 2.0, "clicked", id, [ad] {
       if (auto f = ad->Events().clicked) f();
@@ -261,22 +306,28 @@ void SimAdMob::LoadBanner(const std::shared_ptr<BannerView>& view, const AdMobRe
   });
 }
 
+void SimAdMob::ClickView(const std::shared_ptr<BannerView>& v) {
+  Post(0.0, "bannerClicked", {{"view", v->id()}}, [v] {
+    if (auto f = v->Events().clicked) f();
+  });
+}
+
+void SimAdMob::CollapseView(const std::shared_ptr<BannerView>& v) {
+  Post(0.0, "bannerFullScreenClosed", {{"view", v->id()}}, [v] {
+    if (auto f = v->Events().fullScreenClosed) f();
+  });
+}
+
 void SimAdMob::ClickBanners() {
   std::lock_guard lock(mutex_);
   for (const auto& w : views_)
-    if (auto v = w.lock(); v && v->onScreen())
-      Post(0.0, "bannerClicked", {{"view", v->id()}}, [v] {
-        if (auto f = v->Events().clicked) f();
-      });
+    if (auto v = w.lock(); v && v->onScreen()) ClickView(v);
 }
 
 void SimAdMob::CloseExpandedBanners() {
   std::lock_guard lock(mutex_);
   for (const auto& w : views_)
-    if (auto v = w.lock(); v && v->onScreen() && v->IsCollapsible())
-      Post(0.0, "bannerFullScreenClosed", {{"view", v->id()}}, [v] {
-        if (auto f = v->Events().fullScreenClosed) f();
-      });
+    if (auto v = w.lock(); v && v->onScreen() && v->IsCollapsible()) CollapseView(v);
 }
 
 }  // namespace sdk::sim

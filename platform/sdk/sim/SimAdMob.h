@@ -4,8 +4,11 @@
 // as the behaviour section "admob" says (see SimAdNetwork.h; besides: initialize_ms 300,
 // banner.refresh_s 60, banner.collapsible true, revenue_micros 12000, currency "USD").
 //
-// A shown full-screen ad is put on the ad screen (AdScreen.h) until it closes by itself after its
-// watch time; banner views are on it while loaded and not hidden. Tests may click a banner.
+// A shown full-screen ad is put on the ad screen (AdScreen.h) until it closes: by itself after its
+// watch time, at once, or when a viewer presses its close control, as the screen's viewing mode
+// says (SimAdNetwork.h). Banner views are on it while loaded and not hidden, with a click control
+// (the view's clicked event) and, on a collapsible banner, a collapse control (the event of its
+// expanded form closing). Tests may click every banner at once.
 
 #include <atomic>
 #include <memory>
@@ -41,7 +44,13 @@ class SimAdMob : public AdMob, public SimAdNetwork, public std::enable_shared_fr
   class FullScreenAd;
   class BannerView;
   void ShowAd(const std::shared_ptr<FullScreenAd>& ad, std::function<void()> onReward);
+  static ViewerShow ViewerForAd(const std::shared_ptr<FullScreenAd>& ad, const std::string& key, const AdOnScreen& item,
+                                std::function<void()> onReward);
   void LoadBanner(const std::shared_ptr<BannerView>& view, const AdMobRequest& request, bool refresh);
+  // A viewer's click on a banner view, or on a collapsible one's collapse control: the view's
+  // event, on the worker.
+  void ClickView(const std::shared_ptr<BannerView>& view);
+  void CollapseView(const std::shared_ptr<BannerView>& view);
   void Note(std::string_view op, nlohmann::ordered_json fields) { RecordCall(op, std::move(fields)); }
   double Time() const { return Now(); }
   std::uint64_t NextId() { return nextId_.fetch_add(1) + 1; }

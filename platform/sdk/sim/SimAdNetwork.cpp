@@ -1,5 +1,7 @@
 #include "sdk/sim/SimAdNetwork.h"
 
+#include <atomic>
+
 namespace sdk::sim {
 
 namespace {
@@ -16,10 +18,23 @@ T ScriptedOr(const std::optional<nlohmann::json>& s, const char* key, T otherwis
 
 double DefaultWatchSeconds(const std::string& format) { return format == "rewarded" ? 5.0 : 3.0; }
 
+double DefaultCloseAfterSeconds(const std::string& format) {
+  if (format == "rewarded") return 15.0;
+  return format == "app_open" ? 3.0 : 5.0;
+}
+
+bool IsFullScreenFormat(const std::string& format) {
+  return format == "interstitial" || format == "rewarded" || format == "app_open";
+}
+
 LoadOutcome SimAdNetwork::DecideLoad(const std::string& format) {
   const auto scripted = TakeScripted(format + ".load");
   const services::BehaviourSection sec = Format(format);
   LoadOutcome out;
+  if (IsFullScreenFormat(format) && AdScreen::Viewing() == AdViewing::Instant) {
+    out.latency = DrawLatency(format + ".latency", sec.LatencyOf("latency_ms", services::Latency::Fixed(0.3)));
+    return out;
+  }
   out.fill = scripted && scripted->contains("fill") ? ScriptedOr(scripted, "fill", true)
                                                     : Chance(format + ".fill", sec.Number("fill", 1.0, 0.0, 1.0));
   out.latency = scripted && scripted->contains("latency_ms")
@@ -45,6 +60,10 @@ ShowOutcome SimAdNetwork::DecideShow(const std::string& format) {
   const auto scripted = TakeScripted(format + ".show");
   const services::BehaviourSection sec = Format(format);
   ShowOutcome out;
+  if (AdScreen::Viewing() == AdViewing::Instant) {
+    out.watch = 0.0;
+    return out;
+  }
   out.fail = scripted && scripted->contains("fail")
                  ? ScriptedOr(scripted, "fail", false)
                  : Chance(format + ".show_fail", sec.Number("show_fail", 0.0, 0.0, 1.0));
@@ -56,6 +75,51 @@ ShowOutcome SimAdNetwork::DecideShow(const std::string& format) {
   out.click = scripted && scripted->contains("click") ? ScriptedOr(scripted, "click", false)
                                                       : Chance(format + ".click", sec.Number("click", 0.0, 0.0, 1.0));
   return out;
+}
+
+ViewerTimes SimAdNetwork::ViewerTimesOf(const std::string& format) const {
+  const services::BehaviourSection sec = Format(format);
+  ViewerTimes times;
+  times.closeAfter = sec.Number("close_after_ms", DefaultCloseAfterSeconds(format) * 1000.0, 0.0, 600000.0) / 1000.0;
+  if (format == "rewarded")
+    times.rewardAfter = sec.Number("reward_after_ms", times.closeAfter * 1000.0, 0.0, 600000.0) / 1000.0;
+  return times;
+}
+
+void SimAdNetwork::ShowToViewer(const std::weak_ptr<SimAdNetwork>& self, ViewerShow show,
+                                const std::function<void()>& opening) {
+  const ViewerTimes times = ViewerTimesOf(show.item.kind);
+  show.item.fullScreen = true;
+  show.item.closeAfter = times.closeAfter;
+  show.item.rewardAfter = show.onReward ? times.rewardAfter : 0.0;
+  // Set on the worker when the close runs: the reward, due later on the same worker, then knows.
+  auto closed = std::make_shared<std::atomic<bool>>(false);
+  auto closing = std::make_shared<std::atomic<bool>>(false);  // a second press posts nothing
+  AdControls controls;
+  controls.close = [self, closing, closed, key = show.key, op = show.closeOp, fields = show.fields,
+                    onClose = show.onClose] {
+    if (closing->exchange(true)) return;
+    if (auto net = self.lock())
+      net->Post(0.0, op, fields, [closed, key, onClose] {
+        closed->store(true);
+        AdScreen::Remove(key);
+        if (onClose) onClose();
+      });
+  };
+  controls.click = [self, op = show.clickOp, fields = show.fields, onClick = show.onClick] {
+    if (auto net = self.lock()) net->Post(0.0, op, fields, onClick);
+  };
+  AdScreen::Put(show.key, show.item, std::move(controls));
+  if (opening) opening();
+  if (show.onReward)
+    Post(times.rewardAfter, show.rewardOp, show.fields, [closed, key = show.key, onReward = show.onReward] {
+      if (closed->load()) return;  // closed before it was earned
+      AdScreen::Modify(key, [](AdOnScreen& item) { item.rewardEarned = true; });
+      onReward();
+    });
+  Post(times.closeAfter, "closable", show.fields, [closed, key = show.key] {
+    if (!closed->load()) AdScreen::Modify(key, [](AdOnScreen& item) { item.closable = true; });
+  });
 }
 
 double SimAdNetwork::ExpirySeconds(const std::string& format) const {

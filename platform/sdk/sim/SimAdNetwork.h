@@ -13,12 +13,26 @@
 //   watch_ms         how long a full-screen ad stays up (interstitial 3000, rewarded 5000, app-open 3000)
 //   reward 1.0       chance that a rewarded video is watched to its end (else it closes at half time)
 //   click 0.0        chance of a click during a show
+//   close_after_ms   before a viewer: when the close control appears (interstitial 5000,
+//                    rewarded 15000, app-open 3000)
+//   reward_after_ms  before a viewer: when a rewarded video has earned its reward (default: its
+//                    close_after_ms)
 // Scripted outcomes come first: "<format>.load" {"fill", "latency_ms", "error"} and
 // "<format>.show" {"fail", "watch_ms", "reward", "click"}.
+//
+// The ad screen's viewing mode (AdScreen::SetViewing) decides who ends a full-screen ad. Timed:
+// it closes by itself after watch_ms, as above. Viewer: it stays, with a close control that
+// works from close_after_ms on and a click control on its body; a rewarded video pays its reward
+// at reward_after_ms if it is still up, so closing earlier forfeits it (watch_ms, reward and
+// click are not drawn then). Instant: every full-screen load fills and a show opens, pays,
+// rewards and closes at once (fill, error, show_fail and watch_ms are not drawn).
 
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "sdk/AdScreen.h"
 #include "services/SimulatedService.h"
 
 namespace sdk::sim {
@@ -37,18 +51,46 @@ struct ShowOutcome {
   bool click = false;
 };
 
+// When a viewer may close a full-screen ad, and when a rewarded video has earned its reward
+// (seconds after it opened).
+struct ViewerTimes {
+  double closeAfter = 5.0;
+  double rewardAfter = 0.0;  // rewarded videos only
+};
+
+// A full-screen show before a viewer: what goes on the screen and what the network does, on its
+// worker, when the viewer presses a control or the reward falls due.
+struct ViewerShow {
+  std::string key{};
+  AdOnScreen item{};
+  nlohmann::ordered_json fields{};  // the show's identity in the call log
+  std::string clickOp{}, rewardOp{}, closeOp{};
+  std::function<void()> onClick{};
+  std::function<void()> onReward{};  // rewarded videos only
+  std::function<void()> onClose{};   // after the ad has left the screen
+};
+
 class SimAdNetwork : public services::SimulatedService {
  public:
   using SimulatedService::SimulatedService;
 
  protected:
+  // Viewing Instant fills every full-screen load (banner and MREC loads draw as always).
   LoadOutcome DecideLoad(const std::string& format);
+  // Viewing Instant shows at once and rewards: nothing is drawn.
   ShowOutcome DecideShow(const std::string& format);
+  ViewerTimes ViewerTimesOf(const std::string& format) const;
+  // Puts the ad on the screen with its controls, runs `opening` (the opened and paid callbacks,
+  // posted now), then posts the reward and the close control's appearance. `self` is this
+  // network: the controls outlive a call and must not outlive the network.
+  void ShowToViewer(const std::weak_ptr<SimAdNetwork>& self, ViewerShow show, const std::function<void()>& opening);
   // How long a loaded full-screen ad of this format stays showable.
   double ExpirySeconds(const std::string& format) const;
   services::BehaviourSection Format(const std::string& format) const { return behaviour().Section(format); }
 };
 
 double DefaultWatchSeconds(const std::string& format);
+double DefaultCloseAfterSeconds(const std::string& format);
+bool IsFullScreenFormat(const std::string& format);
 
 }  // namespace sdk::sim

@@ -7,6 +7,9 @@
 namespace sdk::sim {
 
 namespace {
+// The Transparency and Consent Framework purposes the flow records, 1 to 11.
+constexpr std::size_t kConsentPurposes = 11;
+
 std::string ScreenKey(MaxAdKind kind, const std::string& unit) {
   return std::string("max/") + ToString(kind) + "/" + unit;
 }
@@ -48,6 +51,16 @@ int SimMax::SubscribeSdkInitialized(std::function<void()> handler) {
 void SimMax::InitializeSdk() {
   RecordCall("initializeSdk");
   const double latency = behaviour().Number("initialize_ms", 500.0, 0.0, 600000.0) / 1000.0;
+  if (!behaviour().Section("consent").Flag("flow_at_start", false)) {
+    PostInitialized(latency);
+    return;
+  }
+  // The consent flow comes first; the SDK reports its start once it has been answered (even a
+  // failed flow lets it start).
+  RunConsentFlow([this, latency](const std::optional<CmpError>&) { PostInitialized(latency); });
+}
+
+void SimMax::PostInitialized(double latency) {
   Post(latency, "sdkInitialized", {}, [this] {
     std::vector<std::function<void()>> handlers;
     {
@@ -85,6 +98,16 @@ void SimMax::SetHasUserConsent(bool consent) { RecordCall("setHasUserConsent", {
 
 void SimMax::ShowConsentFlowForExistingUser(std::function<void(std::optional<CmpError>)> completion) {
   RecordCall("showConsentFlowForExistingUser");
+  RunConsentFlow([completion = std::move(completion)](const std::optional<CmpError>& error) {
+    if (completion) completion(error);
+  });
+}
+
+void SimMax::RunConsentFlow(std::function<void(std::optional<CmpError>)> done) {
+  if (AdScreen::Viewing() == AdViewing::Viewer) {
+    AskViewerForConsent(std::move(done));
+    return;
+  }
   const auto scripted = TakeScripted("consent.flow");
   const services::BehaviourSection sec = behaviour().Section("consent");
   std::string result = sec.Text("flow", "accept_all");
@@ -95,18 +118,45 @@ void SimMax::ShowConsentFlowForExistingUser(std::function<void(std::optional<Cmp
     cmp = scripted->value("cmp_message", cmp);
   }
   const double latency = sec.Number("flow_ms", 500.0, 0.0, 600000.0) / 1000.0;
-  Post(latency, "consentFlowCompleted", {{"result", result}},
-       [this, result, message, cmp, completion = std::move(completion)] {
-         if (result == "error") {
-           if (completion) completion(CmpError{message, cmp});
-           return;
-         }
-         {
-           std::lock_guard lock(mutex_);
-           purposes_ = std::string(11, result == "accept_all" ? '1' : '0');
-         }
-         if (completion) completion(std::nullopt);
-       });
+  Post(latency, "consentFlowCompleted", {{"result", result}}, [this, result, message, cmp, done = std::move(done)] {
+    if (result == "error") {
+      done(CmpError{message, cmp});
+      return;
+    }
+    {
+      std::lock_guard lock(mutex_);
+      purposes_ = std::string(kConsentPurposes, result == "accept_all" ? '1' : '0');
+    }
+    done(std::nullopt);
+  });
+}
+
+// The form asks about every purpose; one the answer leaves out counts as denied. The answer may
+// come from any thread (the window, the bot): the flow completes on the worker.
+void SimMax::AskViewerForConsent(std::function<void(std::optional<CmpError>)> done) {
+  ConsentFormOnScreen form;
+  for (int p = 1; p <= static_cast<int>(kConsentPurposes); ++p) form.purposes.push_back(p);
+  RecordNote("consentFormShown", {{"purposes", form.purposes}});
+  AdScreen::ShowConsentForm(form,
+                            [self = weak_from_this(), done = std::move(done)](const std::map<int, bool>& granted) {
+                              auto max = self.lock();
+                              if (!max) return;
+                              std::string purposes(kConsentPurposes, '0');
+                              for (const auto& [p, yes] : granted)
+                                if (p >= 1 && p <= static_cast<int>(kConsentPurposes) && yes)
+                                  purposes[static_cast<std::size_t>(p - 1)] = '1';
+                              const std::string result = purposes == std::string(kConsentPurposes, '1')   ? "accept_all"
+                                                         : purposes == std::string(kConsentPurposes, '0') ? "reject_all"
+                                                                                                          : "custom";
+                              max->Post(0.0, "consentFlowCompleted", {{"result", result}, {"purposes", purposes}},
+                                        [raw = max.get(), purposes, done] {
+                                          {
+                                            std::lock_guard lock(raw->mutex_);
+                                            raw->purposes_ = purposes;
+                                          }
+                                          done(std::nullopt);
+                                        });
+                            });
 }
 
 void SimMax::CreateAdView(MaxAdKind kind, const std::string& unit, MaxPosition position) {
@@ -178,10 +228,14 @@ void SimMax::RefreshCycle(Key key, std::uint64_t generation) {
 
 void SimMax::PublishLocked(const Key& key, const View& view) {
   if (view.shown && view.loaded)
-    AdScreen::Put(ScreenKey(key.first, key.second), {.network = "max",
-                                                     .kind = ToString(key.first),
-                                                     .adUnit = key.second,
-                                                     .position = static_cast<int>(view.position)});
+    AdScreen::Put(ScreenKey(key.first, key.second),
+                  {.network = "max",
+                   .kind = ToString(key.first),
+                   .adUnit = key.second,
+                   .position = static_cast<int>(view.position)},
+                  {.click = [self = weak_from_this(), key] {
+                    if (auto max = self.lock()) max->ClickView(key);
+                  }});
   else
     AdScreen::Remove(ScreenKey(key.first, key.second));
 }
@@ -292,13 +346,21 @@ void SimMax::ShowAd(MaxAdKind kind, const std::string& unit) {
     return;
   }
   const std::string key = ScreenKey(kind, unit);
-  AdScreen::Put(key, {.network = "max", .kind = format, .adUnit = unit, .fullScreen = true});
-  Post(0.0, "displayed", id, [this, kind, unit, info] { Fire(MaxEvent::Displayed, kind, {unit, info, {}}); });
-  Post(0.0, "revenuePaid",
-       {{"format", format}, {"adUnit", unit}, {"revenue", info.Revenue}, {"network", info.NetworkName}},
-       [this, kind, unit, info] {
-         Fire(MaxEvent::RevenuePaid, kind, {unit, info, {}});
-       });
+  const AdOnScreen item{.network = "max", .kind = format, .adUnit = unit, .fullScreen = true};
+  const auto opening = [this, kind, unit, info, id, format] {
+    Post(0.0, "displayed", id, [this, kind, unit, info] { Fire(MaxEvent::Displayed, kind, {unit, info, {}}); });
+    Post(0.0, "revenuePaid",
+         {{"format", format}, {"adUnit", unit}, {"revenue", info.Revenue}, {"network", info.NetworkName}},
+         [this, kind, unit, info] {
+           Fire(MaxEvent::RevenuePaid, kind, {unit, info, {}});
+         });
+  };
+  if (AdScreen::Viewing() == AdViewing::Viewer) {
+    ShowToViewer(weak_from_this(), ViewerForAd(kind, unit, info, key, item), opening);
+    return;
+  }
+  AdScreen::Put(key, item);
+  opening();
   if (outcome.click)
     Post(outcome.watch / 2.0, "clicked", id, [this, kind, unit, info] {
       Fire(MaxEvent::Clicked, kind, {unit, info, {}});
@@ -312,6 +374,22 @@ void SimMax::ShowAd(MaxAdKind kind, const std::string& unit) {
     AdScreen::Remove(key);
     Fire(MaxEvent::Hidden, kind, {unit, info, {}});
   });
+}
+
+// A shown ad before a viewer: the click, reward and close are MAX's global events of its kind.
+ViewerShow SimMax::ViewerForAd(MaxAdKind kind, const std::string& unit, const MaxAdInfo& info, const std::string& key,
+                               const AdOnScreen& item) {
+  const MaxEventArgs args{unit, info, {}};
+  ViewerShow show{.key = key,
+                  .item = item,
+                  .fields = {{"format", ToString(kind)}, {"adUnit", unit}},
+                  .clickOp = "clicked",
+                  .rewardOp = "receivedReward",
+                  .closeOp = "hidden"};
+  show.onClick = [this, kind, args] { Fire(MaxEvent::Clicked, kind, args); };
+  if (kind == MaxAdKind::Rewarded) show.onReward = [this, kind, args] { Fire(MaxEvent::ReceivedReward, kind, args); };
+  show.onClose = [this, kind, args] { Fire(MaxEvent::Hidden, kind, args); };
+  return show;
 }
 
 bool SimMax::IsTablet() {
@@ -375,10 +453,13 @@ void SimMax::ClickAdViews() {
     for (const auto& [k, v] : views_)
       if (v.shown && v.loaded) visible.push_back(k);
   }
-  for (const auto& k : visible)
-    Post(0.0, "adViewClicked", {{"format", ToString(k.first)}, {"adUnit", k.second}}, [this, k] {
-      Fire(MaxEvent::Clicked, k.first, {k.second, InfoFor(k.first, k.second), {}});
-    });
+  for (const auto& k : visible) ClickView(k);
+}
+
+void SimMax::ClickView(const Key& key) {
+  Post(0.0, "adViewClicked", {{"format", ToString(key.first)}, {"adUnit", key.second}}, [this, key] {
+    Fire(MaxEvent::Clicked, key.first, {key.second, InfoFor(key.first, key.second), {}});
+  });
 }
 
 }  // namespace sdk::sim

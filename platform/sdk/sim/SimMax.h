@@ -3,8 +3,11 @@
 // own worker thread, and the behaviour section "max" (see SimAdNetwork.h; besides:
 // initialize_ms 500, tablet false, revenue_usd 0.012, networks ["AppLovin", ...], and
 // "consent": {"geography": "Other"|"Gdpr"|"Unknown", "purposes": "11111111111" (purposes 1 to
-// 11: 1 granted, 0 denied, ? unknown), "flow": "accept_all"|"reject_all"|"error", "flow_ms": 500}).
-// The existing-user flow may be scripted under "consent.flow" {"result", "message", "cmp_message"}.
+// 11: 1 granted, 0 denied, ? unknown), "flow": "accept_all"|"reject_all"|"error", "flow_ms": 500,
+// "flow_at_start": false (the flow runs before the SDK reports its start)}).
+// A flow may be scripted under "consent.flow" {"result", "message", "cmp_message"}. Before a viewer
+// (AdScreen viewing Viewer) a flow instead puts its form on the ad screen with purposes 1 to 11
+// and completes, on the worker, with the purposes as answered.
 //
 // Views are hidden until shown and refresh every "ad_refresh_seconds" (default 10) once their
 // auto-refresh starts; a view is on the ad screen while shown and loaded.
@@ -80,6 +83,14 @@ class SimMax : public AppLovinMax, public SimAdNetwork, public std::enable_share
   using Key = std::pair<MaxAdKind, std::string>;
 
   void Fire(MaxEvent event, MaxAdKind kind, const MaxEventArgs& args);
+  void ClickView(const Key& key);
+  ViewerShow ViewerForAd(MaxAdKind kind, const std::string& unit, const MaxAdInfo& info, const std::string& key,
+                         const AdOnScreen& item);
+  // The consent flow's answer: the viewer's form, or the behaviour file's (or a test's) result.
+  // `done` runs on the worker once the purposes are stored, with the flow's error if it failed.
+  void RunConsentFlow(std::function<void(std::optional<CmpError>)> done);
+  void AskViewerForConsent(std::function<void(std::optional<CmpError>)> done);
+  void PostInitialized(double latency);
   void RefreshCycle(Key key, std::uint64_t generation);
   void PublishLocked(const Key& key, const View& view);
   MaxAdInfo InfoFor(MaxAdKind kind, const std::string& adUnit);
