@@ -18,6 +18,7 @@
 #include "app/WindowRun.h"
 #include "engine/Application.h"
 #include "engine/SceneManager.h"
+#include "monetization/InternetPanelManager.h"
 #include "scenes/ServiceHub.h"
 #include "sdk/sim/SimAdServices.h"
 #include "sdk/sim/SimAnalyticsServices.h"
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
   e.app().internetReachability = *engine::ParseReachability(opt.network);
 
   scenes::GameConfig& config = scenes::Config();
+  // The bot cannot bring a device's network back: headless runs, which never watch the
+  // connectivity either, show the no-internet popup only when asked to.
+  if (!windowed) config.internetPopup = InternetPanelManager::PopupStatus::OnDemand;
   if (!SetUpContent(opt, settings, config)) return 2;
   if (opt.levels == 0) opt.levels = std::max(1, static_cast<int>(config.catalogue.size()));
   RegisterScenes(e);

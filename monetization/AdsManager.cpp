@@ -125,6 +125,7 @@ void AdsManager::InitializeSDKs() {
   }
   DebugAds::Log(DebugTag::SDK, "Initializing Brightmint v4.2.0");
   Initialized = true;
+  if (InternetPanelManager* panel = InternetPanel.Get()) panel->Initialize();
   StartRoutine(Initialize_Routine());
 }
 
@@ -309,6 +310,10 @@ void AdsManager::VisitPrivacyPolicy() {
     return;
   }
   engine::Application::OpenURL(PrivacyPolicy);
+}
+
+void AdsManager::ShowInternetPanel(bool value) {
+  if (InternetPanelManager* panel = InternetPanel.Get()) panel->Hide(!value);
 }
 
 std::optional<std::string> AdsManager::GetAdvertisingID() {

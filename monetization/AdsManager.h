@@ -20,6 +20,7 @@
 #include "monetization/AdNetworkBase.h"
 #include "monetization/AdTimers.h"
 #include "monetization/AdsRemoteSettings.h"
+#include "monetization/InternetPanelManager.h"
 #include "sdk/AdMob.h"
 #include "sdk/AppLovinMax.h"
 
@@ -50,6 +51,8 @@ class AdsManager : public engine::Component {
   bool Initialized = false;
   engine::Ref<AdNetworkAdmob> Admob;
   engine::Ref<AdNetworkAppLovin> Applovin;
+  // The no-internet popup's manager, armed when the SDK start-up begins.
+  engine::Ref<InternetPanelManager> InternetPanel;
   std::string BannerID, InterstitialID, RewardedID, AppOpenID;
   std::string MaxBanner, MaxMrec, MaxInterstitial, MaxRewarded, MaxAppopen;
   sdk::MaxColor BannerBgColor{0.0f, 0.0f, 0.0f, 1.0f};
@@ -115,6 +118,8 @@ class AdsManager : public engine::Component {
 
   static void ApplyConsentSettings();
   void VisitPrivacyPolicy();
+  // true shows the no-internet popup (if the remote settings allow it), false removes it.
+  void ShowInternetPanel(bool value);
   // The device's advertising identifier through the Java bridge; nothing on any failure.
   static std::optional<std::string> GetAdvertisingID();
 

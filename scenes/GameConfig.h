@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "monetization/InternetPanelManager.h"
 #include "state/CharacterData.h"
 
 namespace scenes {
@@ -48,6 +49,8 @@ struct GameConfig {
   std::string feedbackAddress = "feedback@larchway.example";
   std::string checkAddress = "https://www.google.com/generate_204";  // the connectivity watch's page
   std::string privacyPolicyAddress = "https://larchway.example/privacy";
+  // When the no-internet popup checks the device's reachability on its own.
+  InternetPanelManager::PopupStatus internetPopup = InternetPanelManager::PopupStatus::OnSceneChange;
 };
 
 // The configuration the builders read.

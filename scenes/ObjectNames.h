@@ -21,6 +21,8 @@ inline constexpr const char* kMuralGalleryClose = "MuralGalleryClose";
 inline constexpr const char* kNextMuralButton = "NextMuralButton";
 inline constexpr const char* kReplayMuralButton = "ReplayMuralButton";
 inline constexpr const char* kBackButton = "BackButton";
+// The no-internet popup's retry button.
+inline constexpr const char* kInternetRetryButton = "InternetRetryButton";
 
 // The rating prompt's stars, 0 (one star) to 4 (five stars).
 inline std::string Star(int index) { return "Star " + std::to_string(index); }

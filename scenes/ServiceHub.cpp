@@ -13,9 +13,11 @@
 #include "monetization/AdNetworkAdmob.h"
 #include "monetization/AdNetworkAppLovin.h"
 #include "monetization/AdsManager.h"
+#include "monetization/InternetPanelManager.h"
 #include "remoteconfig/FirebaseRemote.h"
 #include "remoteconfig/FirebaseRemoteConfig.h"
 #include "scenes/GameConfig.h"
+#include "scenes/InternetPanelTemplate.h"
 #include "startup/ConnectivityWatch.h"
 
 namespace scenes {
@@ -40,6 +42,10 @@ AdsManager& BuildAdsManager(engine::GameObject& hubRoot) {
   ads.BannerPos = sdk::MaxPosition::BottomCenter;
   ads.MrecPos = sdk::MaxPosition::Centered;
   ads.PrivacyPolicy = Config().privacyPolicyAddress;
+  auto& popup = GameObject::Create("InternetPanelManager", &object.transform()).AddComponent<InternetPanelManager>();
+  popup.Visibility = Config().internetPopup;
+  popup.resourcePath = kInternetPanelPath;
+  ads.InternetPanel = &popup;
   return ads;
 }
 
@@ -47,6 +53,7 @@ engine::GameObject& BuildServiceHub() {
   using namespace engine;
   Engine& e = Engine::Current();
   e.BeginBuild();
+  RegisterInternetPanelTemplate();
   GameObject& root = GameObject::Create("ServiceManager");
   auto& hub = root.AddComponent<ServiceManager>();
 
