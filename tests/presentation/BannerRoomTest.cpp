@@ -1,13 +1,12 @@
 // A banner at the bottom of the screen lifts what the game anchored to the bottom above it, and
 // only while it shows; a banner elsewhere moves nothing.
-#include "presentation/BannerRoom.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
+#include "presentation/BannerRoom.h"
 #include "sdk/AdScreen.h"
 
 namespace {
@@ -51,12 +50,13 @@ TEST_F(BannerRoomTest, ABottomBannerLiftsTheBottomControlsWhileItShows) {
     bool collapsible;
     float lift;
   };
-  const Case cases[] = {{"max", 7, false, 100.0f},   {"admob", 1, false, 100.0f}, {"admob", 1, true, 240.0f},
-                        {"max", 6, false, 100.0f},   {"max", 1, false, 0.0f},     {"admob", 0, false, 0.0f},
+  const Case cases[] = {{"max", 7, false, 100.0f}, {"admob", 1, false, 100.0f}, {"admob", 1, true, 240.0f},
+                        {"max", 6, false, 100.0f}, {"max", 1, false, 0.0f},     {"admob", 0, false, 0.0f},
                         {"max", 3, false, 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.network) + " at " + std::to_string(c.position));
-    sdk::AdScreen::Put("banner", {.network = c.network, .kind = "banner", .position = c.position, .collapsible = c.collapsible});
+    sdk::AdScreen::Put("banner",
+                       {.network = c.network, .kind = "banner", .position = c.position, .collapsible = c.collapsible});
     Frame();
     EXPECT_FLOAT_EQ(control->CanvasRect().y, y0 + c.lift);
     EXPECT_FLOAT_EQ(top->CanvasRect().y, top0) << "what hangs from the top stays";
