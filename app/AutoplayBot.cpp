@@ -1,6 +1,8 @@
 #include "app/AutoplayBot.h"
 
 #include <cmath>
+#include <map>
+#include <optional>
 
 #include "core/Character.h"
 #include "core/DrawOutline.h"
@@ -174,11 +176,8 @@ void AutoplayBot::BeforeFrame() {
     --waitFrames_;
     return;
   }
-  // A full-screen ad covers the game until it closes by itself: nothing underneath can be pressed.
-  if (sdk::AdScreen::FullScreenShowing()) {
-    Release();
-    return;
-  }
+  // A full-screen ad or the consent form covers the game: nothing underneath can be pressed.
+  if (AttendToAds()) return;
   ServiceManager* hub = ServiceManager::instance.Get();
   LevelManager* level = hub ? hub->levelManager.Get() : nullptr;
   UIManager* uiManager = hub ? hub->uiManager.Get() : nullptr;
@@ -193,6 +192,27 @@ void AutoplayBot::BeforeFrame() {
   NoteProgress(view);
   if (ApplyFirst(PlayRules(), view)) return;
   Release();
+}
+
+// A full-screen ad is closed once its close control is up (a rewarded video's reward is earned
+// by then) and waited for until then; the consent form is answered with every purpose granted.
+bool AutoplayBot::AttendToAds() {
+  if (const std::optional<sdk::AdOnScreen> ad = sdk::AdScreen::FullScreen()) {
+    Release();
+    if (ad->closable && sdk::AdScreen::Press(ad->key, sdk::AdControl::Close)) {
+      ++adsClosed_;
+      waitFrames_ = kPressTakesEffect;
+    }
+    return true;
+  }
+  if (const std::optional<sdk::ConsentFormOnScreen> form = sdk::AdScreen::ConsentForm()) {
+    Release();
+    std::map<int, bool> granted;
+    for (const int purpose : form->purposes) granted[purpose] = true;
+    if (sdk::AdScreen::AnswerConsentForm(granted)) waitFrames_ = kPressTakesEffect;
+    return true;
+  }
+  return false;
 }
 
 void AutoplayBot::OnScreens() {

@@ -5,7 +5,8 @@
 // colour, drags through the swipe pad to steer the pen over what is still unpainted until the
 // complete button shows, presses it, and goes through the completion, pen-progress and rating
 // screens to the next level. In the mural scene it paints each region and leaves through the
-// finished mural's next button.
+// finished mural's next button. A full-screen ad is closed as soon as its close control is up,
+// and the consent form answered with everything granted.
 
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,8 @@ class AutoplayBot {
   int levelsCompleted() const { return levelsCompleted_; }
   // Murals finished (their next button reached).
   int muralsCompleted() const { return muralsCompleted_; }
+  // Full-screen ads the bot closed with their close control.
+  int adsClosed() const { return adsClosed_; }
 
  private:
   // What the bot looks at in a frame: the level being played, its UI and its character.
@@ -110,6 +113,8 @@ class AutoplayBot {
   void NoteProgress(const GameView& view);
   // The start of a screen row: the bot is on the screens, its finger up.
   void OnScreens();
+  // True while a full-screen ad or the consent form is up; closes or answers it when it may.
+  bool AttendToAds();
 
   void Press(engine::Vector2 screen);
   void Move(engine::Vector2 screen);
@@ -149,6 +154,7 @@ class AutoplayBot {
   std::string settledScreen_;
   int muralRequest_ = -1;
   int muralsCompleted_ = 0;
+  int adsClosed_ = 0;
   // The way over the region being painted.
   PaintPathPlanner planner_;
 };

@@ -74,10 +74,18 @@ LevelShape ShapeOfLevel(int characterId) {
   return shape;
 }
 
+// Ads shown in the run, per kind, on both networks together.
+Json AdsShown(sdk::sim::SimAdServices& ads) {
+  Json shown = Json::object();
+  for (const char* kind : {"interstitial", "rewarded", "app_open", "banner", "mrec"})
+    shown[kind] = ads.admob().Shown(kind) + ads.max().Shown(kind);
+  return shown;
+}
+
 class HeadlessRun {
  public:
-  HeadlessRun(PlaySession& session, const scenes::GameConfig& config)
-      : session_(session), e_(session.engine), bot_(session.bot), opt_(session.options), config_(config) {}
+  HeadlessRun(PlaySession& session, const scenes::GameConfig& config, sdk::sim::SimAdServices& ads)
+      : session_(session), e_(session.engine), bot_(session.bot), opt_(session.options), config_(config), ads_(ads) {}
 
   int Run(const sdk::sim::SimAnalyticsServices& analytics) {
     const auto wallStart = Clock::now();
@@ -118,11 +126,13 @@ class HeadlessRun {
   AutoplayBot& bot_;
   const ProgramOptions& opt_;
   const scenes::GameConfig& config_;
+  sdk::sim::SimAdServices& ads_;
   int attempted_ = 0;
   int completed_ = 0;
   Json stuck_ = Json::array();
   int muralsAttempted_ = 0;
   int muralsDone_ = 0;
+  int rewardedUnlocks_ = 0;  // murals the bot opened through a rewarded video
   Json stuckMurals_ = Json::array();
 };
 
@@ -172,7 +182,9 @@ void HeadlessRun::PlayMural(const scenes::MuralEntry& m) {
   // A mural that opens only at a later level is opened as reaching that level would; the bot
   // then goes through the gallery (an advertised one through its reward) and paints it.
   PlayUntil([&] { return bot_.phase() == AutoplayBot::Phase::Tracing; }, kLevelStartLimit);
-  if (m.opens == "level") prefs::PlayerPrefs::SetInt(PrefKeys::Family(PrefKeys::MuralIndex_Status, m.number), 1);
+  const std::string status = PrefKeys::Family(PrefKeys::MuralIndex_Status, m.number);
+  if (m.opens == "level") prefs::PlayerPrefs::SetInt(status, 1);
+  const bool lockedBefore = prefs::PlayerPrefs::GetInt(status, 0) != 1;
   bot_.RequestMural(m.number);
   const std::uint64_t frame0 = e_.clock().frameCount;
   const auto w0 = Clock::now();
@@ -185,6 +197,7 @@ void HeadlessRun::PlayMural(const scenes::MuralEntry& m) {
                  {"frames", e_.clock().frameCount - frame0},
                  {"wall_ms", MillisecondsSince(w0)},
                  {"completed", ok}});
+  if (lockedBefore && prefs::PlayerPrefs::GetInt(status, 0) == 1) ++rewardedUnlocks_;
   if (ok) {
     ++muralsDone_;
   } else if (!StopRequested()) {
@@ -203,6 +216,8 @@ Json HeadlessRun::Summary(int violations, std::chrono::milliseconds::rep wallMs)
     summary["muralsCompleted"] = muralsDone_;
     summary["stuckMurals"] = stuckMurals_;
   }
+  summary["ads_shown"] = AdsShown(ads_);
+  summary["rewarded_unlocks"] = rewardedUnlocks_;
   summary["frames"] = e_.clock().frameCount;
   summary["wall_ms"] = wallMs;
   summary["service_violations"] = violations;
@@ -212,7 +227,7 @@ Json HeadlessRun::Summary(int violations, std::chrono::milliseconds::rep wallMs)
 
 }  // namespace
 
-int RunHeadless(PlaySession& session, const scenes::GameConfig& config,
-                const sdk::sim::SimAnalyticsServices& analytics) {
-  return HeadlessRun(session, config).Run(analytics);
+int RunHeadless(PlaySession& session, const scenes::GameConfig& config, const sdk::sim::SimAnalyticsServices& analytics,
+                sdk::sim::SimAdServices& ads) {
+  return HeadlessRun(session, config, ads).Run(analytics);
 }

@@ -1,6 +1,7 @@
 #include "app/ProgramOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <cstdlib>
 
 #include "android/ProfileCatalog.h"
@@ -47,6 +48,11 @@ void AddSetupOptions(CLI::App& cli, ProgramOptions& opt) {
       ->check(CLI::IsMember({"lan", "carrier", "none"}));
   cli.add_option("--service-behaviour", opt.serviceBehaviour,
                  "JSON file of the simulated services' behaviour (default: the settings file's serviceBehaviour)");
+  cli.add_option("--ads", opt.ads,
+                 "How ads play: sim (the simulated networks; a full-screen ad stays until its close control is "
+                 "pressed, by you in the window, by the bot headless) or instant (every full-screen ad fills and "
+                 "closes at once with its reward)")
+      ->capture_default_str();
   cli.add_option("--fixed-step", opt.fixedStep, "Seconds per frame of the headless run")
       ->check(CLI::Range(0.001f, 0.1f));
   cli.add_flag("--reset", opt.reset, "Start from a fresh store");
@@ -94,6 +100,10 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& op
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
+  }
+  if (opt.ads != "sim" && opt.ads != "instant") {
+    std::fprintf(stderr, "tracepaint: --ads %s: not a way of playing ads (sim or instant)\n", opt.ads.c_str());
+    return 2;
   }
   opt.contentGiven = cli.get_option("--content")->count() > 0;
   if (watchOn) opt.networkCheck = "on";

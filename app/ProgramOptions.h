@@ -18,6 +18,10 @@ struct ProgramOptions {
   std::string report;
   std::string network = "lan";
   std::string serviceBehaviour;
+  // How ads play: "sim" (the simulated networks as the behaviour file says; a full-screen ad
+  // stays until its close control is pressed: by the person in the window, by the bot headless)
+  // or "instant" (every full-screen ad fills and closes at once with its reward).
+  std::string ads = "sim";
   std::string remoteConfig;
   unsigned seed = 1;
   float fixedStep = 1.0f / 120.0f;

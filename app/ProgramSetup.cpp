@@ -18,6 +18,7 @@
 #include "scenes/MuralGalleryTemplate.h"
 #include "scenes/MuralScene.h"
 #include "scenes/ShippedContent.h"
+#include "sdk/AdScreen.h"
 #include "sdk/InstallationId.h"
 #include "services/Behaviour.h"
 
@@ -92,6 +93,10 @@ services::ServiceHostSettings ServiceHostSettingsFor(const ProgramOptions& opt, 
       PrintError(err);
   }
   return serviceSettings;
+}
+
+void UseAdViewing(const ProgramOptions& opt) {
+  sdk::AdScreen::SetViewing(opt.ads == "instant" ? sdk::AdViewing::Instant : sdk::AdViewing::Viewer);
 }
 
 InstalledRemoteConfig::InstalledRemoteConfig(const ProgramOptions& opt, const startup::GameSettings& settings,

@@ -36,6 +36,10 @@ services::ServiceHostSettings ServiceHostSettingsFor(const ProgramOptions& opt, 
                                                      const std::filesystem::path& settingsFile,
                                                      const std::filesystem::path& dataDir, bool windowed);
 
+// Who ends a full-screen ad, from --ads: the player or the bot presses its close control (sim),
+// or it closes at once (instant). Set once the ad networks are installed.
+void UseAdViewing(const ProgramOptions& opt);
+
 // Remote configuration, installed for as long as this lives: the client fetches from the chosen
 // source off the main thread and is known there by an installation id kept beside the store, so
 // --reset keeps the A/B variant.

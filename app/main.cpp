@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
   sdk::sim::SimAnalyticsServices::AttachContinuations(e);
   // The ad networks, simulated on the host: their call logs go beside the analytics ones.
   sdk::sim::SimAdServices adServices(serviceHost);
+  UseAdViewing(opt);
   const InstalledRemoteConfig remoteConfig(opt, settings, settingsFile, dataDir, serviceHost);
   e.app().internetReachability = *engine::ParseReachability(opt.network);
 
@@ -68,5 +69,5 @@ int main(int argc, char** argv) {
 
   PlaySession session(e, backend, opt, windowed);
   if (windowed) return RunWindow(session, config);
-  return RunHeadless(session, config, analyticsServices);
+  return RunHeadless(session, config, analyticsServices, adServices);
 }

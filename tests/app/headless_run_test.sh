@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The headless program's promises at its edges: a content folder named on the command line that
-# cannot be played is an error naming it; a level that does not finish in time is marked, the run
-# carries on to the next one, the summary counts what was attempted and the exit status fails.
+# cannot be played is an error naming it, and so is a wrong --ads; a level that does not finish
+# in time is marked, the run carries on to the next one, the summary counts what was attempted
+# and the exit status fails.
 set -u
 program="$1"
 work=$(mktemp -d)
@@ -16,6 +17,13 @@ for dir in /nonexistent-content "$work/no-catalogue"; do
   grep -q -- "$dir" "$work/err" || fail "--content $dir: the message does not name the folder: $(cat "$work/err")"
   grep -q '"level"' "$work/out" && fail "--content $dir: a level was played anyway"
 done
+
+# A way of playing ads that does not exist is refused by name before anything plays.
+"$program" --headless --reset --data-dir "$work/data" --ads sometimes >"$work/out" 2>"$work/err"
+rc=$?
+[ $rc -eq 2 ] || fail "--ads sometimes exited $rc, not 2"
+grep -q -- "--ads sometimes" "$work/err" || fail "--ads sometimes: the message does not name it: $(cat "$work/err")"
+grep -q '"level"' "$work/out" && fail "--ads sometimes: a level was played anyway"
 
 # Every level is stuck within a tenth of a second: all three are attempted, each is marked.
 "$program" --headless --reset --data-dir "$work/data" --levels 3 --level-limit 0.1 >"$work/out" 2>"$work/err"

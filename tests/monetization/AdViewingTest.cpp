@@ -41,7 +41,8 @@ class Viewing : public AdsFixture {
     ASSERT_TRUE(RunUntil([&] { return ads->Admob->HasInterstitial(false); }));
   }
   // Shows one full-screen ad of `kind` on `network`.
-  void ShowOn(const std::string& network, const std::string& kind, std::function<void()> reward = [] {}) {
+  void ShowOn(
+      const std::string& network, const std::string& kind, std::function<void()> reward = [] {}) {
     if (kind == "interstitial") ads->ShowInterstitial("interstitial", network == "admob");
     if (kind == "rewarded") {
       if (network == "admob") ads->Applovin->RewardedID.clear();  // MAX has nothing to offer
@@ -66,8 +67,8 @@ TEST_F(Viewing, AFullScreenAdClosesOnlyWhenItsCloseControlIsPressedOnceUp) {
     const char* closeOp;
   };
   const Case cases[] = {
-      {"max", "interstitial", 5.0, "hidden"},   {"admob", "interstitial", 5.0, "closed"},
-      {"max", "rewarded", 15.0, "hidden"},      {"admob", "rewarded", 15.0, "closed"},
+      {"max", "interstitial", 5.0, "hidden"}, {"admob", "interstitial", 5.0, "closed"},
+      {"max", "rewarded", 15.0, "hidden"},    {"admob", "rewarded", 15.0, "closed"},
       {"admob", "app_open", 3.0, "closed"},
   };
   for (const Case& c : cases) {
@@ -103,10 +104,8 @@ TEST_F(Viewing, ARewardedVideoPaysOnlyWhenWatchedToItsReward) {
     float closeAt;        // seconds after the show
     int rewards;
   };
-  const Case cases[] = {{"max", 15000, 15.2f, 1},
-                        {"admob", 15000, 15.2f, 1},
-                        {"max", 5000, 6.0f, 0},
-                        {"admob", 5000, 6.0f, 0}};
+  const Case cases[] = {
+      {"max", 15000, 15.2f, 1}, {"admob", 15000, 15.2f, 1}, {"max", 5000, 6.0f, 0}, {"admob", 5000, 6.0f, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.network) + " closed at " + std::to_string(c.closeAt));
     const nlohmann::json rewarded = {{"rewarded", {{"close_after_ms", c.closeAfterMs}, {"reward_after_ms", 15000}}}};
@@ -233,10 +232,11 @@ TEST_F(Viewing, WithoutAViewerTheFlowAtStartAnswersFromTheBehaviour) {
     SCOPED_TRACE(sdk::ToString(viewing));
     prefs::PlayerPrefs::DeleteAll();
     AdScreen::SetViewing(viewing);
-    Launch({{"max",
-             {{"initialize_ms", 10},
-              {"consent",
-               {{"geography", "Gdpr"}, {"purposes", "11111111111"}, {"flow_at_start", true}, {"flow", "reject_all"}}}}}});
+    Launch(
+        {{"max",
+          {{"initialize_ms", 10},
+           {"consent",
+            {{"geography", "Gdpr"}, {"purposes", "11111111111"}, {"flow_at_start", true}, {"flow", "reject_all"}}}}}});
     Seconds(4.0f);
     EXPECT_FALSE(AdScreen::ConsentForm().has_value());
     EXPECT_LT(MaxLog().Entries("consentFlowCompleted").at(0)["seq"], MaxLog().Entries("sdkInitialized").at(0)["seq"]);
@@ -254,8 +254,7 @@ TEST_F(Viewing, InstantShowsPayAndCloseAtOnceWithOneRewardEach) {
   };
   const Case cases[] = {{"max", {"displayed", "revenuePaid", "receivedReward", "hidden"}},
                         {"admob", {"opened", "paid", "userEarnedReward", "closed"}}};
-  const nlohmann::json empty = {{"rewarded", {{"fill", 0.0}, {"show_fail", 1.0}}},
-                                {"interstitial", {{"fill", 0.0}}}};
+  const nlohmann::json empty = {{"rewarded", {{"fill", 0.0}, {"show_fail", 1.0}}}, {"interstitial", {{"fill", 0.0}}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.network);
     Start(AdViewing::Instant, {{"admob", Quick(empty)}, {"max", Quick(empty)}});
@@ -276,6 +275,9 @@ TEST_F(Viewing, InstantShowsPayAndCloseAtOnceWithOneRewardEach) {
         seen.push_back(op);
     }
     EXPECT_EQ(seen, c.order);
+    EXPECT_EQ((c.network == std::string("max") ? static_cast<sdk::sim::SimAdNetwork&>(MaxSim()) : AdMobSim())
+                  .Shown("rewarded"),
+              2);
     Quit();
   }
 }

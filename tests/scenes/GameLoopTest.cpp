@@ -1,6 +1,7 @@
 // A whole level played from scene start through the input layer, then the next level.
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/ObjectNames.h"
 #include "scenes/ServiceHub.h"
+#include "sdk/AdScreen.h"
 #include "state/PrefKeys.h"
 #include "support/GameTest.h"
 
@@ -162,6 +164,37 @@ TEST_F(GameLoopTest, TheCatalogueWrapsAfterItsLastCharacter) {
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::AlreadyRate, 0), PrefKeys::AlreadyRate_Done);
   ASSERT_FALSE(E().app().openedUrls.empty());
   EXPECT_NE(E().app().openedUrls.back().find("/store/apps/details?id=com.larchway.tracepaint"), std::string::npos);
+}
+
+// Before a viewer the next step's interstitial stays up until the bot presses its close control,
+// which it does once the control is up; the consent form is answered with everything granted.
+TEST_F(GameLoopTest, BeforeAViewerTheBotClosesTheInterstitialOnceItMayAndAnswersTheConsentForm) {
+  struct TimedAgain {
+    ~TimedAgain() { sdk::AdScreen::SetViewing(sdk::AdViewing::Timed); }
+  } timedAgain;
+  sdk::AdScreen::SetViewing(sdk::AdViewing::Viewer);
+  AutoplayBot bot(E());
+  ASSERT_TRUE(Play(
+      bot, [&] { return bot.levelsCompleted() == 1; }, 400.0f))
+      << "stuck " << bot.PhaseName();
+  ASSERT_TRUE(Play(
+      bot, [] { return sdk::AdScreen::FullScreenShowing(); }, 30.0f));
+  const auto ad = sdk::AdScreen::FullScreen();
+  EXPECT_EQ(ad->kind, "interstitial");
+  const double shownAt = E().clock().unscaledTime;
+  ASSERT_TRUE(Play(
+      bot, [] { return !sdk::AdScreen::FullScreenShowing(); }, 30.0f));
+  EXPECT_NEAR(E().clock().unscaledTime - shownAt, ad->closeAfter, 0.1) << "closed as soon as it may be";
+  EXPECT_EQ(bot.adsClosed(), 1);
+  ASSERT_TRUE(Play(
+      bot, [&] { return bot.phase() == AutoplayBot::Phase::Tracing && Level().currentCharacter; }, 30.0f));
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, 0), 1);
+
+  std::map<int, bool> answer;
+  sdk::AdScreen::ShowConsentForm({{1, 2, 3}}, [&](const std::map<int, bool>& granted) { answer = granted; });
+  ASSERT_TRUE(Play(
+      bot, [] { return !sdk::AdScreen::ConsentForm(); }, 1.0f));
+  EXPECT_EQ(answer, (std::map<int, bool>{{1, true}, {2, true}, {3, true}}));
 }
 
 }  // namespace

@@ -223,8 +223,9 @@ void SimAdMob::ShowAd(const std::shared_ptr<FullScreenAd>& ad, std::function<voi
   const AdOnScreen item{.network = "admob", .kind = name, .adUnit = ad->adUnit(), .fullScreen = true};
   const auto micros = static_cast<std::int64_t>(Format(name).Number("revenue_micros", 12000.0, 0.0, 1e12));
   const std::string currency = Format(name).Text("currency", "USD");
-  const auto opening = [this, ad, id, micros, currency] {
-    Post(0.0, "opened", id, [ad] {
+  const auto opening = [this, ad, id, name, micros, currency] {
+    Post(0.0, "opened", id, [this, ad, name] {
+      CountShown(name);
       if (auto f = ad->Events().opened) f();
     });
     Post(0.0, "paid", {{"ad", ad->id()}, {"valueMicros", micros}, {"currency", currency}}, [ad, micros, currency] {
@@ -285,6 +286,7 @@ void SimAdMob::LoadBanner(const std::shared_ptr<BannerView>& view, const AdMobRe
            v->Loaded(collapsible);
            const AdMobBannerEvents events = v->Events();
            if (events.loaded) events.loaded();
+           if (auto sim = self.lock(); sim && v->onScreen()) sim->CountShown("banner");
            if (v->onScreen() && events.paid)
              if (auto sim = self.lock()) {
                sim->Note("bannerPaid", {{"view", v->id()}, {"valueMicros", micros}});

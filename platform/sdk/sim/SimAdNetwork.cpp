@@ -77,6 +77,17 @@ ShowOutcome SimAdNetwork::DecideShow(const std::string& format) {
   return out;
 }
 
+int SimAdNetwork::Shown(const std::string& kind) const {
+  std::lock_guard lock(shownMutex_);
+  auto it = shown_.find(kind);
+  return it == shown_.end() ? 0 : it->second;
+}
+
+void SimAdNetwork::CountShown(const std::string& kind) {
+  std::lock_guard lock(shownMutex_);
+  ++shown_[kind];
+}
+
 ViewerTimes SimAdNetwork::ViewerTimesOf(const std::string& format) const {
   const services::BehaviourSection sec = Format(format);
   ViewerTimes times;

@@ -28,7 +28,9 @@
 // rewards and closes at once (fill, error, show_fail and watch_ms are not drawn).
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -74,7 +76,12 @@ class SimAdNetwork : public services::SimulatedService {
  public:
   using SimulatedService::SimulatedService;
 
+  // Ads of a kind this network has shown so far: full-screen shows that opened ("interstitial",
+  // "rewarded", "app_open"), and banner and MREC impressions (each fill while on screen).
+  int Shown(const std::string& kind) const;
+
  protected:
+  void CountShown(const std::string& kind);
   // Viewing Instant fills every full-screen load (banner and MREC loads draw as always).
   LoadOutcome DecideLoad(const std::string& format);
   // Viewing Instant shows at once and rewards: nothing is drawn.
@@ -87,6 +94,10 @@ class SimAdNetwork : public services::SimulatedService {
   // How long a loaded full-screen ad of this format stays showable.
   double ExpirySeconds(const std::string& format) const;
   services::BehaviourSection Format(const std::string& format) const { return behaviour().Section(format); }
+
+ private:
+  mutable std::mutex shownMutex_;
+  std::map<std::string, int> shown_;
 };
 
 double DefaultWatchSeconds(const std::string& format);

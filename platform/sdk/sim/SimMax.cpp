@@ -196,7 +196,7 @@ void SimMax::RefreshCycle(Key key, std::uint64_t generation) {
   const char* op = outcome.fill ? "adViewLoaded" : "adViewLoadFailed";
   nlohmann::ordered_json fields = id;
   if (!outcome.fill) fields["code"] = outcome.code;
-  Post(outcome.latency, op, fields, [this, key, generation, outcome] {
+  Post(outcome.latency, op, fields, [this, key, generation, outcome, format] {
     bool visible = false;
     double refresh = 10.0;
     {
@@ -219,6 +219,7 @@ void SimMax::RefreshCycle(Key key, std::uint64_t generation) {
     MaxEventArgs args{key.second, InfoFor(key.first, key.second), {}};
     Fire(MaxEvent::Loaded, key.first, args);
     if (visible) {
+      CountShown(format);
       RecordNote("adViewRevenuePaid",
                  {{"format", ToString(key.first)}, {"adUnit", key.second}, {"revenue", args.info.Revenue}});
       Fire(MaxEvent::RevenuePaid, key.first, args);
@@ -348,7 +349,10 @@ void SimMax::ShowAd(MaxAdKind kind, const std::string& unit) {
   const std::string key = ScreenKey(kind, unit);
   const AdOnScreen item{.network = "max", .kind = format, .adUnit = unit, .fullScreen = true};
   const auto opening = [this, kind, unit, info, id, format] {
-    Post(0.0, "displayed", id, [this, kind, unit, info] { Fire(MaxEvent::Displayed, kind, {unit, info, {}}); });
+    Post(0.0, "displayed", id, [this, kind, unit, info, format] {
+      CountShown(format);
+      Fire(MaxEvent::Displayed, kind, {unit, info, {}});
+    });
     Post(0.0, "revenuePaid",
          {{"format", format}, {"adUnit", unit}, {"revenue", info.Revenue}, {"network", info.NetworkName}},
          [this, kind, unit, info] {
