@@ -219,8 +219,10 @@ void AdPresenter::DrawConsentForm(SceneDrawer& drawer, const ConsentFormLayout& 
     const bool on = choices_[t.purpose];
     const float s = std::min(t.box.height - 4.0f * dp, 22.0f * dp);
     const PixelRect knob{t.box.x + t.box.width - 2.0f * s, t.box.y + (t.box.height - s) * 0.5f, 2.0f * s, s};
+    // A switch: the track in its state's colour, the white knob at its end (right for on).
     pen.Box(knob, on ? kOn : kOff);
-    pen.Box({on ? knob.x + s : knob.x, knob.y, s, s}, kCard);
+    const float inset = 3.0f * dp;
+    pen.Box({(on ? knob.x + s : knob.x) + inset, knob.y + inset, s - 2.0f * inset, s - 2.0f * inset}, kCard);
     const float textSize = std::min(14.0f, t.box.height / dp * 0.45f);
     pen.Text({t.box.x, t.box.y, t.box.width - 2.5f * s, t.box.height}, PurposeName(t.purpose), textSize, kCardInk,
              engine::TextAnchor::MiddleLeft);
