@@ -91,6 +91,12 @@ void AddAdsOnScreen(nlohmann::ordered_json& r) {
   const desktop::AdScreenLayout layout = desktop::AdScreenLayout::Of(
       sdk::AdScreen::Current(), sdk::AdScreen::ConsentForm(), engine::Screen::width(), engine::Screen::height());
   r["consentForm"] = layout.consentForm.has_value();
+  if (layout.consentForm && !layout.consentForm->toggles.empty()) {
+    r["consentFirstToggle"] = Box(layout.consentForm->toggles.front().box);
+    r["consentAcceptAll"] = Box(layout.consentForm->acceptAll);
+    r["consentRejectAll"] = Box(layout.consentForm->rejectAll);
+    r["consentSave"] = Box(layout.consentForm->save);
+  }
   r["fullScreenAd"] = layout.fullScreen ? layout.fullScreen->item.network + " " + layout.fullScreen->item.kind : "";
   if (layout.fullScreen) {
     r["adClosable"] = layout.fullScreen->item.closable;

@@ -261,7 +261,7 @@ chmod +x "$work/walk.sh"
 xvfb-run -a -s "-screen 0 720x1280x24" "$work/walk.sh" "$program" "$work" "$behaviour" || { grep -v '^ALSA lib' "$work/walk.log"; exit 1; }
 
 # ---- Third run: the ads a fresh player meets -------------------------------------------------
-# The banner at the bottom during play; a pen opened by a rewarded video watched to its end, and
+# MAX's consent form at its start, answered with a toggle and Save; the banner at the bottom during play; a pen opened by a rewarded video watched to its end, and
 # one whose video is closed early (no pen); the no-internet popup (F9 to "none", then a scene
 # change) hides the banner, and it comes back once Retry finds the network.
 cat > "$work/ads.sh" <<'DRIVE'
@@ -279,6 +279,9 @@ find_window
 f9() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key --clearmodifiers F9; sleep 0.3; }
 ok=0
 {
+  # MAX asks for consent before it starts: the first purpose on, then Save.
+  wait_for '[ "$(field consentForm)" = true ]' 80 && sleep 0.5 && click_box "$(box consentFirstToggle)" && sleep 0.5 &&
+  capture consent && click_box "$(box consentSave)" && wait_for '[ "$(field consentForm)" = false ]' 20 &&
   wait_for '[ -n "$(box bannerAd)" ] && [ "$(screen)" = play ]' 80 && sleep 1 && capture banner &&
   press PenButton && wait_screen pens 40 &&
   # Watched to its end: the reward comes, then the close control.
@@ -372,6 +375,8 @@ banner_shown "$work/walk" tracing || status=1
 banner_colour "$work/walk/interstitial.png" 12 $(($(identify -format '%h' "$work/walk/interstitial.png") - 12)) &&
   { echo "interstitial: the banner shows through the full-screen ad"; status=1; }
 grep -q '"fullScreenAd":"[a-z]* interstitial"' "$work/walk/interstitial.json" || { echo "interstitial: not reported"; status=1; }
+grep -q '"op":"consentFlowCompleted","result":"custom","purposes":"10000000000"' "$work/ads-data/services/max.jsonl" ||
+  { echo "consent: the form's answer (the first purpose only) did not reach MAX"; status=1; }
 banner_shown "$work/ads" banner || status=1
 grep -q '"fullScreenAd":"[a-z]* rewarded"' "$work/ads/rewarded.json" || { echo "rewarded: not reported"; status=1; }
 banner_hidden "$work/ads" popup || status=1
@@ -383,7 +388,7 @@ done
 if [ -n "${TP_SCREENSHOT_DIR:-}" ]; then
   mkdir -p "$TP_SCREENSHOT_DIR"
   for s in tracing complete penprogress interstitial rating gallery mural; do cp "$work/walk/$s.png" "$TP_SCREENSHOT_DIR/window-$s.png"; done
-  for s in banner rewarded pen-kept-locked popup popup-gone; do cp "$work/ads/$s.png" "$TP_SCREENSHOT_DIR/window-ads-$s.png"; done
+  for s in consent banner rewarded pen-kept-locked popup popup-gone; do cp "$work/ads/$s.png" "$TP_SCREENSHOT_DIR/window-ads-$s.png"; done
 fi
 [ $status -eq 0 ] || exit 1
 echo "window test passed"
