@@ -9,7 +9,7 @@ namespace sdk {
 
 namespace {
 constexpr float kBannerDp = 50.0f;
-constexpr float kCollapsibleDp = 120.0f;
+constexpr float kCollapsibleDp = 90.0f;
 
 AdPlacement FromAdMob(int position) {
   switch (static_cast<AdMobPosition>(position)) {

@@ -20,7 +20,7 @@ struct AdPlacement {
 AdPlacement PlacementOf(const AdOnScreen& item);
 // Screen pixels per dp on a screen of width × height pixels.
 float AdDensity(int width, int height);
-// A banner's height in screen pixels: 50 dp, a collapsible one expanded 120 dp.
+// A banner's height in screen pixels: 50 dp, a collapsible one expanded 90 dp.
 float BannerHeightPixels(int width, int height, bool collapsible);
 // The bottom edge the game leaves free: the tallest banner showing at the bottom, 0 for none.
 float BottomBannerPixels(const std::vector<AdOnScreen>& items, int width, int height);

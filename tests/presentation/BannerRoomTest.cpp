@@ -50,7 +50,7 @@ TEST_F(BannerRoomTest, ABottomBannerLiftsTheBottomControlsWhileItShows) {
     bool collapsible;
     float lift;
   };
-  const Case cases[] = {{"max", 7, false, 100.0f}, {"admob", 1, false, 100.0f}, {"admob", 1, true, 240.0f},
+  const Case cases[] = {{"max", 7, false, 100.0f}, {"admob", 1, false, 100.0f}, {"admob", 1, true, 180.0f},
                         {"max", 6, false, 100.0f}, {"max", 1, false, 0.0f},     {"admob", 0, false, 0.0f},
                         {"max", 3, false, 0.0f}};
   for (const Case& c : cases) {
