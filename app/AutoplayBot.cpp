@@ -1,9 +1,11 @@
 #include "app/AutoplayBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
 
+#include "app/AdAreas.h"
 #include "core/Character.h"
 #include "core/DrawOutline.h"
 #include "core/PaintArea.h"
@@ -77,6 +79,7 @@ void AutoplayBot::Press(Vector2 screen) {
   if (down_) Release();
   engine_.input().PointerDown(0, screen);
   pointer_ = screen;
+  strokeStart_ = screen;
   down_ = true;
 }
 
@@ -92,21 +95,42 @@ void AutoplayBot::Release() {
   down_ = false;
 }
 
-Vector2 AutoplayBot::ScreenOf(const engine::GameObject& ui) const {
+engine::Rect AutoplayBot::ScreenRectOf(const engine::GameObject& ui) const {
   const auto* rt = ui.GetComponent<engine::RectTransform>();
   const engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
   if (!rt || !canvas) return {};
-  return rt->CanvasRect().center() * canvas->scaleFactor();
+  const engine::Rect r = rt->CanvasRect();
+  const float k = canvas->scaleFactor();
+  return {r.x * k, r.y * k, r.width * k, r.height * k};
 }
 
-Vector2 AutoplayBot::PadCentre() const {
-  if (engine::GameObject* pad = engine::GameObject::Find(scenes::names::kSwipePad)) return ScreenOf(*pad);
-  return {static_cast<float>(engine_.screenWidth) * 0.5f, static_cast<float>(engine_.screenHeight) * 0.5f};
+std::vector<engine::Rect> AutoplayBot::AdAreasNow() const {
+  return app::AdAreas(static_cast<float>(engine_.screenWidth), static_cast<float>(engine_.screenHeight), engine_.dpi);
 }
 
+std::optional<Vector2> AutoplayBot::PadPoint() const {
+  const std::vector<engine::Rect> ads = AdAreasNow();
+  if (engine::GameObject* pad = engine::GameObject::Find(scenes::names::kSwipePad))
+    return app::FreePointIn(ScreenRectOf(*pad), ads);
+  return app::FreePointIn(
+      {0.0f, 0.0f, static_cast<float>(engine_.screenWidth), static_cast<float>(engine_.screenHeight)}, ads);
+}
+
+std::optional<Vector2> AutoplayBot::StrokeStart(Vector2 direction) const {
+  const auto width = static_cast<float>(engine_.screenWidth);
+  const auto height = static_cast<float>(engine_.screenHeight);
+  engine::Rect pad{0.0f, 0.0f, width, height};
+  if (engine::GameObject* go = engine::GameObject::Find(scenes::names::kSwipePad)) pad = ScreenRectOf(*go);
+  return app::FreeStrokeStart(pad, AdAreasNow(), direction, std::min(width * kFingerReachX, height * kFingerReachY));
+}
+
+// A tap lands on a part of the element no banner or MREC covers; an element they cover whole
+// is not tapped (the bot tries again on a later frame).
 bool AutoplayBot::TapObject(engine::GameObject& go) {
   if (!go.activeInHierarchy()) return false;
-  Press(ScreenOf(go));
+  const std::optional<Vector2> at = app::FreePointIn(ScreenRectOf(go), AdAreasNow());
+  if (!at) return false;
+  Press(*at);
   releaseNext_ = true;
   return true;
 }
@@ -389,7 +413,8 @@ void AutoplayBot::Trace() {
     Release();
     return;
   }
-  if (!down_) Press(PadCentre());
+  if (!down_)
+    if (const std::optional<Vector2> at = PadPoint()) Press(*at);
 }
 
 void AutoplayBot::Pick() {
@@ -433,15 +458,15 @@ void AutoplayBot::SteerPen(Vector3 penPos, Vector3 goal) {
       cam ? static_cast<float>(engine_.screenHeight) / (2.0f * cam->orthographicSize) : kFallbackPixelsPerUnit;
   Vector3 worldStep = d * (kShareOfWayPerFrame / kPadGain);
   if (worldStep.Magnitude() > kMaxWorldStep) worldStep = worldStep.Normalized() * kMaxWorldStep;
-  const Vector2 centre = PadCentre();
   if (!down_) {
-    Press(centre);
+    if (const std::optional<Vector2> at = StrokeStart({worldStep.x, worldStep.y})) Press(*at);
     return;
   }
   Vector2 next = pointer_ + Vector2{worldStep.x, worldStep.y} * pixelsPerUnit;
-  // Keep the finger well inside the pad: lift and start again from the centre.
-  if (std::fabs(next.x - centre.x) > static_cast<float>(engine_.screenWidth) * kFingerReachX ||
-      std::fabs(next.y - centre.y) > static_cast<float>(engine_.screenHeight) * kFingerReachY) {
+  // Keep the finger well inside the pad and off the banner and MREC: lift and start again.
+  if (std::fabs(next.x - strokeStart_.x) > static_cast<float>(engine_.screenWidth) * kFingerReachX ||
+      std::fabs(next.y - strokeStart_.y) > static_cast<float>(engine_.screenHeight) * kFingerReachY ||
+      app::InAnyArea(AdAreasNow(), next)) {
     Release();
     return;
   }

@@ -6,10 +6,12 @@
 // complete button shows, presses it, and goes through the completion, pen-progress and rating
 // screens to the next level. In the mural scene it paints each region and leaves through the
 // finished mural's next button. A full-screen ad is closed as soon as its close control is up,
-// and the consent form answered with everything granted.
+// and the consent form answered with everything granted. Its finger keeps off the banner and MREC
+// views on screen (app/AdAreas.h), as a player's would.
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@
 #include "app/PaintPathPlanner.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/RectTransform.h"
 #include "engine/Vector.h"
 
 class Character;
@@ -131,14 +134,19 @@ class AutoplayBot {
   void BuildTargets();
   // Drags the finger through the swipe pad so the pen heads for `goal`.
   void SteerPen(engine::Vector3 penPos, engine::Vector3 goal);
-  engine::Vector2 PadCentre() const;
-  engine::Vector2 ScreenOf(const engine::GameObject& ui) const;
+  // Where a finger goes down on the swipe pad: its centre unless a banner or MREC covers it.
+  std::optional<engine::Vector2> PadPoint() const;
+  // Where the painting finger goes down so it can drag in `direction` clear of them.
+  std::optional<engine::Vector2> StrokeStart(engine::Vector2 direction) const;
+  engine::Rect ScreenRectOf(const engine::GameObject& ui) const;
+  std::vector<engine::Rect> AdAreasNow() const;
 
   engine::Engine& engine_;
   Phase phase_ = Phase::Starting;
   bool down_ = false;
   bool releaseNext_ = false;
   engine::Vector2 pointer_{};
+  engine::Vector2 strokeStart_{};  // where the finger went down
   int waitFrames_ = 0;
   std::size_t nextLift_ = 0;
   int outlineIndex_ = 0;

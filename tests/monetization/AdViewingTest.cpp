@@ -176,6 +176,7 @@ TEST_F(Viewing, BannerAndMrecClicksComeFromTheNetworkThreadAndCollapseEndsThePha
 
 // The consent form (at the privacy button, and at SDK start when the flow asks for it) asks
 // about purposes 1 to 11; its answer is what MAX then reports, so it decides the stored flags.
+// One form at a time: a second flow while one waits fails.
 TEST_F(Viewing, TheConsentFormsAnswerBecomesMaxsPurposes) {
   const std::map<int, bool> seven = {{1, true}, {2, true}, {3, true}, {4, true}, {7, true}, {9, true}, {10, true}};
   std::map<int, bool> allButTen = seven;
@@ -215,13 +216,19 @@ TEST_F(Viewing, TheConsentFormsAnswerBecomesMaxsPurposes) {
   Launch({{"max",
            {{"initialize_ms", 10},
             {"consent", {{"geography", "Gdpr"}, {"purposes", "11111111111"}, {"flow_at_start", true}}}}}});
+  auto& privacy = engine::GameObject::Create("Privacy").AddComponent<ConsentSettings>();
   Seconds(4.0f);
   ASSERT_TRUE(AdScreen::ConsentForm().has_value());
   EXPECT_TRUE(MaxLog().Entries("sdkInitialized").empty());
+  // The privacy button meanwhile: its flow fails at once and leaves the waiting form alone.
+  privacy.OpenSettings();
+  Frames(2);
+  EXPECT_FALSE(privacy.isLoading);
+  EXPECT_EQ(MaxLog().Entries("consentFlowCompleted").at(0)["result"], "error");
   ASSERT_TRUE(AdScreen::AnswerConsentForm({}));  // nothing granted
   Seconds(0.5f);
   EXPECT_EQ(MaxLog().Entries("sdkInitialized").size(), 1u);
-  EXPECT_EQ(MaxLog().Entries("consentFlowCompleted")[0]["result"], "reject_all");
+  EXPECT_EQ(MaxLog().Entries("consentFlowCompleted").at(1)["result"], "reject_all");
   EXPECT_TRUE(ConsentManager::isEurArea());
   EXPECT_FALSE(ConsentManager::isPersonalized());
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AdAreas.h"
 #include "app/AutoplayBot.h"
 #include "assets/AssetLoader.h"
 #include "core/Character.h"
@@ -14,6 +15,7 @@
 #include "core/PaintArea.h"
 #include "core/PaintColors.h"
 #include "engine/Graphic.h"
+#include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "progression/LevelManager.h"
@@ -195,6 +197,67 @@ TEST_F(GameLoopTest, BeforeAViewerTheBotClosesTheInterstitialOnceItMayAndAnswers
   ASSERT_TRUE(Play(
       bot, [] { return !sdk::AdScreen::ConsentForm(); }, 1.0f));
   EXPECT_EQ(answer, (std::map<int, bool>{{1, true}, {2, true}, {3, true}}));
+}
+
+// Where the banner and MREC views sit, by each network's own position values, in screen pixels
+// with the origin at the bottom left: a banner across the width, an MREC 300 x 250 dp.
+TEST_F(GameLoopTest, AdAreasFollowEachNetworksPositions) {
+  struct Case {
+    sdk::AdOnScreen item;
+    engine::Rect area;
+  };
+  const float dp = 320.0f / 160.0f;  // at 320 dpi
+  const Case cases[] = {
+      {{.network = "admob", .kind = "banner", .position = static_cast<int>(sdk::AdMobPosition::Bottom)},
+       {0, 0, 1000, 100}},
+      {{.network = "admob", .kind = "banner", .position = static_cast<int>(sdk::AdMobPosition::TopLeft)},
+       {0, 1900, 1000, 100}},
+      {{.network = "max", .kind = "banner", .position = static_cast<int>(sdk::MaxPosition::Centered)},
+       {0, 950, 1000, 100}},
+      {{.network = "max", .kind = "mrec", .position = static_cast<int>(sdk::MaxPosition::BottomRight)},
+       {1000 - 300 * dp, 0, 300 * dp, 250 * dp}},
+      {{.network = "max", .kind = "mrec", .position = static_cast<int>(sdk::MaxPosition::TopLeft)},
+       {0, 2000 - 250 * dp, 300 * dp, 250 * dp}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item.network + " " + c.item.kind + " " + std::to_string(c.item.position));
+    sdk::AdScreen::Clear();
+    sdk::AdScreen::Put("view", c.item);
+    sdk::AdScreen::Put("full", {.network = "max", .kind = "interstitial", .fullScreen = true});
+    const auto areas = app::AdAreas(1000, 2000, 320);
+    ASSERT_EQ(areas.size(), 1u) << "a full-screen ad is no area to keep off: nothing else can be pressed";
+    EXPECT_FLOAT_EQ(areas[0].x, c.area.x);
+    EXPECT_FLOAT_EQ(areas[0].y, c.area.y);
+    EXPECT_FLOAT_EQ(areas[0].width, c.area.width);
+    EXPECT_FLOAT_EQ(areas[0].height, c.area.height);
+  }
+  sdk::AdScreen::Clear();
+}
+
+// The bot's finger keeps off the banner and an MREC over the middle of the screen, as a player's
+// would, and still plays the level to its end.
+TEST_F(GameLoopTest, TheBotsFingerKeepsOffTheBannerAndTheMrec) {
+  sdk::AdScreen::Put("test/mrec",
+                     {.network = "max", .kind = "mrec", .position = static_cast<int>(sdk::MaxPosition::Centered)});
+  sdk::AdScreen::Put("test/banner",
+                     {.network = "admob", .kind = "banner", .position = static_cast<int>(sdk::AdMobPosition::Bottom)});
+  const auto areas = app::AdAreas(static_cast<float>(E().screenWidth), static_cast<float>(E().screenHeight), E().dpi);
+  ASSERT_EQ(areas.size(), 2u);
+  AutoplayBot bot(E());
+  int touches = 0, onAds = 0;
+  ASSERT_TRUE(Play(
+      bot,
+      [&] {
+        for (int i = 0; i < engine::Input::touchCount(); ++i) {
+          ++touches;
+          onAds += app::InAnyArea(areas, engine::Input::GetTouch(i).position) ? 1 : 0;
+        }
+        return bot.levelsCompleted() == 1;
+      },
+      400.0f))
+      << "stuck " << bot.PhaseName();
+  EXPECT_GT(touches, 100);
+  EXPECT_EQ(onAds, 0);
 }
 
 }  // namespace

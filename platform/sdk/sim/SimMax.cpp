@@ -131,32 +131,49 @@ void SimMax::RunConsentFlow(std::function<void(std::optional<CmpError>)> done) {
   });
 }
 
-// The form asks about every purpose; one the answer leaves out counts as denied. The answer may
-// come from any thread (the window, the bot): the flow completes on the worker.
+// The form asks about every purpose. The answer may come from any thread (the window, the bot):
+// the flow completes on the worker.
 void SimMax::AskViewerForConsent(std::function<void(std::optional<CmpError>)> done) {
+  // One form at a time: a second flow while one waits (the privacy button during the flow at
+  // start) fails, rather than taking the screen's only form and leaving the first unanswered.
+  bool waiting = false;
+  {
+    std::lock_guard lock(mutex_);
+    waiting = consentFormUp_;
+    consentFormUp_ = true;
+  }
+  if (waiting) {
+    Post(0.0, "consentFlowCompleted", {{"result", "error"}}, [done = std::move(done)] {
+      done(CmpError{"A consent flow is already showing.", ""});
+    });
+    return;
+  }
   ConsentFormOnScreen form;
   for (int p = 1; p <= static_cast<int>(kConsentPurposes); ++p) form.purposes.push_back(p);
   RecordNote("consentFormShown", {{"purposes", form.purposes}});
   AdScreen::ShowConsentForm(form,
                             [self = weak_from_this(), done = std::move(done)](const std::map<int, bool>& granted) {
-                              auto max = self.lock();
-                              if (!max) return;
-                              std::string purposes(kConsentPurposes, '0');
-                              for (const auto& [p, yes] : granted)
-                                if (p >= 1 && p <= static_cast<int>(kConsentPurposes) && yes)
-                                  purposes[static_cast<std::size_t>(p - 1)] = '1';
-                              const std::string result = purposes == std::string(kConsentPurposes, '1')   ? "accept_all"
-                                                         : purposes == std::string(kConsentPurposes, '0') ? "reject_all"
-                                                                                                          : "custom";
-                              max->Post(0.0, "consentFlowCompleted", {{"result", result}, {"purposes", purposes}},
-                                        [raw = max.get(), purposes, done] {
-                                          {
-                                            std::lock_guard lock(raw->mutex_);
-                                            raw->purposes_ = purposes;
-                                          }
-                                          done(std::nullopt);
-                                        });
+                              if (auto max = self.lock()) max->CompleteViewerConsent(granted, done);
                             });
+}
+
+// A purpose the answer leaves out counts as denied.
+void SimMax::CompleteViewerConsent(const std::map<int, bool>& granted,
+                                   const std::function<void(std::optional<CmpError>)>& done) {
+  std::string purposes(kConsentPurposes, '0');
+  for (const auto& [p, yes] : granted)
+    if (p >= 1 && p <= static_cast<int>(kConsentPurposes) && yes) purposes[static_cast<std::size_t>(p - 1)] = '1';
+  const char* result = purposes == std::string(kConsentPurposes, '1')   ? "accept_all"
+                       : purposes == std::string(kConsentPurposes, '0') ? "reject_all"
+                                                                        : "custom";
+  Post(0.0, "consentFlowCompleted", {{"result", result}, {"purposes", purposes}}, [this, purposes, done] {
+    {
+      std::lock_guard lock(mutex_);
+      purposes_ = purposes;
+      consentFormUp_ = false;
+    }
+    done(std::nullopt);
+  });
 }
 
 void SimMax::CreateAdView(MaxAdKind kind, const std::string& unit, MaxPosition position) {

@@ -7,7 +7,8 @@
 // "flow_at_start": false (the flow runs before the SDK reports its start)}).
 // A flow may be scripted under "consent.flow" {"result", "message", "cmp_message"}. Before a viewer
 // (AdScreen viewing Viewer) a flow instead puts its form on the ad screen with purposes 1 to 11
-// and completes, on the worker, with the purposes as answered.
+// and completes, on the worker, with the purposes as answered; a second flow while the form waits
+// fails with an error.
 //
 // Views are hidden until shown and refresh every "ad_refresh_seconds" (default 10) once their
 // auto-refresh starts; a view is on the ad screen while shown and loaded.
@@ -90,6 +91,8 @@ class SimMax : public AppLovinMax, public SimAdNetwork, public std::enable_share
   // `done` runs on the worker once the purposes are stored, with the flow's error if it failed.
   void RunConsentFlow(std::function<void(std::optional<CmpError>)> done);
   void AskViewerForConsent(std::function<void(std::optional<CmpError>)> done);
+  void CompleteViewerConsent(const std::map<int, bool>& granted,
+                             const std::function<void(std::optional<CmpError>)>& done);
   void PostInitialized(double latency);
   void RefreshCycle(Key key, std::uint64_t generation);
   void PublishLocked(const Key& key, const View& view);
@@ -102,6 +105,7 @@ class SimMax : public AppLovinMax, public SimAdNetwork, public std::enable_share
   std::map<Key, View> views_;
   std::map<Key, FullScreen> fullScreen_;
   std::string purposes_;
+  bool consentFormUp_ = false;  // a flow's form waits for the viewer
   std::uint64_t generations_ = 0;
 };
 
