@@ -49,9 +49,8 @@ void InternetPanelManager::Hide(bool internetStatus) {
 }
 
 void InternetPanelManager::OnEnable() {
-  engine::SceneManager::activeSceneChanged().Add(this, [this](engine::Scene&, engine::Scene&) {
-    OnActiveSceneChanged();
-  });
+  engine::SceneManager::activeSceneChanged().Add(this,
+                                                 [this](engine::Scene&, engine::Scene&) { OnActiveSceneChanged(); });
 }
 
 void InternetPanelManager::OnDisable() { engine::SceneManager::activeSceneChanged().RemoveOwner(this); }

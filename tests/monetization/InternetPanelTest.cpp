@@ -36,16 +36,16 @@ class InternetPanelTest : public AdsFixture {
     Launch(std::move(behaviour), [this, mode](AdsManager& m) {
       engine::Resources::Register("Prefabs/InternetPanel", "InternetPanel",
                                   [](engine::GameObject& root) { root.AddComponent<NoInternetPanel>(); });
-      auto& manager = engine::GameObject::Create("InternetPanelManager", &m.transform())
-                          .AddComponent<InternetPanelManager>();
+      auto& manager =
+          engine::GameObject::Create("InternetPanelManager", &m.transform()).AddComponent<InternetPanelManager>();
       manager.Visibility = mode;
       m.InternetPanel = &manager;
       popups = &manager;
     });
   }
   void SetOnline(bool online) {
-    E().app().internetReachability = online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
-                                            : engine::NetworkReachability::NotReachable;
+    E().app().internetReachability =
+        online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork : engine::NetworkReachability::NotReachable;
   }
   bool PopupUp() const { return static_cast<bool>(popups->Panel); }
   NoInternetPanel& Popup() const { return *popups->Panel->GetComponent<NoInternetPanel>(); }
@@ -94,7 +94,8 @@ TEST_F(InternetPanelTest, APopupRemovedBeforeItsFirstFrameLeavesEverythingAsItWa
   ASSERT_TRUE(RunUntil([&] { return BannersVisible() == 1; }));
   engine::Time::SetTimeScale(0.5f);
   engine::AudioListener::SetPause(true);  // the game's own pause
-  ThreadDispatcher::Enqueue([this] {  // within one frame, as two scene-change notices would be
+  // Both within one frame, as two scene-change notices would be.
+  ThreadDispatcher::Enqueue([this] {
     ads->ShowInternetPanel(true);
     ads->ShowInternetPanel(false);
   });

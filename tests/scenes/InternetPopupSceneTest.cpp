@@ -33,8 +33,8 @@ class InternetPopupSceneTest : public GameTest {
   ~InternetPopupSceneTest() override { android::Android::StopActivity(); }
 
   void SetOnline(bool online) {
-    E().app().internetReachability = online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
-                                            : engine::NetworkReachability::NotReachable;
+    E().app().internetReachability =
+        online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork : engine::NetworkReachability::NotReachable;
   }
   // Presses and releases the primary pointer on a UI element, one frame each.
   void Tap(engine::GameObject& ui) {
