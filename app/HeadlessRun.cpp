@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "app/FullScreenAdPause.h"
 #include "app/StopSignal.h"
 #include "core/Character.h"
 #include "core/DrawOutline.h"
@@ -108,6 +109,7 @@ class HeadlessRun {
   bool PlayUntil(const std::function<bool()>& condition, float maxSeconds) {
     return e_.RunUntil(
         [&] {
+          adPause_.Watch();
           session_.BotFrame();
           return condition();
         },
@@ -120,6 +122,7 @@ class HeadlessRun {
 
   PlaySession& session_;
   engine::Engine& e_;
+  FullScreenAdPause adPause_{e_};
   AutoplayBot& bot_;
   const ProgramOptions& opt_;
   const scenes::GameConfig& config_;

@@ -10,6 +10,7 @@
 #include "core/PenControl.h"
 #include "core/ServiceManager.h"
 #include "core/UIManager.h"
+#include "desktop/AdLayout.h"
 #include "engine/Application.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -21,6 +22,7 @@
 #include "prefs/PlayerPrefs.h"
 #include "progression/LevelManager.h"
 #include "progression/PenCollection.h"
+#include "sdk/AdScreen.h"
 #include "state/PrefKeys.h"
 #include "state/SceneNames.h"
 
@@ -47,6 +49,7 @@ std::string ScreenShowing(const LevelManager& lm, const UIManager* ui) {
   if (ui && Showing(ui->CompleteScreen.Get())) screen = "complete";
   if (Showing(lm.muralSelectionPanel.Get())) screen = "gallery";
   if (Showing(lm.penProgressPanel.Get())) screen = "penprogress";
+  if (Showing(lm.penSelectionPanel.Get())) screen = "pens";
   if (Showing(lm.rateUsPanel.Get())) screen = "rating";
   return screen;
 }
@@ -77,6 +80,47 @@ nlohmann::ordered_json PressableButtons() {
   return buttons;
 }
 
+nlohmann::ordered_json Box(const desktop::PixelRect& r) {
+  return {std::lround(r.x), std::lround(r.y), std::lround(r.width), std::lround(r.height)};
+}
+
+// The ads on screen where the window draws them (window pixels, origin top-left), under names
+// of their own so a driving script finds each with one pattern: the full-screen ad ("network
+// kind", empty for none) with its close control, the banner strips, the consent form.
+void AddAdsOnScreen(nlohmann::ordered_json& r) {
+  const desktop::AdScreenLayout layout = desktop::AdScreenLayout::Of(
+      sdk::AdScreen::Current(), sdk::AdScreen::ConsentForm(), engine::Screen::width(), engine::Screen::height());
+  r["consentForm"] = layout.consentForm.has_value();
+  if (layout.consentForm && !layout.consentForm->toggles.empty()) {
+    r["consentFirstToggle"] = Box(layout.consentForm->toggles.front().box);
+    r["consentAcceptAll"] = Box(layout.consentForm->acceptAll);
+    r["consentRejectAll"] = Box(layout.consentForm->rejectAll);
+    r["consentSave"] = Box(layout.consentForm->save);
+  }
+  r["fullScreenAd"] = layout.fullScreen ? layout.fullScreen->item.network + " " + layout.fullScreen->item.kind : "";
+  if (layout.fullScreen) {
+    r["adClosable"] = layout.fullScreen->item.closable;
+    r["adRewardEarned"] = layout.fullScreen->item.rewardEarned;
+    r["adClose"] = Box(layout.fullScreen->close);
+  }
+  for (const desktop::AdViewLayout& v : layout.views)
+    if (v.item.kind == "banner") r["bannerAd"] = Box(v.body);
+}
+
+// Each pen's stored status by id (0 locked, 1 the player's), and the pens a video opens.
+void AddPens(nlohmann::ordered_json& r, const LevelManager& lm) {
+  nlohmann::ordered_json status = nlohmann::ordered_json::array(), byVideo = nlohmann::ordered_json::array();
+  if (!lm.penManager) return;
+  for (const auto& pen : lm.penManager->pens) {
+    if (!pen) continue;
+    status.push_back(prefs::PlayerPrefs::GetInt(PrefKeys::Family(PrefKeys::PenIndex_Status, pen->penId),
+                                                PrefKeys::PenIndexStatusDefault(pen->penId)));
+    if (pen->penLockingPanel && pen->penLockingPanel->lockStatus == LockStatus::ads) byVideo.push_back(pen->penId);
+  }
+  r["penStatus"] = status;
+  r["pensByVideo"] = byVideo;
+}
+
 }  // namespace
 
 nlohmann::ordered_json LevelReport() {
@@ -84,6 +128,7 @@ nlohmann::ordered_json LevelReport() {
                            {"outlinesTraced", 0},
                            {"painting", false},
                            {"region", -1}};
+  AddAdsOnScreen(r);
   ServiceManager* hub = ServiceManager::instance.Get();
   if (!hub || !hub->levelManager || !hub->levelManager->currentCharacter) return r;
   LevelManager& lm = *hub->levelManager;
@@ -102,5 +147,6 @@ nlohmann::ordered_json LevelReport() {
   if (lm.penProgressManager && lm.penProgressManager->progressText)
     r["progressText"] = lm.penProgressManager->progressText->text;
   r["buttons"] = PressableButtons();
+  AddPens(r, lm);
   return r;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/FullScreenAdPause.h"
 #include "app/StopSignal.h"
 #include "desktop/FramePacer.h"
 #include "net/CurlWebClient.h"
@@ -75,6 +76,7 @@ int RunWindow(PlaySession& session, const scenes::GameConfig& config) {
   ConnectivityWatchClient watch(opt.networkCheck, config.checkAddress);
   e.draw = [&] { backend.Draw(e); };
   desktop::FramePacer pacer(kFramesPerSecond);
+  FullScreenAdPause adPause(e);
   bool quit = false;
   const auto start = Clock::now();
   std::uint64_t personInputs = 0;
@@ -92,6 +94,7 @@ int RunWindow(PlaySession& session, const scenes::GameConfig& config) {
     }
     if (Clock::now() >= botPausedUntil) session.BotFrame();
     e.Tick(pacer.BeginFrame());
+    adPause.Watch();
     backend.PlayAudio(e);
     pacer.EndFrame();
     ++frames;

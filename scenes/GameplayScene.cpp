@@ -281,7 +281,8 @@ PenManager& BuildPenSelectionPanel(Transform& overlay, const GameConfig& config,
     penManager.pens.emplace_back(&BuildPenCard(selectionPanel.transform(), config.pens[i], i));
     penManager.penObjects.push_back(i < penSkins.size() ? penSkins[i] : Ref<GameObject>());
   }
-  ui::MakeButton("Close", selectionPanel.transform(), {0.5f, 0.0f}, {0.0f, 160.0f}, {360.0f, 130.0f}, kAccent, "Close",
+  // Above the tracing hint along the bottom edge, which would otherwise show through under it.
+  ui::MakeButton("Close", selectionPanel.transform(), {0.5f, 0.0f}, {0.0f, 260.0f}, {360.0f, 130.0f}, kAccent, "Close",
                  Call(level, &LevelManager::ClosePenSelectionPanel));
   level.penSelectionPanel = &selectionPanel;
   level.penManager = &penManager;

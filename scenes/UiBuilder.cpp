@@ -1,5 +1,7 @@
 #include "scenes/UiBuilder.h"
 
+#include "presentation/BannerRoom.h"
+
 namespace scenes::ui {
 
 using namespace engine;
@@ -11,6 +13,8 @@ GameObject& MakeCanvas(const std::string& name, int sortingOrder) {
   auto& scaler = go.AddComponent<CanvasScaler>();
   scaler.referenceResolution = {1080.0f, 1920.0f};
   scaler.matchWidthOrHeight = 1.0f;
+  // A bottom banner never covers the game's controls.
+  go.AddComponent<presentation::BannerRoom>();
   return go;
 }
 

@@ -88,7 +88,7 @@ void AudioPlayer::Release(Voice& v) {
 
 void AudioPlayer::Update(engine::Engine& engine) {
   if (!open_) return;
-  const bool paused = engine.audioPaused;
+  const bool paused = engine.audioPaused || engine.audioSuspended;
   if (paused)
     Mix_Pause(-1);
   else if (paused_)

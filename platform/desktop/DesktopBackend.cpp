@@ -107,6 +107,8 @@ void DesktopBackend::Close() {
   }
   fingers_.clear();
   mouseDown_ = false;
+  adMousePress_ = false;
+  adFinger_.reset();
   drawn_ = false;
 }
 
@@ -150,11 +152,65 @@ void DesktopBackend::PumpEvents(engine::Engine& engine, bool* quit) {
   if (!IsOpen()) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event, engine, quit);
+  if (ads_.Covering()) ReleaseGamePointers(engine);
   if (engine.screenWidth != pixelWidth_ || engine.screenHeight != pixelHeight_) Attach(engine);
+}
+
+void DesktopBackend::ReleaseGamePointers(engine::Engine& engine) {
+  if (mouseDown_) engine.input().PointerUp(0);
+  mouseDown_ = false;
+  for (std::size_t i = 0; i < fingers_.size(); ++i)
+    if (fingers_[i] != -1) {
+      engine.input().PointerUp(static_cast<int>(i) + 1);
+      fingers_[i] = -1;
+    }
+}
+
+// Presses on the ads, hit-tested before the game sees them: true when the event was theirs.
+bool DesktopBackend::HandleAdPointer(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN: {
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mouseDown_) return false;
+      const engine::Vector2 p = ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+      adMousePress_ = ads_.PointerDown(p.x, p.y);
+      return adMousePress_;
+    }
+    case SDL_MOUSEMOTION:
+      return adMousePress_;
+    case SDL_MOUSEBUTTONUP: {
+      if (!adMousePress_ || event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+        return false;
+      adMousePress_ = false;
+      const engine::Vector2 p = ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+      ads_.PointerUp(p.x, p.y);
+      return true;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const float x = event.tfinger.x * static_cast<float>(pixelWidth_),
+                  y = event.tfinger.y * static_cast<float>(pixelHeight_);
+      if (event.type == SDL_FINGERDOWN && !adFinger_ &&
+          std::find(fingers_.begin(), fingers_.end(), event.tfinger.fingerId) == fingers_.end() &&
+          ads_.PointerDown(x, y)) {
+        adFinger_ = event.tfinger.fingerId;
+        return true;
+      }
+      if (adFinger_ != event.tfinger.fingerId) return ads_.Covering();
+      if (event.type == SDL_FINGERUP) {
+        adFinger_.reset();
+        ads_.PointerUp(x, y);
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 void DesktopBackend::HandleEvent(const SDL_Event& event, engine::Engine& engine, bool* quit) {
   auto& input = engine.input();
+  if (HandleAdPointer(event)) return;
   switch (event.type) {
     case SDL_QUIT:
       if (quit) *quit = true;
@@ -258,6 +314,7 @@ void DesktopBackend::Draw(engine::Engine& engine) {
   EnsureFrameTexture();
   WithFrame([&] {
     drawer_->Draw(engine, pixelWidth_, pixelHeight_);
+    ads_.Draw(*drawer_, pixelWidth_, pixelHeight_, SDL_GetTicks());
     toasts_.Draw(*drawer_, pixelWidth_, pixelHeight_, SDL_GetTicks());
     DrawPulse();
     SDL_RenderFlush(renderer_);

@@ -2,7 +2,8 @@
 // The desktop backend: a resizable high-density window (or an off-screen surface for headless
 // runs and screenshots) drawing the engine's frame, mouse and touch input fed to the engine as
 // pointer events, audio through SDL2_mixer, haptics shown as a border flash, and addresses opened
-// with xdg-open. Typical use, once per frame:
+// with xdg-open. The ads the networks have on screen are drawn above the game's frame and take
+// the presses that land on them (AdPresenter); the toasts stay on top of everything. Typical use, once per frame:
 //   backend.PumpEvents(engine, &quit); engine.Tick(pacer.BeginFrame()); backend.PlayAudio(engine);
 //   pacer.EndFrame();
 // with engine.draw = [&] { backend.Draw(engine); } and backend.Attach(engine) once after Open.
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "desktop/AdPresenter.h"
 #include "desktop/AudioPlayer.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/FrameTimings.h"
@@ -88,11 +90,18 @@ class DesktopBackend {
   std::uint64_t pulseCount() const { return pulses_; }
   // The toasts drawn over the frame.
   const ToastOverlay& toasts() const { return toasts_; }
+  // The ads drawn over the frame, which take the presses meant for them.
+  const AdPresenter& ads() const { return ads_; }
 
  private:
   void UpdateSizes();
   bool EnsureFrameTexture();
   void DrawPulse();
+  // A window position in points as a pixel of the drawing target (origin top-left).
+  engine::Vector2 ToPixels(float sdlX, float sdlY) const { return {sdlX * pointScaleX_, sdlY * pointScaleY_}; }
+  // While an ad covers the game, the game's pointers are let go: it hears no more of them.
+  void ReleaseGamePointers(engine::Engine& engine);
+  bool HandleAdPointer(const SDL_Event& event);
   // Runs f with the frame's pixels as the render target (the frame texture in window mode).
   template <class F>
   auto WithFrame(F&& f);
@@ -114,6 +123,9 @@ class DesktopBackend {
   float pulseStrength_ = 0.0f;
   std::uint64_t pulses_ = 0;
   ToastOverlay toasts_;
+  AdPresenter ads_;
+  bool adMousePress_ = false;               // the mouse went down on an ad
+  std::optional<SDL_FingerID> adFinger_{};  // the finger that went down on an ad
   bool drawn_ = false;
 };
 

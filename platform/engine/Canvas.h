@@ -12,6 +12,9 @@ class CanvasScaler;
 class Canvas : public Component {
  public:
   int sortingOrder = 0;
+  // Canvas units kept free along the bottom edge (an ad banner there): the canvas's own rectangle
+  // starts above them, so what is anchored to the bottom moves up.
+  float bottomInset = 0.0f;
 
   // Canvas units per screen pixel inverse: screen pixels = canvas units × scaleFactor.
   float scaleFactor() const;

@@ -96,6 +96,9 @@ class Engine {
   int memoryMB = 4096, clockMHz = 2000, cores = 4;
   int qualityLevel = 2;
   bool audioPaused = false;
+  // Audio held by the platform while another activity covers the application, apart from the
+  // game's own pause (audioPaused, the audio listener's).
+  bool audioSuspended = false;
   float masterVolume = 1.0f;
 
   // Pauses or resumes the application: every active component hears OnApplicationPause.

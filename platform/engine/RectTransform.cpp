@@ -38,7 +38,9 @@ Rect RectTransform::rect() const {
   if (gameObject().GetComponent<Canvas>()) {
     const Canvas* c = gameObject().GetComponent<Canvas>();
     const Vector2 s = c->size();
-    return {0.0f, 0.0f, s.x, s.y};  // the canvas's own space starts at its bottom-left corner
+    // The canvas's own space starts at its bottom-left corner, above any inset kept free.
+    const float inset = std::clamp(c->bottomInset, 0.0f, s.y);
+    return {0.0f, inset, s.x, s.y - inset};
   }
   if (const RectTransform* pr = ParentRect()) {
     const Rect r = pr->rect();

@@ -9,7 +9,7 @@ namespace engine {
 
 void Clock::Advance(float realDelta) {
   unscaledDeltaTime = std::clamp(realDelta, 0.0f, maximumDeltaTime);
-  deltaTime = unscaledDeltaTime * timeScale;
+  deltaTime = frozen ? 0.0f : unscaledDeltaTime * timeScale;
   time += static_cast<double>(deltaTime);
   unscaledTime += static_cast<double>(unscaledDeltaTime);
   ++frameCount;

@@ -12,10 +12,13 @@ struct Clock {
   double time = 0.0;               // scaled seconds since start
   double unscaledTime = 0.0;       // real seconds since start
   float timeScale = 1.0f;
+  // The game clock stands still (another activity covers the application): scaled time does not
+  // advance whatever the time scale, real time does. Apart from timeScale, which the game owns.
+  bool frozen = false;
   float maximumDeltaTime = 1.0f / 3.0f;
   std::uint64_t frameCount = 0;
 
-  // Advances by one frame of real delta (capped, then scaled).
+  // Advances by one frame of real delta (capped, then scaled; nothing scaled while frozen).
   void Advance(float realDelta);
 };
 

@@ -11,6 +11,9 @@
 # Skips (exit 77) when no virtual display can be started.
 set -u
 program="$1"
+# Short close and reward times for the full-screen ads, and a second behaviour without banners.
+behaviour="$2"
+no_banners="$3"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -18,8 +21,11 @@ command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "skip:
 command -v import >/dev/null && command -v convert >/dev/null || { echo "skip: imagemagick missing"; exit 77; }
 
 # ---- First run: tracing and a palette pick by hand ------------------------------------------
-# What the three drivers share: waiting up to 10 s for the game's window (sets $win; stops the
-# program started as $pid when none appears).
+# What the drivers share: waiting up to 10 s for the game's window (sets $win; stops the program
+# started as $pid when none appears), and reading the report ($report) and pressing what it lists.
+# Full-screen ads come when they please (an app-open ad on a later launch, a paced interstitial):
+# every wait closes one whose close control is up, as a person would, unless the step is about
+# that ad.
 cat > "$work/lib.sh" <<'DRIVE'
 find_window() {
   for _ in $(seq 1 100); do
@@ -28,6 +34,78 @@ find_window() {
     sleep 0.1
   done
   echo "no window appeared"; kill "$pid"; exit 1
+}
+field() { sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p" "$report" 2>/dev/null; }
+screen() { sed -n 's/.*"screen":"\([a-z]*\)".*/\1/p' "$report" 2>/dev/null; }
+# x y w h of a box the report names, and of a button it lists as pressable.
+box() { sed -n "s/.*\"$1\":\[\([0-9]*\),\([0-9]*\),\([0-9]*\),\([0-9]*\)\].*/\1 \2 \3 \4/p" "$report" 2>/dev/null; }
+button() { sed -n "s/.*\"buttons\":{.*\"$1\":\[\([0-9]*\),\([0-9]*\),\([0-9]*\),\([0-9]*\)\].*/\1 \2 \3 \4/p" "$report" 2>/dev/null; }
+click_box() {  # a real click at the centre of "x y w h"
+  set -- $1
+  xdotool mousemove --window "$win" $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1
+}
+# The full-screen ad up ("network kind"), empty for none.
+ad() { field fullScreenAd | tr -d '"'; }
+pen_status() { sed -n 's/.*"penStatus":\[\([0-9,]*\)\].*/\1/p' "$report" 2>/dev/null | cut -d, -f$(($1 + 1)); }
+dismiss_ad() {
+  [ -n "$(ad)" ] && [ "$(field adClosable)" = "true" ] && [ -n "$(box adClose)" ] && { click_box "$(box adClose)"; sleep 0.5; }
+  return 0
+}
+# until COMMAND succeeds, TICKS quarter seconds at most, closing ads that come meanwhile (not
+# with a third argument "keep": the step is about the ad that is up).
+wait_for() {
+  local cmd="$1"
+  for _ in $(seq 1 "$2"); do
+    eval "$cmd" && return 0
+    [ "${3:-}" = keep ] || dismiss_ad
+    sleep 0.25
+  done
+  echo "gave up waiting for: $cmd; the game reports: $(cat "$report")"
+  return 1
+}
+wait_screen() { wait_for '[ "$(screen)" = "'"$1"'" ]' "$2"; }
+# Waits (TICKS) for a full-screen ad of KIND and leaves it up.
+wait_ad() {
+  for _ in $(seq 1 "$2"); do
+    case "$(ad)" in *"$1") return 0 ;; esac
+    sleep 0.25
+  done
+  echo "no $1 ad came; the game reports: $(cat "$report")"
+  return 1
+}
+# Waits until the ad's close control is up, presses it and waits until the ad has gone.
+close_ad() {
+  for _ in $(seq 1 "$1"); do
+    [ "$(field adClosable)" = "true" ] && break
+    sleep 0.25
+  done
+  [ "$(field adClosable)" = "true" ] || { echo "the close control never came: $(cat "$report")"; return 1; }
+  click_box "$(box adClose)"
+  for _ in $(seq 1 20); do
+    [ -z "$(ad)" ] && return 0
+    sleep 0.25
+  done
+  echo "the ad stayed after its close control was pressed"
+  return 1
+}
+# Presses a button with a real click; each pressed button changes the screen or brings an ad.
+# A click that arrives while the bot's finger is on the play field makes it stand back, so one
+# more follows.
+press() {
+  local b from; b=$(button "$1"); from=$(screen)
+  [ -n "$b" ] || { echo "no '$1' button to press on the $from screen"; return 1; }
+  for _ in 1 2 3; do
+    click_box "$b"
+    for _ in $(seq 1 8); do
+      [ "$(screen)" != "$from" ] || [ -n "$(ad)" ] && return 0
+      sleep 0.25
+    done
+  done
+  return 0
+}
+capture() {  # the window as the person sees it, and the report at that moment, into $shots
+  import -window "$win" "$shots/$1.png"
+  cp "$report" "$shots/$1.json"
 }
 DRIVE
 cat > "$work/trace.sh" <<'DRIVE'
@@ -90,17 +168,18 @@ awk -v sd="$sd" 'BEGIN { exit !(sd > 0.02) }' || { echo "screenshot is blank (sd
 echo "tracing by hand passed"
 
 # The hidden log switch and a toast, on a first launch: real clicks in the window's bottom-right
-# corner. Four change nothing, the fifth shows "Logs Enabled" (a toast at the bottom centre, in
+# corner, where a bottom banner would take them first (as the SDK's view does on a phone), so
+# this run has no banners. Four change nothing, the fifth shows "Logs Enabled" (a toast at the bottom centre, in
 # the screenshot) and switches logging on, the sixth only counts.
 cat > "$work/toast.sh" <<'DRIVE'
 #!/usr/bin/env bash
 . "$(dirname "$0")/lib.sh"
 set -u
-program="$1"; work="$2"
+program="$1"; work="$2"; behaviour="$3"
 report="$work/toast-report.json"
 field() { sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p" "$report" 2>/dev/null; }
 "$program" --window --no-network-check --reset --data-dir "$work/toast-data" --screenshots "$work/toast-shots" \
-  --exit-after 60 --report "$report" >"$work/toast-out.log" 2>&1 &
+  --exit-after 60 --service-behaviour "$behaviour" --report "$report" >"$work/toast-out.log" 2>&1 &
 pid=$!
 find_window
 eval "$(xdotool getwindowgeometry --shell "$win")"
@@ -119,7 +198,7 @@ wait $pid
 echo "after 6 clicks: toastsShown=$(field toastsShown) useLogs=$(field useLogs)" >> "$work/toast-steps.txt"
 DRIVE
 chmod +x "$work/toast.sh"
-xvfb-run -a -s "-screen 0 720x1280x24" "$work/toast.sh" "$program" "$work" || { cat "$work/toast-out.log"; exit 1; }
+xvfb-run -a -s "-screen 0 720x1280x24" "$work/toast.sh" "$program" "$work" "$no_banners" || { cat "$work/toast-out.log"; exit 1; }
 cat "$work/toast-steps.txt"
 grep -qx 'after 4 clicks: toastsShown=0 useLogs=false' "$work/toast-steps.txt" || { echo "four clicks changed something"; exit 1; }
 grep -qx 'after 5 clicks: toastsShown=1 useLogs=true toast="Logs Enabled"' "$work/toast-steps.txt" ||
@@ -147,50 +226,15 @@ cat > "$work/walk.sh" <<'DRIVE'
 #!/usr/bin/env bash
 . "$(dirname "$0")/lib.sh"
 set -u
-program="$1"; work="$2"
+program="$1"; work="$2"; behaviour="$3"
 report="$work/walk.json"
-screen() { sed -n 's/.*"screen":"\([a-z]*\)".*/\1/p' "$report" 2>/dev/null; }
-# x y w h of a button the report lists as pressable.
-button() { sed -n "s/.*\"buttons\":{.*\"$1\":\[\([0-9]*\),\([0-9]*\),\([0-9]*\),\([0-9]*\)\].*/\1 \2 \3 \4/p" "$report" 2>/dev/null; }
-wait_screen() {
-  for _ in $(seq 1 "$2"); do
-    [ "$(screen)" = "$1" ] && return 0
-    sleep 0.25
-  done
-  echo "the $1 screen did not show; the game reports: $(cat "$report")"
-  return 1
-}
 wait_traced() {  # until at least $1 outlines of the level are traced
-  for _ in $(seq 1 "$2"); do
-    n=$(sed -n 's/.*"outlinesTraced":\([0-9]*\).*/\1/p' "$report" 2>/dev/null)
-    [ -n "$n" ] && [ "$n" -ge "$1" ] && return 0
-    sleep 0.25
-  done
-  echo "no outline was traced"
-  return 1
+  wait_for 'n=$(field outlinesTraced); [ -n "$n" ] && [ "$n" -ge '"$1"' ]' "$2"
 }
-# Presses a button with a real click; each pressed button changes the screen. A click that
-# arrives while the bot's finger is on the play field makes it stand back, so one more follows.
-press() {
-  local b from; b=$(button "$1"); from=$(screen)
-  [ -n "$b" ] || { echo "no '$1' button to press on the $from screen"; return 1; }
-  set -- $b
-  for _ in 1 2 3; do
-    xdotool mousemove --window "$win" $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1
-    for _ in $(seq 1 8); do
-      [ "$(screen)" != "$from" ] && return 0
-      sleep 0.25
-    done
-  done
-  return 0
-}
-capture() {  # the window as the person sees it, and the report at that moment
-  import -window "$win" "$work/walk/$1.png"
-  cp "$report" "$work/walk/$1.json"
-}
+shots="$work/walk"
 mkdir -p "$work/walk"
 "$program" --window --no-network-check --autoplay-colouring --data-dir "$work/walk-data" --exit-after 280 \
-  --report "$report" >"$work/walk.log" 2>&1 &
+  --service-behaviour "$behaviour" --report "$report" >"$work/walk.log" 2>&1 &
 pid=$!
 find_window
 ok=0
@@ -200,6 +244,8 @@ ok=0
   wait_screen complete 600 && sleep 1.5 && capture complete && press NextButton &&
   wait_screen penprogress 40 && sleep 1.5 && capture penprogress && press NextLevelButton &&
   wait_screen rating 40 && sleep 1 && capture rating && press Close &&
+  # The next step asks for an interstitial: it covers the game until its close control is pressed.
+  wait_ad interstitial 40 && capture interstitial && close_ad 40 &&
   wait_screen play 80 && sleep 2 && press GalleryButton &&
   wait_screen gallery 40 && sleep 1 && capture gallery && press "MuralEntry 0" &&
   wait_screen mural 80 && sleep 6 && capture mural && press BackButton &&
@@ -212,7 +258,54 @@ wait $pid
 DRIVE
 chmod +x "$work/walk.sh"
 
-xvfb-run -a -s "-screen 0 720x1280x24" "$work/walk.sh" "$program" "$work" || { grep -v '^ALSA lib' "$work/walk.log"; exit 1; }
+xvfb-run -a -s "-screen 0 720x1280x24" "$work/walk.sh" "$program" "$work" "$behaviour" || { grep -v '^ALSA lib' "$work/walk.log"; exit 1; }
+
+# ---- Third run: the ads a fresh player meets -------------------------------------------------
+# MAX's consent form at its start, answered with a toggle and Save; the banner at the bottom during play; a pen opened by a rewarded video watched to its end, and
+# one whose video is closed early (no pen); the no-internet popup (F9 to "none", then a scene
+# change) hides the banner, and it comes back once Retry finds the network.
+cat > "$work/ads.sh" <<'DRIVE'
+#!/usr/bin/env bash
+. "$(dirname "$0")/lib.sh"
+set -u
+program="$1"; work="$2"; behaviour="$3"
+report="$work/ads.json"
+shots="$work/ads"
+mkdir -p "$shots"
+"$program" --window --no-network-check --reset --data-dir "$work/ads-data" --exit-after 150 \
+  --service-behaviour "$behaviour" --report "$report" >"$work/ads.log" 2>&1 &
+pid=$!
+find_window
+f9() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key --clearmodifiers F9; sleep 0.3; }
+ok=0
+{
+  # MAX asks for consent before it starts: the first purpose on, then Save.
+  wait_for '[ "$(field consentForm)" = true ]' 80 && sleep 0.5 && click_box "$(box consentFirstToggle)" && sleep 0.5 &&
+  capture consent && click_box "$(box consentSave)" && wait_for '[ "$(field consentForm)" = false ]' 20 &&
+  wait_for '[ -n "$(box bannerAd)" ] && [ "$(screen)" = play ]' 80 && sleep 1 && capture banner &&
+  press PenButton && wait_screen pens 40 &&
+  # Watched to its end: the reward comes, then the close control.
+  press "PenCard 1" && wait_ad rewarded 40 &&
+  wait_for '[ "$(field adRewardEarned)" = true ] && [ "$(field adClosable)" = true ]' 60 keep && capture rewarded &&
+  close_ad 4 && wait_for '[ "$(pen_status 1)" = 1 ]' 20 &&
+  # Closed as soon as it may be: no reward, the pen stays locked.
+  sleep 1.5 && press "PenCard 4" && wait_ad rewarded 40 && close_ad 40 &&
+  [ "$(field adRewardEarned)" != true ] && cp "$report" "$shots/closed-early.json" && sleep 4 &&
+  [ "$(pen_status 4)" = 0 ] && capture pen-kept-locked &&
+  press Close && wait_screen play 40 &&
+  # Offline, then a scene change (the gallery's mural): the popup comes up over everything.
+  f9 && f9 && grep -q 'network none' "$work/ads.log" &&
+  press GalleryButton && wait_screen gallery 40 && press "MuralEntry 0" &&
+  wait_for '[ -n "$(button InternetRetryButton)" ]' 80 && sleep 1 && capture popup &&
+  f9 && press InternetRetryButton && wait_for '[ -z "$(button InternetRetryButton)" ] && [ -n "$(box bannerAd)" ]' 40 &&
+  sleep 1 && capture popup-gone && ok=1
+} || true
+kill -TERM $pid 2>/dev/null
+wait $pid
+[ $ok -eq 1 ]
+DRIVE
+chmod +x "$work/ads.sh"
+xvfb-run -a -s "-screen 0 720x1280x24" "$work/ads.sh" "$program" "$work" "$behaviour" || { grep -v '^ALSA lib' "$work/ads.log"; exit 1; }
 
 # Pixel checks. A button's height as drawn: the rows of its column (a fifth in from its left
 # edge, clear of the label) that have the button's colour.
@@ -232,10 +325,12 @@ full_height() {  # name of the capture, button, colour
   rows=$(colour_rows "$work/walk/$1.png" $x $(($5 - $7 / 4)) $(($5 + $7 + $7 / 4)) "$3")
   [ $((rows * 10)) -ge $((h * 7)) ] || { echo "$1: '$2' is drawn $rows of its $h pixels high"; return 1; }
 }
-# Where the level's "Done" button sits (bottom centre, 360 of 1920 reference units up, 140 high).
+# Where the level's "Done" button sits (bottom centre, 360 of 1920 reference units up, 140 high),
+# lifted by the banner's height while one shows at the bottom.
 no_done() {
-  local H W; read -r W H < <(identify -format '%w %h' "$work/walk/$1.png")
-  local cy=$((H - H * 360 / 1920)) half=$((H * 70 / 1920))
+  local H W lift; read -r W H < <(identify -format '%w %h' "$work/walk/$1.png")
+  lift=$(sed -n 's/.*"bannerAd":\[[0-9]*,[0-9]*,[0-9]*,\([0-9]*\)\].*/\1/p' "$work/walk/$1.json")
+  local cy=$((H - H * 360 / 1920 - ${lift:-0})) half=$((H * 70 / 1920))
   local rows; rows=$(colour_rows "$work/walk/$1.png" $((W / 2)) $((cy - half)) $((cy + half)) green)
   [ "$rows" -le $((half / 5)) ] || { echo "$1: a green button shows where the level's Done button sits ($rows rows)"; return 1; }
   grep -q '"CompleteButton"' "$work/walk/$1.json" && { echo "$1: the level's Done button is still pressable"; return 1; }
@@ -252,13 +347,48 @@ percent=$(sed -n 's/.*"progressText":"\([0-9]*\)%".*/\1/p' "$work/walk/penprogre
 full_height rating Close blue || status=1
 full_height gallery MuralGalleryClose blue || status=1
 full_height mural BackButton blue || status=1
+# The ads as drawn: the banner's own colour in its strip (left of its label), and not under a
+# full-screen ad or the popup.
+banner_colour() {  # shot x y: the banner strip's cream at that pixel
+  local px; px=$(convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:)
+  set -- $px
+  awk -v r="$1" -v g="$2" -v b="$3" 'BEGIN { exit !(r > 230 && g > 222 && b > 180 && b < 215 && r - b > 30) }'
+}
+strip_point() {  # json: a point inside the reported banner strip, near its left end
+  sed -n 's/.*"bannerAd":\[\([0-9]*\),\([0-9]*\),\([0-9]*\),\([0-9]*\)\].*/\1 \2 \3 \4/p' "$1" |
+    awk '{ print $1 + 12, $2 + int($4 / 2) }'
+}
+banner_shown() {  # capture directory, name
+  local p; p=$(strip_point "$1/$2.json")
+  [ -n "$p" ] || { echo "$2: no banner reported"; return 1; }
+  set -- "$1" "$2" $p
+  banner_colour "$1/$2.png" "$3" "$4" || { echo "$2: the banner strip is not drawn at $3,$4"; return 1; }
+}
+banner_hidden() {  # capture directory, name: no strip reported, and none drawn at the bottom
+  local H; H=$(identify -format '%h' "$1/$2.png")
+  grep -q '"bannerAd"' "$1/$2.json" && { echo "$2: a banner is reported on screen"; return 1; }
+  banner_colour "$1/$2.png" 12 $((H - 12)) && { echo "$2: a banner strip is drawn at the bottom"; return 1; }
+  return 0
+}
+banner_shown "$work/walk" tracing || status=1
+# An interstitial does not take the banner away; its panel covers it, as the ad's activity does.
+banner_colour "$work/walk/interstitial.png" 12 $(($(identify -format '%h' "$work/walk/interstitial.png") - 12)) &&
+  { echo "interstitial: the banner shows through the full-screen ad"; status=1; }
+grep -q '"fullScreenAd":"[a-z]* interstitial"' "$work/walk/interstitial.json" || { echo "interstitial: not reported"; status=1; }
+grep -q '"op":"consentFlowCompleted","result":"custom","purposes":"10000000000"' "$work/ads-data/services/max.jsonl" ||
+  { echo "consent: the form's answer (the first purpose only) did not reach MAX"; status=1; }
+banner_shown "$work/ads" banner || status=1
+grep -q '"fullScreenAd":"[a-z]* rewarded"' "$work/ads/rewarded.json" || { echo "rewarded: not reported"; status=1; }
+banner_hidden "$work/ads" popup || status=1
+banner_shown "$work/ads" popup-gone || status=1
 for s in tracing complete penprogress rating gallery mural; do
   sd=$(identify -format '%[fx:standard_deviation]' "$work/walk/$s.png")
   awk -v sd="$sd" 'BEGIN { exit !(sd > 0.02) }' || { echo "$s: the capture is blank"; status=1; }
 done
 if [ -n "${TP_SCREENSHOT_DIR:-}" ]; then
   mkdir -p "$TP_SCREENSHOT_DIR"
-  for s in tracing complete penprogress rating gallery mural; do cp "$work/walk/$s.png" "$TP_SCREENSHOT_DIR/window-$s.png"; done
+  for s in tracing complete penprogress interstitial rating gallery mural; do cp "$work/walk/$s.png" "$TP_SCREENSHOT_DIR/window-$s.png"; done
+  for s in consent banner rewarded pen-kept-locked popup popup-gone; do cp "$work/ads/$s.png" "$TP_SCREENSHOT_DIR/window-ads-$s.png"; done
 fi
 [ $status -eq 0 ] || exit 1
 echo "window test passed"
