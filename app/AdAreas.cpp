@@ -3,46 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "monetization/AdsManager.h"
+#include "sdk/AdPlacement.h"
 #include "sdk/AdScreen.h"
 
 namespace app {
 
 namespace {
 
-// Where on the screen a view sits: row 0 top, 1 centre, 2 bottom; column 0 left, 1 centre, 2 right.
-struct Placement {
-  int row = 2;
-  int column = 1;
-};
-
-// The network's own position value (AdMob's or MAX's numbering) as a placement.
-Placement PlacementOf(const sdk::AdOnScreen& item) {
-  if (item.network == "max") {
-    if (item.position < 0 || item.position > 8) return {};
-    return {item.position / 3, item.position % 3};
-  }
-  switch (static_cast<sdk::AdMobPosition>(item.position)) {
-    case sdk::AdMobPosition::Top:
-      return {0, 1};
-    case sdk::AdMobPosition::Bottom:
-      return {2, 1};
-    case sdk::AdMobPosition::TopLeft:
-      return {0, 0};
-    case sdk::AdMobPosition::TopRight:
-      return {0, 2};
-    case sdk::AdMobPosition::BottomLeft:
-      return {2, 0};
-    case sdk::AdMobPosition::BottomRight:
-      return {2, 2};
-    case sdk::AdMobPosition::Center:
-      return {1, 1};
-  }
-  return {};
-}
-
-// Offset of a span of `size` in `extent` for a row or column (0 start, 1 centre, 2 end); rows
-// count from the top while the screen's y counts from the bottom.
+// Offset of a span of `size` in `extent` for a slot (start, centre, end).
 float Along(int slot, float extent, float size) {
   if (slot == 0) return 0.0f;
   if (slot == 1) return (extent - size) * 0.5f;
@@ -51,19 +19,19 @@ float Along(int slot, float extent, float size) {
 
 }  // namespace
 
-std::vector<engine::Rect> AdAreas(float screenWidth, float screenHeight, float dpi) {
-  const AdsManager* ads = AdsManager::Instance.Get();
-  const auto bannerHeight = static_cast<float>(ads ? ads->GetBannerHeight() : 100);
-  const float pixelsPerDp = dpi / 160.0f;
+std::vector<engine::Rect> AdAreas(float screenWidth, float screenHeight) {
+  const int width = static_cast<int>(screenWidth), height = static_cast<int>(screenHeight);
+  const float pixelsPerDp = sdk::AdDensity(width, height);
   std::vector<engine::Rect> areas;
   for (const sdk::AdOnScreen& item : sdk::AdScreen::Current()) {
     if (item.fullScreen) continue;
-    const Placement at = PlacementOf(item);
+    const sdk::AdPlacement at = sdk::PlacementOf(item);
     const bool mrec = item.kind == "mrec";
-    const float width = mrec ? 300.0f * pixelsPerDp : screenWidth;
-    const float height = mrec ? 250.0f * pixelsPerDp : bannerHeight;
-    areas.push_back({mrec ? Along(at.column, screenWidth, width) : 0.0f,
-                     screenHeight - height - Along(at.row, screenHeight, height), width, height});
+    const float w = mrec ? 300.0f * pixelsPerDp : screenWidth;
+    const float h = mrec ? 250.0f * pixelsPerDp : sdk::BannerHeightPixels(width, height, item.collapsible);
+    // Rows count from the top while the screen's y counts from the bottom.
+    areas.push_back({mrec ? Along(static_cast<int>(at.column), screenWidth, w) : 0.0f,
+                     screenHeight - h - Along(static_cast<int>(at.row), screenHeight, h), w, h});
   }
   return areas;
 }

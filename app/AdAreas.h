@@ -1,10 +1,10 @@
 #pragma once
 // The parts of the screen the banner and MREC views now cover, in the engine's screen pixels
 // (origin bottom-left), so the bot keeps its finger off them: a tap there would be a click on the
-// ad. What is up, and where, comes from the ad screen; a banner's height from the ads manager
-// (GetBannerHeight). A banner is taken as a strip across the whole width at its position (top,
-// centre or bottom), since an adaptive one may be as wide as the screen; an MREC is 300 x 250 dp
-// at its position.
+// ad. What is up, and where, comes from the ad screen; sizes and positions from the SDK layer's
+// placement rules, the same the window draws with. A banner is a strip across the whole width at
+// its position (top, centre or bottom), since an adaptive one is as wide as the screen; an MREC is
+// 300 x 250 dp at its position.
 
 #include <optional>
 #include <vector>
@@ -14,7 +14,7 @@
 
 namespace app {
 
-std::vector<engine::Rect> AdAreas(float screenWidth, float screenHeight, float dpi);
+std::vector<engine::Rect> AdAreas(float screenWidth, float screenHeight);
 
 bool InAnyArea(const std::vector<engine::Rect>& areas, engine::Vector2 point);
 

@@ -206,14 +206,20 @@ TEST_F(GameLoopTest, AdAreasFollowEachNetworksPositions) {
     sdk::AdOnScreen item;
     engine::Rect area;
   };
-  const float dp = 320.0f / 160.0f;  // at 320 dpi
+  const float dp = 1000.0f / 540.0f;  // the short side is 540 dp, as the window draws them
+  const float banner = 50 * dp;
   const Case cases[] = {
       {{.network = "admob", .kind = "banner", .position = static_cast<int>(sdk::AdMobPosition::Bottom)},
-       {0, 0, 1000, 100}},
+       {0, 0, 1000, banner}},
       {{.network = "admob", .kind = "banner", .position = static_cast<int>(sdk::AdMobPosition::TopLeft)},
-       {0, 1900, 1000, 100}},
+       {0, 2000 - banner, 1000, banner}},
+      {{.network = "admob",
+        .kind = "banner",
+        .position = static_cast<int>(sdk::AdMobPosition::Bottom),
+        .collapsible = true},
+       {0, 0, 1000, 90 * dp}},
       {{.network = "max", .kind = "banner", .position = static_cast<int>(sdk::MaxPosition::Centered)},
-       {0, 950, 1000, 100}},
+       {0, 1000 - banner / 2, 1000, banner}},
       {{.network = "max", .kind = "mrec", .position = static_cast<int>(sdk::MaxPosition::BottomRight)},
        {1000 - 300 * dp, 0, 300 * dp, 250 * dp}},
       {{.network = "max", .kind = "mrec", .position = static_cast<int>(sdk::MaxPosition::TopLeft)},
@@ -224,7 +230,7 @@ TEST_F(GameLoopTest, AdAreasFollowEachNetworksPositions) {
     sdk::AdScreen::Clear();
     sdk::AdScreen::Put("view", c.item);
     sdk::AdScreen::Put("full", {.network = "max", .kind = "interstitial", .fullScreen = true});
-    const auto areas = app::AdAreas(1000, 2000, 320);
+    const auto areas = app::AdAreas(1000, 2000);
     ASSERT_EQ(areas.size(), 1u) << "a full-screen ad is no area to keep off: nothing else can be pressed";
     EXPECT_FLOAT_EQ(areas[0].x, c.area.x);
     EXPECT_FLOAT_EQ(areas[0].y, c.area.y);
@@ -241,7 +247,7 @@ TEST_F(GameLoopTest, TheBotsFingerKeepsOffTheBannerAndTheMrec) {
                      {.network = "max", .kind = "mrec", .position = static_cast<int>(sdk::MaxPosition::Centered)});
   sdk::AdScreen::Put("test/banner",
                      {.network = "admob", .kind = "banner", .position = static_cast<int>(sdk::AdMobPosition::Bottom)});
-  const auto areas = app::AdAreas(static_cast<float>(E().screenWidth), static_cast<float>(E().screenHeight), E().dpi);
+  const auto areas = app::AdAreas(static_cast<float>(E().screenWidth), static_cast<float>(E().screenHeight));
   ASSERT_EQ(areas.size(), 2u);
   AutoplayBot bot(E());
   int touches = 0, onAds = 0;
