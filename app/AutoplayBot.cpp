@@ -105,7 +105,7 @@ engine::Rect AutoplayBot::ScreenRectOf(const engine::GameObject& ui) const {
 }
 
 std::vector<engine::Rect> AutoplayBot::AdAreasNow() const {
-  return app::AdAreas(static_cast<float>(engine_.screenWidth), static_cast<float>(engine_.screenHeight), engine_.dpi);
+  return app::AdAreas(static_cast<float>(engine_.screenWidth), static_cast<float>(engine_.screenHeight));
 }
 
 std::optional<Vector2> AutoplayBot::PadPoint() const {
@@ -220,10 +220,11 @@ void AutoplayBot::BeforeFrame() {
 
 // A full-screen ad is closed once its close control is up (a rewarded video's reward is earned
 // by then) and waited for until then; the consent form is answered with every purpose granted.
+// Colouring only, both are the person's: the bot waits while they are up.
 bool AutoplayBot::AttendToAds() {
   if (const std::optional<sdk::AdOnScreen> ad = sdk::AdScreen::FullScreen()) {
     Release();
-    if (ad->closable && sdk::AdScreen::Press(ad->key, sdk::AdControl::Close)) {
+    if (!leaveScreens && ad->closable && sdk::AdScreen::Press(ad->key, sdk::AdControl::Close)) {
       ++adsClosed_;
       waitFrames_ = kPressTakesEffect;
     }
@@ -231,6 +232,7 @@ bool AutoplayBot::AttendToAds() {
   }
   if (const std::optional<sdk::ConsentFormOnScreen> form = sdk::AdScreen::ConsentForm()) {
     Release();
+    if (leaveScreens) return true;
     std::map<int, bool> granted;
     for (const int purpose : form->purposes) granted[purpose] = true;
     if (sdk::AdScreen::AnswerConsentForm(granted)) waitFrames_ = kPressTakesEffect;

@@ -45,8 +45,8 @@ class AutoplayBot {
   void RequestMural(int number) { muralRequest_ = number; }
   bool HasMuralRequest() const { return muralRequest_ >= 0; }
 
-  // Colours only: traces and paints, but leaves the screens between levels, the gallery and a
-  // finished mural's buttons to the person at the window.
+  // Colours only: traces and paints, but leaves the screens between levels, the gallery, a
+  // finished mural's buttons, full-screen ads and the consent form to the person at the window.
   bool leaveScreens = false;
   // Outline percents at which the finger is lifted once (each value once, in order), to play a
   // hesitant player.

@@ -48,10 +48,15 @@ click_box() {  # a real click at the centre of "x y w h"
 ad() { field fullScreenAd | tr -d '"'; }
 pen_status() { sed -n 's/.*"penStatus":\[\([0-9,]*\)\].*/\1/p' "$report" 2>/dev/null | cut -d, -f$(($1 + 1)); }
 dismiss_ad() {
+  # The consent form sits above an ad and takes the presses first: the person accepts it.
+  if [ "$(field consentForm)" = true ] && [ -n "$(box consentAcceptAll)" ]; then
+    click_box "$(box consentAcceptAll)"; sleep 0.5; return 0
+  fi
   [ -n "$(ad)" ] && [ "$(field adClosable)" = "true" ] && [ -n "$(box adClose)" ] && { click_box "$(box adClose)"; sleep 0.5; }
   return 0
 }
-# until COMMAND succeeds, TICKS quarter seconds at most, closing ads that come meanwhile (not
+# until COMMAND succeeds, TICKS quarter seconds at most, closing ads and accepting a consent form
+# that come meanwhile, as the person at the window would (not
 # with a third argument "keep": the step is about the ad that is up).
 wait_for() {
   local cmd="$1"
@@ -280,7 +285,7 @@ f9() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key --clearmodifie
 ok=0
 {
   # MAX asks for consent before it starts: the first purpose on, then Save.
-  wait_for '[ "$(field consentForm)" = true ]' 80 && sleep 0.5 && click_box "$(box consentFirstToggle)" && sleep 0.5 &&
+  wait_for '[ "$(field consentForm)" = true ]' 80 keep && sleep 0.5 && click_box "$(box consentFirstToggle)" && sleep 0.5 &&
   capture consent && click_box "$(box consentSave)" && wait_for '[ "$(field consentForm)" = false ]' 20 &&
   wait_for '[ -n "$(box bannerAd)" ] && [ "$(screen)" = play ]' 80 && sleep 1 && capture banner &&
   press PenButton && wait_screen pens 40 &&
