@@ -21,16 +21,18 @@ command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "skip:
 command -v import >/dev/null && command -v convert >/dev/null || { echo "skip: imagemagick missing"; exit 77; }
 
 # ---- First run: tracing and a palette pick by hand ------------------------------------------
-# What the drivers share: waiting up to 10 s for the game's window (sets $win; stops the program
+# What the drivers share: waiting up to 20 s for the game's window (sets $win; stops the program
 # started as $pid when none appears), and reading the report ($report) and pressing what it lists.
 # Full-screen ads come when they please (an app-open ad on a later launch, a paced interstitial):
 # every wait closes one whose close control is up, as a person would, unless the step is about
 # that ad.
 cat > "$work/lib.sh" <<'DRIVE'
 find_window() {
-  for _ in $(seq 1 100); do
-    win=$(xdotool search --name "Trace & Paint" 2>/dev/null | head -n1)
-    [ -n "$win" ] && return 0
+  # Only a mapped window that still answers: SDL may make and drop a first window while it picks
+  # its renderer, and the name alone would find that one.
+  for _ in $(seq 1 200); do
+    win=$(xdotool search --onlyvisible --name "Trace & Paint" 2>/dev/null | tail -n1)
+    [ -n "$win" ] && xdotool getwindowgeometry "$win" >/dev/null 2>&1 && return 0
     sleep 0.1
   done
   echo "no window appeared"; kill "$pid"; exit 1
