@@ -13,6 +13,7 @@
 #include "monetization/AdNetworkAdmob.h"
 #include "monetization/AdNetworkAppLovin.h"
 #include "monetization/AdsManager.h"
+#include "monetization/AdsManagerBuilder.h"
 #include "monetization/InternetPanelManager.h"
 #include "remoteconfig/FirebaseRemote.h"
 #include "remoteconfig/FirebaseRemoteConfig.h"
@@ -24,20 +25,18 @@ namespace scenes {
 
 AdsManager& BuildAdsManager(engine::GameObject& hubRoot) {
   using namespace engine;
-  GameObject& object = GameObject::Create("AdsManager", &hubRoot.transform());
-  auto& ads = object.AddComponent<AdsManager>();
-  ads.Admob = &GameObject::Create("AdNetworkAdmob", &object.transform()).AddComponent<AdNetworkAdmob>();
-  ads.Applovin = &GameObject::Create("AdNetworkAppLovin", &object.transform()).AddComponent<AdNetworkAppLovin>();
   // The game's ad units on the two networks (the simulated networks serve any unit).
-  ads.BannerID = "ca-app-pub-tracepaint/banner";
-  ads.InterstitialID = "ca-app-pub-tracepaint/interstitial";
-  ads.RewardedID = "ca-app-pub-tracepaint/rewarded";
-  ads.AppOpenID = "ca-app-pub-tracepaint/app-open";
-  ads.MaxBanner = "max-tracepaint-banner";
-  ads.MaxMrec = "max-tracepaint-mrec";
-  ads.MaxInterstitial = "max-tracepaint-interstitial";
-  ads.MaxRewarded = "max-tracepaint-rewarded";
-  ads.MaxAppopen = "max-tracepaint-app-open";
+  const monetization::AdUnits units{.admobBanner = "ca-app-pub-tracepaint/banner",
+                                    .admobInterstitial = "ca-app-pub-tracepaint/interstitial",
+                                    .admobRewarded = "ca-app-pub-tracepaint/rewarded",
+                                    .admobAppOpen = "ca-app-pub-tracepaint/app-open",
+                                    .maxBanner = "max-tracepaint-banner",
+                                    .maxMrec = "max-tracepaint-mrec",
+                                    .maxInterstitial = "max-tracepaint-interstitial",
+                                    .maxRewarded = "max-tracepaint-rewarded",
+                                    .maxAppOpen = "max-tracepaint-app-open"};
+  auto& ads = monetization::BuildAdsManager("AdsManager", &hubRoot.transform(), units);
+  GameObject& object = ads.gameObject();
   ads.BannerSize = BannerWidth::Full;
   ads.BannerPos = sdk::MaxPosition::BottomCenter;
   ads.MrecPos = sdk::MaxPosition::Centered;

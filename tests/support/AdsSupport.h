@@ -10,26 +10,17 @@
 #include "monetization/AdNetworkAdmob.h"
 #include "monetization/AdNetworkAppLovin.h"
 #include "monetization/AdsManager.h"
+#include "monetization/AdsManagerBuilder.h"
 #include "support/ServiceRecords.h"
 
 namespace ads_test {
 
 // A manager named `name` with both adapters; interstitials unpaced unless `interstitialDelay`.
 inline AdsManager& BuildAdsManager(const std::string& name = "Ads", int interstitialDelay = 0) {
-  engine::GameObject& object = engine::GameObject::Create(name);
-  auto& ads = object.AddComponent<AdsManager>();
-  ads.Admob = &engine::GameObject::Create("AdNetworkAdmob", &object.transform()).AddComponent<AdNetworkAdmob>();
-  ads.Applovin =
-      &engine::GameObject::Create("AdNetworkAppLovin", &object.transform()).AddComponent<AdNetworkAppLovin>();
-  ads.BannerID = "admob-banner";
-  ads.InterstitialID = "admob-interstitial";
-  ads.RewardedID = "admob-rewarded";
-  ads.AppOpenID = "admob-app-open";
-  ads.MaxBanner = "max-banner";
-  ads.MaxMrec = "max-mrec";
-  ads.MaxInterstitial = "max-interstitial";
-  ads.MaxRewarded = "max-rewarded";
-  ads.MaxAppopen = "max-app-open";
+  auto& ads =
+      monetization::BuildAdsManager(name, nullptr,
+                                    {"admob-banner", "admob-interstitial", "admob-rewarded", "admob-app-open",
+                                     "max-banner", "max-mrec", "max-interstitial", "max-rewarded", "max-app-open"});
   ads.DefaultAdsSettings.NextInterstitialDelay = interstitialDelay;
   return ads;
 }
