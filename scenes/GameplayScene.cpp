@@ -239,8 +239,8 @@ Pen& BuildPenCard(Transform& panel, const PenEntry& p, std::size_t i) {
   const std::size_t column = i % 3, row = i / 3;  // three cards a row
   const float x = -330.0f + 330.0f * static_cast<float>(column);
   const float y = 300.0f - 420.0f * static_cast<float>(row);
-  Button& cardButton = ui::MakeButton(fmt::format("PenCard {}", p.id), panel, {0.5f, 0.5f}, {x, y}, {300.0f, 400.0f},
-                                      Color::White(), "", nullptr);
+  Button& cardButton = ui::MakeCardButton(fmt::format("PenCard {}", p.id), panel, {0.5f, 0.5f}, {x, y},
+                                          {300.0f, 400.0f}, Color::White(), nullptr);
   auto& card = cardButton.gameObject().AddComponent<Pen>();
   card.penId = p.id;
   card.cardBgImg = cardButton.gameObject().GetComponent<Image>();
@@ -258,6 +258,7 @@ Pen& BuildPenCard(Transform& panel, const PenEntry& p, std::size_t i) {
   badge.id = p.id;
   badge.lockStatus = p.id == 0 ? LockStatus::unlocked : (p.unlockableByAd ? LockStatus::ads : LockStatus::locked);
   badge.offImage = &badgeObject.AddComponent<Image>();
+  badge.offImage->sprite = Sprite::Make("card", {300.0f, 400.0f});  // the card's own round corners
   badge.offImage->color = Color{0.0f, 0.0f, 0.0f, 0.35f};
   badge.offImage->raycastTarget = false;
   badge.icons = {

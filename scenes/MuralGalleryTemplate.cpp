@@ -67,12 +67,10 @@ void BuildGallery(GameObject& root) {
     frame.raycastTarget = false;
     frame.gameObject().SetActive(false);
     const int number = m.number;
-    Button& card = ui::MakeButton(names::MuralEntry(m.number), root.transform(), {0.5f, 0.5f}, {x, y}, {300.0f, 420.0f},
-                                  Color::White(), "", [ref = Ref<MuralManager>(&manager), number] {
-                                    if (ref) ref->OnClick(number);
-                                  });
-    // A card's art fills the whole card (the pill-shaped button art would leave tabs at its sides).
-    card.gameObject().GetComponent<Image>()->sprite = Sprite::Make("card", {300.0f, 420.0f});
+    Button& card = ui::MakeCardButton(names::MuralEntry(m.number), root.transform(), {0.5f, 0.5f}, {x, y},
+                                      {300.0f, 420.0f}, Color::White(), [ref = Ref<MuralManager>(&manager), number] {
+                                        if (ref) ref->OnClick(number);
+                                      });
     auto& mural = card.gameObject().AddComponent<Mural>();
     mural.muralID = m.number;
     mural.muralName = m.name;

@@ -29,6 +29,12 @@ engine::Button& MakeButton(const std::string& name, engine::Transform& parent, e
                            engine::Vector2 position, engine::Vector2 size, engine::Color color,
                            const std::string& label, std::function<void()> handler);
 
+// A pressable card: the card art filling the whole size (the pill-shaped button art keeps its own
+// proportions and would leave the card's top and bottom, or its sides, uncovered), no label.
+engine::Button& MakeCardButton(const std::string& name, engine::Transform& parent, engine::Vector2 anchor,
+                               engine::Vector2 position, engine::Vector2 size, engine::Color color,
+                               std::function<void()> handler);
+
 // A round button with an icon (white, on the tinted round background); onClick runs `handler`.
 engine::Button& MakeIconButton(const std::string& name, engine::Transform& parent, engine::Vector2 anchor,
                                engine::Vector2 position, float diameter, engine::Color color, const std::string& icon,
