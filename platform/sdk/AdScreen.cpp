@@ -1,5 +1,6 @@
 #include "sdk/AdScreen.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace sdk {
@@ -64,7 +65,11 @@ std::optional<AdOnScreen> AdScreen::Find(const std::string& key) {
   return std::nullopt;
 }
 
-bool AdScreen::FullScreenShowing() { return FullScreen().has_value(); }
+bool AdScreen::FullScreenShowing() {
+  std::lock_guard lock(TheScreen().mutex);
+  return std::any_of(TheScreen().items.begin(), TheScreen().items.end(),
+                     [](const auto& kv) { return kv.second.item.fullScreen; });
+}
 
 std::optional<AdOnScreen> AdScreen::FullScreen() {
   std::lock_guard lock(TheScreen().mutex);
