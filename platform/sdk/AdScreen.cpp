@@ -1,6 +1,7 @@
 #include "sdk/AdScreen.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace sdk {
@@ -13,6 +14,7 @@ struct Entry {
 struct Screen {
   std::mutex mutex;
   std::map<std::string, Entry> items;
+  std::atomic<std::uint64_t> changes{0};
   AdViewing viewing = AdViewing::Timed;
   std::optional<ConsentFormOnScreen> form;
   std::function<void(const std::map<int, bool>&)> formAnswer;
@@ -28,6 +30,7 @@ void AdScreen::Put(const std::string& key, const AdOnScreen& item) {
   Entry& entry = TheScreen().items[key];
   entry.item = item;
   entry.item.key = key;
+  ++TheScreen().changes;
 }
 
 void AdScreen::Put(const std::string& key, const AdOnScreen& item, AdControls controls) {
@@ -36,11 +39,12 @@ void AdScreen::Put(const std::string& key, const AdOnScreen& item, AdControls co
   entry.item = item;
   entry.item.key = key;
   entry.controls = std::move(controls);
+  ++TheScreen().changes;
 }
 
 void AdScreen::Remove(const std::string& key) {
   std::lock_guard lock(TheScreen().mutex);
-  TheScreen().items.erase(key);
+  if (TheScreen().items.erase(key) > 0) ++TheScreen().changes;
 }
 
 void AdScreen::Modify(const std::string& key, const std::function<void(AdOnScreen&)>& change) {
@@ -48,6 +52,7 @@ void AdScreen::Modify(const std::string& key, const std::function<void(AdOnScree
   if (auto it = TheScreen().items.find(key); it != TheScreen().items.end()) {
     change(it->second.item);
     it->second.item.key = key;
+    ++TheScreen().changes;
   }
 }
 
@@ -58,6 +63,8 @@ std::vector<AdOnScreen> AdScreen::Current() {
   for (const auto& [k, v] : TheScreen().items) out.push_back(v.item);
   return out;
 }
+
+std::uint64_t AdScreen::Changes() { return TheScreen().changes.load(); }
 
 std::optional<AdOnScreen> AdScreen::Find(const std::string& key) {
   std::lock_guard lock(TheScreen().mutex);
@@ -149,6 +156,7 @@ bool AdScreen::AnswerConsentForm(const std::map<int, bool>& granted) {
 void AdScreen::Clear() {
   std::lock_guard lock(TheScreen().mutex);
   TheScreen().items.clear();
+  ++TheScreen().changes;
   TheScreen().form.reset();
   TheScreen().formAnswer = nullptr;
 }
