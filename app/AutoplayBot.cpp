@@ -104,12 +104,17 @@ engine::Rect AutoplayBot::ScreenRectOf(const engine::GameObject& ui) const {
   return {r.x * k, r.y * k, r.width * k, r.height * k};
 }
 
-std::vector<engine::Rect> AutoplayBot::AdAreasNow() const {
-  return app::AdAreas(static_cast<float>(engine_.screenWidth), static_cast<float>(engine_.screenHeight));
+const std::vector<engine::Rect>& AutoplayBot::AdAreasNow() const {
+  // Asked every frame of a stroke: copy the ad screen only when it has changed.
+  const std::uint64_t changes = sdk::AdScreen::Changes();
+  const int width = engine_.screenWidth, height = engine_.screenHeight;
+  if (!adAreas_ || adAreas_->changes != changes || adAreas_->width != width || adAreas_->height != height)
+    adAreas_ = AdAreasSeen{changes, width, height, app::AdAreas(static_cast<float>(width), static_cast<float>(height))};
+  return adAreas_->areas;
 }
 
 std::optional<Vector2> AutoplayBot::PadPoint() const {
-  const std::vector<engine::Rect> ads = AdAreasNow();
+  const std::vector<engine::Rect>& ads = AdAreasNow();
   if (engine::GameObject* pad = engine::GameObject::Find(scenes::names::kSwipePad))
     return app::FreePointIn(ScreenRectOf(*pad), ads);
   return app::FreePointIn(

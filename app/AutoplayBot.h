@@ -139,7 +139,8 @@ class AutoplayBot {
   // Where the painting finger goes down so it can drag in `direction` clear of them.
   std::optional<engine::Vector2> StrokeStart(engine::Vector2 direction) const;
   engine::Rect ScreenRectOf(const engine::GameObject& ui) const;
-  std::vector<engine::Rect> AdAreasNow() const;
+  // The banner and MREC areas now; worked out again only when the ads or the screen size change.
+  const std::vector<engine::Rect>& AdAreasNow() const;
 
   engine::Engine& engine_;
   Phase phase_ = Phase::Starting;
@@ -165,4 +166,10 @@ class AutoplayBot {
   int adsClosed_ = 0;
   // The way over the region being painted.
   PaintPathPlanner planner_;
+  struct AdAreasSeen {
+    std::uint64_t changes = 0;
+    int width = 0, height = 0;
+    std::vector<engine::Rect> areas;
+  };
+  mutable std::optional<AdAreasSeen> adAreas_;
 };

@@ -4,6 +4,9 @@
 // bottom (the palette, the hints, the panels' buttons) move up above the strip and come back
 // down when it goes (under a full-screen ad, the no-internet popup).
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/Component.h"
 
 namespace presentation {
@@ -13,6 +16,15 @@ class BannerRoom : public engine::Component {
   void LateUpdate() override;
   void OnDisable() override;
   const char* TypeName() const override { return "BannerRoom"; }
+
+ private:
+  // The strip's height as last worked out, and for which ad screen and screen size.
+  struct Strip {
+    std::uint64_t changes = 0;
+    int width = 0, height = 0;
+    float pixels = 0.0f;
+  };
+  std::optional<Strip> strip_;
 };
 
 }  // namespace presentation

@@ -1,5 +1,7 @@
 #include "sdk/AdScreen.h"
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace sdk {
@@ -12,6 +14,7 @@ struct Entry {
 struct Screen {
   std::mutex mutex;
   std::map<std::string, Entry> items;
+  std::atomic<std::uint64_t> changes{0};
   AdViewing viewing = AdViewing::Timed;
   std::optional<ConsentFormOnScreen> form;
   std::function<void(const std::map<int, bool>&)> formAnswer;
@@ -27,6 +30,7 @@ void AdScreen::Put(const std::string& key, const AdOnScreen& item) {
   Entry& entry = TheScreen().items[key];
   entry.item = item;
   entry.item.key = key;
+  ++TheScreen().changes;
 }
 
 void AdScreen::Put(const std::string& key, const AdOnScreen& item, AdControls controls) {
@@ -35,11 +39,12 @@ void AdScreen::Put(const std::string& key, const AdOnScreen& item, AdControls co
   entry.item = item;
   entry.item.key = key;
   entry.controls = std::move(controls);
+  ++TheScreen().changes;
 }
 
 void AdScreen::Remove(const std::string& key) {
   std::lock_guard lock(TheScreen().mutex);
-  TheScreen().items.erase(key);
+  if (TheScreen().items.erase(key) > 0) ++TheScreen().changes;
 }
 
 void AdScreen::Modify(const std::string& key, const std::function<void(AdOnScreen&)>& change) {
@@ -47,6 +52,7 @@ void AdScreen::Modify(const std::string& key, const std::function<void(AdOnScree
   if (auto it = TheScreen().items.find(key); it != TheScreen().items.end()) {
     change(it->second.item);
     it->second.item.key = key;
+    ++TheScreen().changes;
   }
 }
 
@@ -58,13 +64,19 @@ std::vector<AdOnScreen> AdScreen::Current() {
   return out;
 }
 
+std::uint64_t AdScreen::Changes() { return TheScreen().changes.load(); }
+
 std::optional<AdOnScreen> AdScreen::Find(const std::string& key) {
   std::lock_guard lock(TheScreen().mutex);
   if (auto it = TheScreen().items.find(key); it != TheScreen().items.end()) return it->second.item;
   return std::nullopt;
 }
 
-bool AdScreen::FullScreenShowing() { return FullScreen().has_value(); }
+bool AdScreen::FullScreenShowing() {
+  std::lock_guard lock(TheScreen().mutex);
+  return std::any_of(TheScreen().items.begin(), TheScreen().items.end(),
+                     [](const auto& kv) { return kv.second.item.fullScreen; });
+}
 
 std::optional<AdOnScreen> AdScreen::FullScreen() {
   std::lock_guard lock(TheScreen().mutex);
@@ -144,6 +156,7 @@ bool AdScreen::AnswerConsentForm(const std::map<int, bool>& granted) {
 void AdScreen::Clear() {
   std::lock_guard lock(TheScreen().mutex);
   TheScreen().items.clear();
+  ++TheScreen().changes;
   TheScreen().form.reset();
   TheScreen().formAnswer = nullptr;
 }

@@ -5,6 +5,7 @@
 // control of a full-screen ad once it is up. Thread-safe: a control runs on the caller's thread
 // (outside the screen's lock) and the network posts whatever follows to its own thread.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -61,6 +62,9 @@ class AdScreen {
   // Changes the item under `key` in place, if it is still there.
   static void Modify(const std::string& key, const std::function<void(AdOnScreen&)>& change);
   static std::vector<AdOnScreen> Current();
+  // Counts every change to the items (Put, Remove, Modify, Clear): a reader that caches what it
+  // derives from Current() reads again only when this has moved.
+  static std::uint64_t Changes();
   static std::optional<AdOnScreen> Find(const std::string& key);
   static bool FullScreenShowing();
   // The full-screen ad on screen, if any.

@@ -1,6 +1,7 @@
 // The ad screen as a viewer uses it: presses reach the network's controls only when they may.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 
 #include "sdk/AdScreen.h"
@@ -60,6 +61,32 @@ TEST_F(AdScreenTest, TheConsentFormIsAnsweredOnce) {
   EXPECT_FALSE(AdScreen::ConsentForm().has_value());
   EXPECT_EQ(answers, 1);
   EXPECT_EQ(got, (std::map<int, bool>{{1, true}, {2, false}, {3, true}}));
+}
+
+TEST_F(AdScreenTest, EveryChangeToTheItemsMovesTheChangeCount) {
+  std::uint64_t seen = AdScreen::Changes();
+  const auto moved = [&] {
+    const std::uint64_t now = AdScreen::Changes();
+    const bool different = now != seen;
+    seen = now;
+    return different;
+  };
+  AdScreen::Put("banner", {.network = "max", .kind = "banner"});
+  EXPECT_TRUE(moved()) << "put";
+  AdScreen::Modify("banner", [](sdk::AdOnScreen& item) { item.collapsible = true; });
+  EXPECT_TRUE(moved()) << "modify";
+  AdScreen::Modify("missing", [](sdk::AdOnScreen& item) { item.collapsible = true; });
+  EXPECT_FALSE(moved()) << "nothing to modify";
+  EXPECT_EQ(AdScreen::Current().size(), 1u);
+  EXPECT_FALSE(moved()) << "reading changes nothing";
+  AdScreen::Remove("banner");
+  EXPECT_TRUE(moved()) << "remove";
+  AdScreen::Remove("banner");
+  EXPECT_FALSE(moved()) << "nothing to remove";
+  AdScreen::Put("banner", {.network = "max", .kind = "banner"});
+  moved();
+  AdScreen::Clear();
+  EXPECT_TRUE(moved()) << "clear";
 }
 
 TEST_F(AdScreenTest, ViewingNamesReadBackAndClearKeepsTheMode) {
