@@ -141,15 +141,15 @@ class SimAdMob::BannerView : public AdMobBannerView, public std::enable_shared_f
   AdMobBannerEvents events_;
 };
 
-// A shown ad before a viewer: the click, reward and close are the ad's own events.
-ViewerShow SimAdMob::ViewerForAd(const std::shared_ptr<FullScreenAd>& ad, const std::string& key,
-                                 const AdOnScreen& item, std::function<void()> onReward) {
-  ViewerShow show{.key = key,
-                  .item = item,
-                  .fields = {{"format", item.kind}, {"adUnit", ad->adUnit()}, {"ad", ad->id()}},
-                  .clickOp = "clicked",
-                  .rewardOp = "userEarnedReward",
-                  .closeOp = "closed"};
+// A shown ad: the click, reward and close are the ad's own events.
+FullScreenShow SimAdMob::ShowOf(const std::shared_ptr<FullScreenAd>& ad, const std::string& key, const AdOnScreen& item,
+                                std::function<void()> onReward) {
+  FullScreenShow show{.key = key,
+                      .item = item,
+                      .fields = {{"format", item.kind}, {"adUnit", ad->adUnit()}, {"ad", ad->id()}},
+                      .clickOp = "clicked",
+                      .rewardOp = "userEarnedReward",
+                      .closeOp = "closed"};
   show.onClick = [ad] {
     if (auto f = ad->Events().clicked) f();
   };
@@ -232,26 +232,7 @@ void SimAdMob::ShowAd(const std::shared_ptr<FullScreenAd>& ad, std::function<voi
       if (auto f = ad->Events().paid) f(AdValue{micros, currency, AdValue::PrecisionType::Estimated});
     });
   };
-  if (AdScreen::Viewing() == AdViewing::Viewer) {
-    ShowToViewer(weak_from_this(), ViewerForAd(ad, key, item, std::move(onReward)), opening);
-    return;
-  }
-  AdScreen::Put(key, item);
-  opening();
-  if (outcome.click)
-    Post(outcome.watch / 2.0, "clicked", id, [ad] {
-      if (auto f = ad->Events().clicked) f();
-    });
-  const bool rewarded = ad->format() == AdMobFormat::Rewarded;
-  if (rewarded && outcome.reward)
-    Post(outcome.watch, "userEarnedReward", id, [onReward = std::move(onReward)] {
-      if (onReward) onReward();
-    });
-  const double closeAt = rewarded && !outcome.reward ? outcome.watch / 2.0 : outcome.watch;
-  Post(closeAt, "closed", id, [ad, key] {
-    AdScreen::Remove(key);
-    if (auto f = ad->Events().closed) f();
-  });
+  ShowFullScreen(weak_from_this(), ShowOf(ad, key, item, std::move(onReward)), outcome, opening);
 }
 
 std::shared_ptr<AdMobBannerView> SimAdMob::CreateBannerView(const std::string& adUnit, AdMobSize size,

@@ -44,8 +44,8 @@ class SimAdMob : public AdMob, public SimAdNetwork, public std::enable_shared_fr
   class FullScreenAd;
   class BannerView;
   void ShowAd(const std::shared_ptr<FullScreenAd>& ad, std::function<void()> onReward);
-  static ViewerShow ViewerForAd(const std::shared_ptr<FullScreenAd>& ad, const std::string& key, const AdOnScreen& item,
-                                std::function<void()> onReward);
+  static FullScreenShow ShowOf(const std::shared_ptr<FullScreenAd>& ad, const std::string& key, const AdOnScreen& item,
+                               std::function<void()> onReward);
   void LoadBanner(const std::shared_ptr<BannerView>& view, const AdMobRequest& request, bool refresh);
   // A viewer's click on a banner view, or on a collapsible one's collapse control: the view's
   // event, on the worker.

@@ -97,7 +97,28 @@ ViewerTimes SimAdNetwork::ViewerTimesOf(const std::string& format) const {
   return times;
 }
 
-void SimAdNetwork::ShowToViewer(const std::weak_ptr<SimAdNetwork>& self, ViewerShow show,
+void SimAdNetwork::ShowFullScreen(const std::weak_ptr<SimAdNetwork>& self, FullScreenShow show,
+                                  const ShowOutcome& outcome, const std::function<void()>& opening) {
+  if (AdScreen::Viewing() == AdViewing::Viewer)
+    ShowToViewer(self, std::move(show), opening);
+  else
+    ShowTimed(show, outcome, opening);
+}
+
+void SimAdNetwork::ShowTimed(const FullScreenShow& show, const ShowOutcome& outcome,
+                             const std::function<void()>& opening) {
+  AdScreen::Put(show.key, show.item);
+  if (opening) opening();
+  if (outcome.click) Post(outcome.watch / 2.0, show.clickOp, show.fields, show.onClick);
+  if (show.onReward && outcome.reward) Post(outcome.watch, show.rewardOp, show.fields, show.onReward);
+  const double closeAt = show.onReward && !outcome.reward ? outcome.watch / 2.0 : outcome.watch;
+  Post(closeAt, show.closeOp, show.fields, [key = show.key, onClose = show.onClose] {
+    AdScreen::Remove(key);
+    if (onClose) onClose();
+  });
+}
+
+void SimAdNetwork::ShowToViewer(const std::weak_ptr<SimAdNetwork>& self, FullScreenShow show,
                                 const std::function<void()>& opening) {
   const ViewerTimes times = ViewerTimesOf(show.item.kind);
   show.item.fullScreen = true;

@@ -60,9 +60,9 @@ struct ViewerTimes {
   double rewardAfter = 0.0;  // rewarded videos only
 };
 
-// A full-screen show before a viewer: what goes on the screen and what the network does, on its
-// worker, when the viewer presses a control or the reward falls due.
-struct ViewerShow {
+// A full-screen show: what goes on the screen and what the network does, on its worker, on a
+// click, when the reward falls due and when the ad closes (by its watch time or a viewer).
+struct FullScreenShow {
   std::string key{};
   AdOnScreen item{};
   nlohmann::ordered_json fields{};  // the show's identity in the call log
@@ -87,15 +87,21 @@ class SimAdNetwork : public services::SimulatedService {
   // Viewing Instant shows at once and rewards: nothing is drawn.
   ShowOutcome DecideShow(const std::string& format);
   ViewerTimes ViewerTimesOf(const std::string& format) const;
-  // Puts the ad on the screen with its controls, runs `opening` (the opened and paid callbacks,
-  // posted now), then posts the reward and the close control's appearance. `self` is this
-  // network: the controls outlive a call and must not outlive the network.
-  void ShowToViewer(const std::weak_ptr<SimAdNetwork>& self, ViewerShow show, const std::function<void()>& opening);
+  // Puts a full-screen ad on the screen and runs `opening` (the opened and paid callbacks, posted
+  // now). Before a viewer the ad has its controls; otherwise `outcome` times its click (at half
+  // its watch time), reward and close. `self` is this network: the controls outlive a call and
+  // must not outlive the network.
+  void ShowFullScreen(const std::weak_ptr<SimAdNetwork>& self, FullScreenShow show, const ShowOutcome& outcome,
+                      const std::function<void()>& opening);
   // How long a loaded full-screen ad of this format stays showable.
   double ExpirySeconds(const std::string& format) const;
   services::BehaviourSection Format(const std::string& format) const { return behaviour().Section(format); }
 
  private:
+  void ShowToViewer(const std::weak_ptr<SimAdNetwork>& self, FullScreenShow show, const std::function<void()>& opening);
+  // A rewarded video not watched to its end closes at half time, unrewarded.
+  void ShowTimed(const FullScreenShow& show, const ShowOutcome& outcome, const std::function<void()>& opening);
+
   mutable std::mutex shownMutex_;
   std::map<std::string, int> shown_;
 };

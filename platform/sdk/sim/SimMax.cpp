@@ -376,37 +376,19 @@ void SimMax::ShowAd(MaxAdKind kind, const std::string& unit) {
            Fire(MaxEvent::RevenuePaid, kind, {unit, info, {}});
          });
   };
-  if (AdScreen::Viewing() == AdViewing::Viewer) {
-    ShowToViewer(weak_from_this(), ViewerForAd(kind, unit, info, key, item), opening);
-    return;
-  }
-  AdScreen::Put(key, item);
-  opening();
-  if (outcome.click)
-    Post(outcome.watch / 2.0, "clicked", id, [this, kind, unit, info] {
-      Fire(MaxEvent::Clicked, kind, {unit, info, {}});
-    });
-  const bool rewarded = kind == MaxAdKind::Rewarded;
-  if (rewarded && outcome.reward)
-    Post(outcome.watch, "receivedReward", id, [this, kind, unit, info] {
-      Fire(MaxEvent::ReceivedReward, kind, {unit, info, {}});
-    });
-  Post(rewarded && !outcome.reward ? outcome.watch / 2.0 : outcome.watch, "hidden", id, [this, kind, unit, info, key] {
-    AdScreen::Remove(key);
-    Fire(MaxEvent::Hidden, kind, {unit, info, {}});
-  });
+  ShowFullScreen(weak_from_this(), ShowOf(kind, unit, info, key, item), outcome, opening);
 }
 
-// A shown ad before a viewer: the click, reward and close are MAX's global events of its kind.
-ViewerShow SimMax::ViewerForAd(MaxAdKind kind, const std::string& unit, const MaxAdInfo& info, const std::string& key,
-                               const AdOnScreen& item) {
+// A shown ad: the click, reward and close are MAX's global events of its kind.
+FullScreenShow SimMax::ShowOf(MaxAdKind kind, const std::string& unit, const MaxAdInfo& info, const std::string& key,
+                              const AdOnScreen& item) {
   const MaxEventArgs args{unit, info, {}};
-  ViewerShow show{.key = key,
-                  .item = item,
-                  .fields = {{"format", ToString(kind)}, {"adUnit", unit}},
-                  .clickOp = "clicked",
-                  .rewardOp = "receivedReward",
-                  .closeOp = "hidden"};
+  FullScreenShow show{.key = key,
+                      .item = item,
+                      .fields = {{"format", ToString(kind)}, {"adUnit", unit}},
+                      .clickOp = "clicked",
+                      .rewardOp = "receivedReward",
+                      .closeOp = "hidden"};
   show.onClick = [this, kind, args] { Fire(MaxEvent::Clicked, kind, args); };
   if (kind == MaxAdKind::Rewarded) show.onReward = [this, kind, args] { Fire(MaxEvent::ReceivedReward, kind, args); };
   show.onClose = [this, kind, args] { Fire(MaxEvent::Hidden, kind, args); };

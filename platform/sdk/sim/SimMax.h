@@ -85,8 +85,8 @@ class SimMax : public AppLovinMax, public SimAdNetwork, public std::enable_share
 
   void Fire(MaxEvent event, MaxAdKind kind, const MaxEventArgs& args);
   void ClickView(const Key& key);
-  ViewerShow ViewerForAd(MaxAdKind kind, const std::string& unit, const MaxAdInfo& info, const std::string& key,
-                         const AdOnScreen& item);
+  FullScreenShow ShowOf(MaxAdKind kind, const std::string& unit, const MaxAdInfo& info, const std::string& key,
+                        const AdOnScreen& item);
   // The consent flow's answer: the viewer's form, or the behaviour file's (or a test's) result.
   // `done` runs on the worker once the purposes are stored, with the flow's error if it failed.
   void RunConsentFlow(std::function<void(std::optional<CmpError>)> done);
