@@ -24,8 +24,8 @@
 // it closes by itself after watch_ms, as above. Viewer: it stays, with a close control that
 // works from close_after_ms on and a click control on its body; a rewarded video pays its reward
 // at reward_after_ms if it is still up, so closing earlier forfeits it (watch_ms, reward and
-// click are not drawn then). Instant: every full-screen load fills and a show opens, pays,
-// rewards and closes at once (fill, error, show_fail and watch_ms are not drawn).
+// click are still drawn, so a run's streams stay in step whatever the mode, but unused). Instant: every full-screen
+// load fills and a show opens, pays, rewards and closes at once (fill, error, show_fail and watch_ms are not drawn).
 
 #include <functional>
 #include <map>
