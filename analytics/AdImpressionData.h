@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "monetization/AdFormat.h"
+#include "servicebase/AdFormat.h"
 
 struct AdImpressionData {
   AdImpressionData(std::string adUnit, AdFormat format) : AdUnit(std::move(adUnit)), Format(format) {}

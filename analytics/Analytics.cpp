@@ -9,7 +9,7 @@
 #include "analytics/FirebaseInitializer.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "monetization/ThreadDispatcher.h"
+#include "servicebase/ThreadDispatcher.h"
 #include "tween/TweenEngine.h"
 
 namespace {

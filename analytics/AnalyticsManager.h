@@ -12,9 +12,9 @@
 
 #include "analytics/AdImpressionData.h"
 #include "analytics/AnalyticsType.h"
-#include "monetization/AdFormat.h"
 #include "sdk/AdValue.h"
 #include "sdk/AppMetrica.h"
+#include "servicebase/AdFormat.h"
 
 class AnalyticsManager {
  public:

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "analytics/FirebaseInitializer.h"
-#include "monetization/DebugAds.h"
+#include "servicebase/DebugAds.h"
 #include "tween/TweenEngine.h"
 
 std::atomic<bool> FirebaseAnalyticsManager::initialized_{false};

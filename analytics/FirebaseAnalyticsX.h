@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "analytics/AdImpressionData.h"
-#include "monetization/AdFormat.h"
 #include "sdk/AdValue.h"
+#include "servicebase/AdFormat.h"
 
 class FirebaseAnalyticsX {
  public:

@@ -1,9 +1,9 @@
 #include "analytics/FirebaseInitializer.h"
 
 #include "analytics/FirebaseAnalyticsX.h"
-#include "monetization/AdConstants.h"
-#include "monetization/DebugAds.h"
 #include "sdk/FirebaseApp.h"
+#include "servicebase/AdConstants.h"
+#include "servicebase/DebugAds.h"
 
 std::atomic<bool> FirebaseInitializer::hasInitialized{false};
 

@@ -8,8 +8,8 @@
 
 #include "app/LevelReport.h"
 #include "engine/Application.h"
-#include "monetization/AdConstants.h"
 #include "prefs/PlayerPrefs.h"
+#include "servicebase/AdConstants.h"
 #include "state/PrefKeys.h"
 
 PlaySession::PlaySession(engine::Engine& e, desktop::DesktopBackend& drawing, const ProgramOptions& opt, bool window)

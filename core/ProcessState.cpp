@@ -12,6 +12,7 @@
 #include "progression/Statics.h"
 #include "remoteconfig/Statics.h"
 #include "sdk/Statics.h"
+#include "servicebase/Statics.h"
 #include "state/Statics.h"
 #include "tween/Statics.h"
 
@@ -28,6 +29,7 @@ void ResetProcessState() {
   sdk::ResetStatics();
   state::ResetStatics();
   presentation::ResetStatics();
+  servicebase::ResetStatics();
   analytics::ResetStatics();
   remoteconfig::ResetStatics();
   monetization::ResetStatics();

@@ -2,11 +2,11 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "analytics/FirebaseAnalyticsX.h"
-#include "monetization/AdConstants.h"
 #include "monetization/AdsManager.h"
 #include "monetization/ConsentManager.h"
-#include "monetization/DebugAds.h"
-#include "monetization/ThreadDispatcher.h"
+#include "servicebase/AdConstants.h"
+#include "servicebase/DebugAds.h"
+#include "servicebase/ThreadDispatcher.h"
 
 namespace {
 AdsManager* Manager() { return AdsManager::Instance.Get(); }

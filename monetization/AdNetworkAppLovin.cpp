@@ -2,12 +2,12 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "analytics/FirebaseAnalyticsX.h"
-#include "monetization/AdConstants.h"
 #include "monetization/AdNetworkAdmob.h"
 #include "monetization/AdsManager.h"
 #include "monetization/ConsentManager.h"
-#include "monetization/DebugAds.h"
-#include "monetization/ThreadDispatcher.h"
+#include "servicebase/AdConstants.h"
+#include "servicebase/DebugAds.h"
+#include "servicebase/ThreadDispatcher.h"
 
 using sdk::MaxAdKind;
 using sdk::MaxEvent;

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "engine/Routine.h"
-#include "monetization/AdFormat.h"
 #include "monetization/AdNetworkBase.h"
 #include "monetization/AdTimers.h"
 #include "sdk/AppLovinMax.h"
+#include "servicebase/AdFormat.h"
 
 class AdNetworkAppLovin : public AdNetworkBase {
  public:

@@ -11,17 +11,17 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
-#include "monetization/AdConstants.h"
 #include "monetization/AdNetworkAdmob.h"
 #include "monetization/AdNetworkAppLovin.h"
 #include "monetization/ConsentManager.h"
-#include "monetization/DebugAds.h"
-#include "monetization/MobileToast.h"
 #include "monetization/MonetizationDebugger.h"
-#include "monetization/ThreadDispatcher.h"
 #include "prefs/PlayerPrefs.h"
 #include "remoteconfig/FirebaseRemote.h"
 #include "sdk/Adjust.h"
+#include "servicebase/AdConstants.h"
+#include "servicebase/DebugAds.h"
+#include "servicebase/MobileToast.h"
+#include "servicebase/ThreadDispatcher.h"
 #include "state/PrefKeys.h"
 
 engine::Ref<AdsManager> AdsManager::Instance;
@@ -86,6 +86,12 @@ void AdsManager::Awake() {
   }
   Instance = this;
   engine::SceneManager::DontDestroyOnLoad(gameObject());
+  // Remote configuration and the shared flags sit below this package: they learn of it here.
+  FirebaseRemote::SetAdsSettingsSink(&AdsManager::SetRemoteSettings);
+  AdConstants::SetAdmobServesAppOpen([] {
+    const AdsManager* manager = Instance.Get();
+    return manager && manager->UseAdmobAppopen;
+  });
   FirebaseAnalyticsX::SetPersonalizedSource(&ConsentManager::isPersonalized);
   timers_->nextAppOpenDelay = NextAppOpenDelay;
 }

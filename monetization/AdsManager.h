@@ -19,10 +19,10 @@
 #include "engine/Routine.h"
 #include "monetization/AdNetworkBase.h"
 #include "monetization/AdTimers.h"
-#include "monetization/AdsRemoteSettings.h"
 #include "monetization/InternetPanelManager.h"
 #include "sdk/AdMob.h"
 #include "sdk/AppLovinMax.h"
+#include "servicebase/AdsRemoteSettings.h"
 
 class AdNetworkAdmob;
 class AdNetworkAppLovin;

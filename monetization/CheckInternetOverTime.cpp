@@ -1,7 +1,7 @@
 #include "monetization/CheckInternetOverTime.h"
 
 #include "engine/Time.h"
-#include "monetization/AdConstants.h"
+#include "servicebase/AdConstants.h"
 
 void CheckInternetOverTime::Update() {
   timer += engine::Time::unscaledDeltaTime();

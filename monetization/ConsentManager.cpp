@@ -1,8 +1,8 @@
 #include "monetization/ConsentManager.h"
 
-#include "monetization/DebugAds.h"
 #include "prefs/PlayerPrefs.h"
 #include "sdk/AppLovinMax.h"
+#include "servicebase/DebugAds.h"
 #include "state/PrefKeys.h"
 
 namespace {

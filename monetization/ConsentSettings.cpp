@@ -2,10 +2,10 @@
 
 #include "monetization/AdsManager.h"
 #include "monetization/ConsentManager.h"
-#include "monetization/DebugAds.h"
-#include "monetization/MobileToast.h"
-#include "monetization/ThreadDispatcher.h"
 #include "sdk/AppLovinMax.h"
+#include "servicebase/DebugAds.h"
+#include "servicebase/MobileToast.h"
+#include "servicebase/ThreadDispatcher.h"
 
 void ConsentSettings::Start() {
   if (engine::GameObject* button = SettingsBtn.Get()) button->SetActive(ConsentManager::isEurArea());

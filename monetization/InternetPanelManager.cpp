@@ -3,10 +3,10 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
-#include "monetization/AdConstants.h"
 #include "monetization/AdsManager.h"
 #include "monetization/CheckInternetOverTime.h"
 #include "monetization/NoInternetPanel.h"
+#include "servicebase/AdConstants.h"
 
 const char* ToString(InternetPanelManager::PopupStatus status) {
   switch (status) {

@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
-#include "monetization/AdConstants.h"
+#include "servicebase/AdConstants.h"
 
 namespace {
 engine::Routine DestroyAfter(engine::GameObject& go, float seconds) {

@@ -10,10 +10,10 @@
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "monetization/AdConstants.h"
 #include "monetization/AdsManager.h"
 #include "monetization/InternetPanelManager.h"
-#include "monetization/MobileToast.h"
+#include "servicebase/AdConstants.h"
+#include "servicebase/MobileToast.h"
 
 namespace {
 constexpr const char* kNoInternetToast = "No Internet Connection!";

@@ -1,7 +1,6 @@
 #pragma once
 // The ads layer's process-wide values back to their start: the manager's (AdsManager::ResetStatics
-// owns that list) and the app-open cancellation's flag. The dispatcher's queue is not cleared: SDK
-// threads may still hold it, and the frame drains it.
+// owns that list) and the app-open cancellation's flag.
 
 #include "monetization/AdsManager.h"
 #include "monetization/AvoidAppOpen.h"

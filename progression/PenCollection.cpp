@@ -10,10 +10,10 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "monetization/AdsManager.h"
-#include "monetization/MobileToast.h"
 #include "prefs/PlayerPrefs.h"
 #include "progression/LevelManager.h"
 #include "runtime/EngineTweens.h"
+#include "servicebase/MobileToast.h"
 #include "state/PrefKeys.h"
 
 using prefs::PlayerPrefs;

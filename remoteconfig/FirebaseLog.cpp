@@ -1,7 +1,7 @@
 #include "remoteconfig/FirebaseLog.h"
 
 #include "engine/Log.h"
-#include "monetization/DebugAds.h"
+#include "servicebase/DebugAds.h"
 
 namespace remoteconfig {
 

@@ -6,18 +6,21 @@
 #include <limits>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 #include "analytics/AnalyticsManager.h"
 #include "analytics/FirebaseInitializer.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "monetization/AdsManager.h"
-#include "monetization/AdsRemoteSettings.h"
 #include "remoteconfig/FirebaseLog.h"
 #include "sdk/RemoteConfig.h"
+#include "servicebase/AdsRemoteSettings.h"
 
 std::map<std::string, FirebaseRemote::BoxedValue> FirebaseRemote::defaults;
 FirebaseRemote::FetchCompleteEvent FirebaseRemote::OnFetchComplete;
+FirebaseRemote::AdsSettingsSink FirebaseRemote::adsSettingsSink_;
+
+void FirebaseRemote::SetAdsSettingsSink(AdsSettingsSink sink) { adsSettingsSink_ = std::move(sink); }
 
 namespace {
 
@@ -263,7 +266,7 @@ bool FirebaseRemote::ParseData() {
     const auto settings = AdsRemoteSettings::FromJson(text, &error);
     // Text of the wrong shape is refused whole: the settings in force stay.
     if (!settings) throw std::invalid_argument("\"AdsSettings\" refused: " + error);
-    AdsManager::SetRemoteSettings(*settings);
+    if (adsSettingsSink_) adsSettingsSink_(*settings);
     AnalyticsManager::ReportAdsRemoteConfig(text);
     return true;
   } catch (const std::exception& e) {

@@ -19,6 +19,8 @@
 #include "remoteconfig/RemoteValue.h"
 #include "sdk/Task.h"
 
+struct AdsRemoteSettings;
+
 class FirebaseRemote {
  public:
   FirebaseRemote() = delete;
@@ -56,6 +58,12 @@ class FirebaseRemote {
   };
   static FetchCompleteEvent OnFetchComplete;
 
+  // Where a fetched, well-formed "AdsSettings" text goes once parsed. The ads manager, which sits
+  // above remote configuration, installs it when it is created; with none installed the parsed
+  // settings are dropped (and still reported). Main thread.
+  using AdsSettingsSink = std::function<void(const AdsRemoteSettings&)>;
+  static void SetAdsSettingsSink(AdsSettingsSink sink);
+
   // Registers or replaces the in-app default of `key` ("RemoteKey Added/Updated : " + key).
   static void AddOrUpdateValue(const std::string& key, BoxedValue value);
 
@@ -79,4 +87,5 @@ class FirebaseRemote {
   static void FetchComplete(const sdk::Task<sdk::Done>& fetchTask);
   // True when the settings were handed over (OnFetchComplete follows only then).
   static bool ParseData();
+  static AdsSettingsSink adsSettingsSink_;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// Remote configuration's process-wide values back to their start: no in-app defaults and no
-// subscriber to the fetch's end.
+// Remote configuration's process-wide values back to their start: no in-app defaults, no
+// subscriber to the fetch's end and no sink for the ads settings.
 
 #include "remoteconfig/FirebaseRemote.h"
 
@@ -9,6 +9,7 @@ namespace remoteconfig {
 inline void ResetStatics() {
   FirebaseRemote::defaults.clear();
   FirebaseRemote::OnFetchComplete.Clear();
+  FirebaseRemote::SetAdsSettingsSink(nullptr);
 }
 
 }  // namespace remoteconfig

@@ -1,9 +1,14 @@
-#include "monetization/AdConstants.h"
+#include "servicebase/AdConstants.h"
+
+#include <utility>
 
 #include "engine/Application.h"
-#include "monetization/AdsManager.h"
-#include "monetization/MobileToast.h"
 #include "prefs/PlayerPrefs.h"
+#include "servicebase/MobileToast.h"
+
+std::function<bool()> AdConstants::admobServesAppOpen_;
+
+void AdConstants::SetAdmobServesAppOpen(std::function<bool()> flag) { admobServesAppOpen_ = std::move(flag); }
 
 bool AdConstants::InternetAvailable() {
   return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
@@ -36,10 +41,8 @@ const char* AdConstants::GetAdmobTestID(AdFormat format) {
       return "ca-app-pub-3940256099942544/1033173712";
     case AdFormat::Rewarded:
       return "ca-app-pub-3940256099942544/5224354917";
-    case AdFormat::AppOpen: {
-      const AdsManager* manager = AdsManager::Instance.Get();
-      return manager && manager->UseAdmobAppopen ? "ca-app-pub-3940256099942544/9257395921" : nullptr;
-    }
+    case AdFormat::AppOpen:
+      return admobServesAppOpen_ && admobServesAppOpen_() ? "ca-app-pub-3940256099942544/9257395921" : nullptr;
     case AdFormat::NativeAd:
       return "ca-app-pub-3940256099942544/2247696110";
     case AdFormat::CollapsibleBanner:

@@ -3,9 +3,10 @@
 // "UseLogs"; each counts as set only when it holds exactly 1), the device's reachability, and
 // the published AdMob test ad units. Main thread (the store and the engine belong to it).
 
+#include <functional>
 #include <string_view>
 
-#include "monetization/AdFormat.h"
+#include "servicebase/AdFormat.h"
 
 class AdConstants {
  public:
@@ -25,6 +26,13 @@ class AdConstants {
   // Shows the short toast "Logs Enabled", stores 1 under "UseLogs" and saves the store at once.
   static void EnableLogs();
   // The AdMob test ad unit of a format, or nullptr (AppOpen only while AdMob serves app-open ads,
-  // i.e. the ads manager's UseAdmobAppopen).
+  // i.e. while the flag the ads manager installs reads true).
   static const char* GetAdmobTestID(AdFormat format);
+  // Installed by the ads manager when it is created: whether AdMob serves the app-open ads. Empty
+  // (no manager) reads false.
+  static void SetAdmobServesAppOpen(std::function<bool()> flag);
+  static void ResetStatics() { admobServesAppOpen_ = nullptr; }
+
+ private:
+  static std::function<bool()> admobServesAppOpen_;
 };

@@ -1,4 +1,4 @@
-#include "monetization/AdFormat.h"
+#include "servicebase/AdFormat.h"
 
 const char* ToString(AdFormat format) {
   switch (format) {

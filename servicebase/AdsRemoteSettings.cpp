@@ -1,4 +1,4 @@
-#include "monetization/AdsRemoteSettings.h"
+#include "servicebase/AdsRemoteSettings.h"
 
 #include <cstdint>
 #include <limits>

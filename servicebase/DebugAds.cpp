@@ -1,4 +1,4 @@
-#include "monetization/DebugAds.h"
+#include "servicebase/DebugAds.h"
 
 #include <array>
 

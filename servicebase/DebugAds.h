@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "monetization/DebugTag.h"
+#include "servicebase/DebugTag.h"
 
 class DebugAds {
  public:

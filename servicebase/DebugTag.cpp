@@ -1,4 +1,4 @@
-#include "monetization/DebugTag.h"
+#include "servicebase/DebugTag.h"
 
 const char* ToString(DebugTag tag) {
   switch (tag) {

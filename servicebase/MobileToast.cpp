@@ -1,4 +1,4 @@
-#include "monetization/MobileToast.h"
+#include "servicebase/MobileToast.h"
 
 #include <exception>
 #include <stdexcept>
@@ -9,7 +9,7 @@
 #include "android/ServiceClasses.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
-#include "monetization/ThreadDispatcher.h"
+#include "servicebase/ThreadDispatcher.h"
 #include "services/ServiceHost.h"
 
 namespace {

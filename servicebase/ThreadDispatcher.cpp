@@ -1,4 +1,4 @@
-#include "monetization/ThreadDispatcher.h"
+#include "servicebase/ThreadDispatcher.h"
 
 #include <mutex>
 #include <utility>
@@ -9,8 +9,8 @@
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/SceneManager.h"
-#include "monetization/AdConstants.h"
-#include "monetization/DebugAds.h"
+#include "servicebase/AdConstants.h"
+#include "servicebase/DebugAds.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <mutex>
 
-#include "monetization/ThreadDispatcher.h"
+#include "servicebase/ThreadDispatcher.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "analytics/FirebaseAnalyticsX.h"
 #include "analytics/FirebaseInitializer.h"
 #include "engine/Log.h"
-#include "monetization/ThreadDispatcher.h"
+#include "servicebase/ThreadDispatcher.h"
 
 namespace analytics_test {
 namespace {

@@ -17,7 +17,7 @@
 #include "analytics/AnalyticsManager.h"
 #include "analytics/FirebaseAnalyticsX.h"
 #include "analytics/FirebaseInitializer.h"
-#include "monetization/ThreadDispatcher.h"
+#include "servicebase/ThreadDispatcher.h"
 #include "services/ThreadName.h"
 
 namespace analytics_test {

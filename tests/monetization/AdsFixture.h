@@ -19,11 +19,11 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "monetization/ThreadDispatcher.h"
 #include "prefs/PlayerPrefs.h"
 #include "prefs/PreferenceStore.h"
 #include "runtime/PlatformServices.h"
 #include "sdk/AdScreen.h"
+#include "servicebase/ThreadDispatcher.h"
 #include "support/AdsSupport.h"
 
 namespace ads_test {

@@ -7,7 +7,7 @@
 #include "AdsFixture.h"
 #include "android/DeviceClasses.h"
 #include "engine/Time.h"
-#include "monetization/AdConstants.h"
+#include "servicebase/AdConstants.h"
 #include "state/PrefKeys.h"
 
 namespace ads_test {

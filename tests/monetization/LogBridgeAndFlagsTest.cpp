@@ -8,10 +8,10 @@
 #include "android/LambdaJavaClass.h"
 #include "android/ServiceClasses.h"
 #include "engine/GameObject.h"
-#include "monetization/AdConstants.h"
 #include "monetization/AdsManager.h"
-#include "monetization/DebugAds.h"
-#include "monetization/MobileToast.h"
+#include "servicebase/AdConstants.h"
+#include "servicebase/DebugAds.h"
+#include "servicebase/MobileToast.h"
 
 namespace monetization::testing {
 namespace {

@@ -3,9 +3,9 @@
 
 #include "MonetizationTestSupport.h"
 #include "engine/GameObject.h"
-#include "monetization/AdConstants.h"
 #include "monetization/AdsManager.h"
 #include "monetization/MonetizationDebugger.h"
+#include "servicebase/AdConstants.h"
 
 namespace monetization::testing {
 namespace {

@@ -11,9 +11,9 @@
 #include "android/ToastQueue.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "monetization/ThreadDispatcher.h"
 #include "prefs/PlayerPrefs.h"
 #include "prefs/PreferenceStore.h"
+#include "servicebase/ThreadDispatcher.h"
 #include "services/ServiceHost.h"
 
 namespace monetization::testing {

@@ -12,8 +12,8 @@
 #include "MonetizationTestSupport.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "monetization/AdConstants.h"
-#include "monetization/DebugAds.h"
+#include "servicebase/AdConstants.h"
+#include "servicebase/DebugAds.h"
 
 namespace monetization::testing {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "ProbeService.h"
 #include "engine/Engine.h"
-#include "monetization/ThreadDispatcher.h"
+#include "servicebase/ThreadDispatcher.h"
 #include "services/ServiceHost.h"
 
 namespace services::testing {
