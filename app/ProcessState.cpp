@@ -1,4 +1,4 @@
-#include "core/ProcessState.h"
+#include "app/ProcessState.h"
 
 #include "analytics/Statics.h"
 #include "android/Statics.h"
@@ -16,7 +16,7 @@
 #include "state/Statics.h"
 #include "tween/Statics.h"
 
-namespace core {
+namespace app {
 
 void ResetProcessState() {
   // Platform first, lowest library first, then the game's layers upwards.
@@ -37,4 +37,4 @@ void ResetProcessState() {
   progression::ResetStatics();
 }
 
-}  // namespace core
+}  // namespace app

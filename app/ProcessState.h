@@ -4,8 +4,8 @@
 // after binding its own store. A library that adds a static resets it in its own ResetStatics,
 // which this gathers.
 
-namespace core {
+namespace app {
 
 void ResetProcessState();
 
-}  // namespace core
+}  // namespace app

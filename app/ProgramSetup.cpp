@@ -6,7 +6,7 @@
 
 #include "android/Android.h"
 #include "android/ProfileCatalog.h"
-#include "core/ProcessState.h"
+#include "app/ProcessState.h"
 #include "engine/Application.h"
 #include "engine/Random.h"
 #include "prefs/DataDirectory.h"
@@ -49,7 +49,7 @@ std::unique_ptr<prefs::PreferenceStore> OpenPlayerStore(const std::filesystem::p
     store->Save();
   }
   prefs::PlayerPrefs::Bind(store.get());
-  core::ResetProcessState();
+  app::ResetProcessState();
   return store;
 }
 

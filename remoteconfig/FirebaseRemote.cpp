@@ -20,7 +20,11 @@ std::map<std::string, FirebaseRemote::BoxedValue> FirebaseRemote::defaults;
 FirebaseRemote::FetchCompleteEvent FirebaseRemote::OnFetchComplete;
 FirebaseRemote::AdsSettingsSink FirebaseRemote::adsSettingsSink_;
 
-void FirebaseRemote::SetAdsSettingsSink(AdsSettingsSink sink) { adsSettingsSink_ = std::move(sink); }
+bool FirebaseRemote::SetAdsSettingsSink(AdsSettingsSink sink) {
+  const bool had = static_cast<bool>(adsSettingsSink_);
+  adsSettingsSink_ = std::move(sink);
+  return had;
+}
 
 namespace {
 

@@ -60,9 +60,10 @@ class FirebaseRemote {
 
   // Where a fetched, well-formed "AdsSettings" text goes once parsed. The ads manager, which sits
   // above remote configuration, installs it when it is created; with none installed the parsed
-  // settings are dropped (and still reported). Main thread.
+  // settings are dropped (and still reported). Returns whether a sink was installed before.
+  // Main thread.
   using AdsSettingsSink = std::function<void(const AdsRemoteSettings&)>;
-  static void SetAdsSettingsSink(AdsSettingsSink sink);
+  static bool SetAdsSettingsSink(AdsSettingsSink sink);
 
   // Registers or replaces the in-app default of `key` ("RemoteKey Added/Updated : " + key).
   static void AddOrUpdateValue(const std::string& key, BoxedValue value);

@@ -7,9 +7,9 @@
 #include "analytics/AnalyticsManager.h"
 #include "analytics/FirebaseInitializer.h"
 #include "android/ToastQueue.h"
+#include "app/ProcessState.h"
 #include "assets/AssetLoader.h"
 #include "core/CalculatorHit.h"
-#include "core/ProcessState.h"
 #include "core/ServiceManager.h"
 #include "core/SwipePad.h"
 #include "engine/Engine.h"
@@ -27,6 +27,7 @@
 #include "remoteconfig/FirebaseRemote.h"
 #include "runtime/PlatformServices.h"
 #include "sdk/Continuations.h"
+#include "servicebase/AdConstants.h"
 #include "state/Constants.h"
 #include "state/Delegates.h"
 #include "state/LevelTextDelegates.h"
@@ -40,11 +41,11 @@ class ProcessStateTest : public ::testing::Test {
  protected:
   ProcessStateTest() {
     prefs::PlayerPrefs::Bind(store_.get());
-    core::ResetProcessState();
+    app::ResetProcessState();
     runtime::ConnectPlatformServices(engine_);
   }
   ~ProcessStateTest() override {
-    core::ResetProcessState();
+    app::ResetProcessState();
     prefs::PlayerPrefs::Bind(nullptr);
   }
 
@@ -54,7 +55,7 @@ class ProcessStateTest : public ::testing::Test {
 
 TEST_F(ProcessStateTest, PlatformStaticsReturnToTheirStart) {
   const int firstDraw = engine::Random::Range(0, 1 << 30);
-  core::ResetProcessState();
+  app::ResetProcessState();
 
   engine::Log::SetEnabled(false);
   engine::Random::SetIntSource([](int, int) { return -1; });
@@ -73,7 +74,7 @@ TEST_F(ProcessStateTest, PlatformStaticsReturnToTheirStart) {
   android::ToastQueue::Push({});
   sdk::Continuations::Post([] {});
 
-  core::ResetProcessState();
+  app::ResetProcessState();
 
   EXPECT_TRUE(engine::Log::enabled());
   EXPECT_EQ(engine::Random::Range(0, 1 << 30), firstDraw) << "not back to the built-in seed and source";
@@ -115,7 +116,7 @@ TEST_F(ProcessStateTest, GameStaticsReturnToTheirStart) {
   FirebaseRemote::defaults["key"] = 1;
   FirebaseRemote::OnFetchComplete.Add([&] { ++notified; });
 
-  core::ResetProcessState();
+  app::ResetProcessState();
 
   Delegates::musicOnOff().Invoke();
   Delegates::sfxOnOff().Invoke();
@@ -140,6 +141,21 @@ TEST_F(ProcessStateTest, GameStaticsReturnToTheirStart) {
   EXPECT_EQ(AnalyticsManager::PlacementName, std::optional<std::string>("none"));
   EXPECT_FALSE(FirebaseInitializer::hasInitialized);
   EXPECT_TRUE(FirebaseRemote::defaults.empty());
+}
+
+// The seams through which the ads manager reaches the floors below it are installed by the
+// manager and gone after the reset, so a later fixture never talks to a destroyed one.
+TEST_F(ProcessStateTest, TheAdsManagersSeamsAreRemoved) {
+  auto& manager = engine::GameObject::Create("Ads").AddComponent<AdsManager>();
+  manager.UseAdmobAppopen = true;
+  ASSERT_STREQ(AdConstants::GetAdmobTestID(AdFormat::AppOpen), "ca-app-pub-3940256099942544/9257395921");
+  ASSERT_TRUE(FirebaseRemote::SetAdsSettingsSink(&AdsManager::SetRemoteSettings)) << "the manager installed none";
+  AdConstants::SetAdmobServesAppOpen([] { return true; });
+
+  app::ResetProcessState();
+
+  EXPECT_EQ(AdConstants::GetAdmobTestID(AdFormat::AppOpen), nullptr) << "the app-open flag stayed installed";
+  EXPECT_FALSE(FirebaseRemote::SetAdsSettingsSink(nullptr)) << "the ads settings sink stayed installed";
 }
 
 }  // namespace

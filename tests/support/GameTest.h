@@ -9,7 +9,7 @@
 
 #include "android/Android.h"
 #include "android/ProfileCatalog.h"
-#include "core/ProcessState.h"
+#include "app/ProcessState.h"
 #include "core/ServiceManager.h"
 #include "core/SwipePad.h"
 #include "engine/Engine.h"
@@ -31,7 +31,7 @@ class GameTest : public ::testing::Test {
   GameTest() {
     store_ = prefs::PreferenceStore::InMemory();
     prefs::PlayerPrefs::Bind(store_.get());
-    core::ResetProcessState();
+    app::ResetProcessState();
     engine::Log::SetConsole(nullptr);
     android::Android::UseProfile(*android::FindProfile("host"));
     engine_ = std::make_unique<engine::Engine>();
