@@ -208,7 +208,7 @@ void AutoplayBot::BeforeFrame() {
   // A full-screen ad or the consent form covers the game: nothing underneath can be pressed.
   if (AttendToAds()) return;
   ServiceManager* hub = ServiceManager::instance.Get();
-  LevelManager* level = hub ? hub->levelManager.Get() : nullptr;
+  LevelManager* level = LevelManager::Current();
   UIManager* uiManager = hub ? hub->uiManager.Get() : nullptr;
   Character* character = level ? level->currentCharacter.Get() : nullptr;
   if (!level || !uiManager || !character) {
@@ -402,7 +402,7 @@ bool AutoplayBot::ScreenSettled(const std::string& screen) {
 }
 
 void AutoplayBot::Trace() {
-  DrawOutline& phase = *ServiceManager::instance->levelManager->currentCharacter->outlines;
+  DrawOutline& phase = *ServiceManager::Level().currentCharacter->outlines;
   if (phase.hasReached) {
     Release();  // the outline completes on the next frame without the finger
     return;
@@ -431,7 +431,7 @@ void AutoplayBot::Pick() {
 }
 
 void AutoplayBot::BuildTargets() {
-  PaintColors& painter = *ServiceManager::instance->levelManager->currentCharacter->paintAreas;
+  PaintColors& painter = *ServiceManager::Level().currentCharacter->paintAreas;
   PaintArea* area = painter.SelectedArea();
   if (!area || !area->Collider || !area->Collider->sharedMesh) {
     planner_.Clear();
@@ -441,7 +441,7 @@ void AutoplayBot::BuildTargets() {
 }
 
 void AutoplayBot::Paint() {
-  LevelManager& level = *ServiceManager::instance->levelManager;
+  LevelManager& level = dynamic_cast<LevelManager&>(ServiceManager::Level());
   PaintColors& painter = *level.currentCharacter->paintAreas;
   PenControl& pen = *level.PenController;
   if (painter.index != regionIndex_) {

@@ -62,8 +62,9 @@ struct LevelShape {
 
 LevelShape ShapeOfLevel(int characterId) {
   LevelShape shape;
-  if (!ServiceManager::instance || !ServiceManager::instance->levelManager) return shape;
-  LevelManager& lm = *ServiceManager::instance->levelManager;
+  const LevelManager* level = LevelManager::Current();
+  if (!level) return shape;
+  const LevelManager& lm = *level;
   if (characterId >= 0 && characterId < static_cast<int>(lm.characterPath.size()))
     shape.character = lm.characterPath[static_cast<std::size_t>(characterId)].name.value_or("?");
   if (lm.currentCharacter) {
@@ -148,14 +149,13 @@ void HeadlessRun::PlayLevel() {
   ++attempted_;
   const int painted0 = bot_.regionsPainted();
   // The level's own manager: a scene reload (the next level) replaces it.
-  const engine::Ref<LevelManager> playing =
-      ServiceManager::instance ? ServiceManager::instance->levelManager : engine::Ref<LevelManager>();
+  const engine::Ref<LevelManager> playing = LevelManager::Current();
   bool ok = PlayUntil([&] { return bot_.levelsCompleted() >= target || StopRequested(); }, opt_.levelLimit) &&
             !StopRequested();
   const LevelShape shape = ShapeOfLevel(characterId);
   // On through the screens until the next level has started: its scene reload replaces the
   // level manager. (The stored level number is no sign: a catalogue of one stays at level 1.)
-  const auto nextLevelStarted = [&] { return !playing && ServiceManager::CurrentLevelManager() != nullptr; };
+  const auto nextLevelStarted = [&] { return !playing && LevelManager::Current() != nullptr; };
   if (ok) ok = PlayUntil(nextLevelStarted, kScreensLimit);
   PrintLine(Json{{"level", levelNumber},
                  {"character", shape.character},

@@ -130,8 +130,9 @@ nlohmann::ordered_json LevelReport() {
                            {"region", -1}};
   AddAdsOnScreen(r);
   ServiceManager* hub = ServiceManager::instance.Get();
-  if (!hub || !hub->levelManager || !hub->levelManager->currentCharacter) return r;
-  LevelManager& lm = *hub->levelManager;
+  LevelManager* level = LevelManager::Current();
+  if (!hub || !level || !level->currentCharacter) return r;
+  LevelManager& lm = *level;
   Character& ch = *lm.currentCharacter;
   if (ch.outlines) {
     r["outlinesTraced"] = ch.outlines->index;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/LevelContext.h"
 #include "core/PenControl.h"
 #include "core/ServiceManager.h"
 #include "core/SwipePad.h"
@@ -13,7 +14,6 @@
 #include "engine/Mathf.h"
 #include "engine/Time.h"
 #include "paint/PaintableMesh.h"
-#include "progression/LevelManager.h"
 
 float CalculatorHit::timerOffset = kDefaultTimerOffset;
 
@@ -35,7 +35,7 @@ void CalculatorHit::Start() {
   MinMaxRadius = {0.045f, 0.12f};
   m_Rotation = engine::Quaternion::Identity();
   Points_.assign(static_cast<std::size_t>(Length_), PaintPoint{});
-  LevelManager* level = ServiceManager::CurrentLevelManager();
+  LevelContext* level = ServiceManager::CurrentLevel();
   PenControl* control = level ? level->PenController.Get() : nullptr;
   PaintSphere = control ? control->PaintSphere : engine::Ref<paint::SphereBrush>();
 }

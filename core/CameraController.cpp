@@ -5,13 +5,14 @@
 
 #include "core/Character.h"
 #include "core/GlideClamp.h"
+#include "core/LevelContext.h"
 #include "core/ServiceManager.h"
 #include "core/VisibilityChecker.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Renderers.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "progression/LevelManager.h"
 #include "runtime/EngineTweens.h"
 #include "state/Delegates.h"
 
@@ -22,8 +23,7 @@ constexpr float kMoveSeconds = 0.6f;
 
 // The level's character, once the level manager has loaded it.
 const Character* CurrentCharacter() {
-  const ServiceManager* hub = ServiceManager::instance.Get();
-  const LevelManager* level = hub ? hub->levelManager.Get() : nullptr;
+  const LevelContext* level = ServiceManager::CurrentLevel();
   return level ? level->currentCharacter.Get() : nullptr;
 }
 

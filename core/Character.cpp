@@ -1,6 +1,7 @@
 #include "core/Character.h"
 
 #include "core/DrawOutline.h"
+#include "core/LevelContext.h"
 #include "core/PaintArea.h"
 #include "core/PaintColors.h"
 #include "core/PenAnimation.h"
@@ -9,7 +10,6 @@
 #include "core/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "progression/LevelManager.h"
 
 void Character::OnEnable() {
   engine::Input::SetMultiTouchEnabled(false);
@@ -31,7 +31,7 @@ void Character::StartPainting() { paintAreas->gameObject().SetActive(true); }
 
 engine::Routine Character::StartPaint() {
   co_await engine::EndOfFrame{};
-  auto& pen = ServiceManager::instance->levelManager->PenController->gameObject();
+  auto& pen = ServiceManager::Level().PenController->gameObject();
   if (auto* motion = pen.GetComponent<PenAnimation>()) motion->pauseUpdate = true;
   StartPainting();
   ServiceManager::instance->uiManager->OpenColorsPallet();

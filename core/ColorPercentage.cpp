@@ -1,14 +1,14 @@
 #include "core/ColorPercentage.h"
 
 #include "core/Character.h"
+#include "core/LevelContext.h"
 #include "core/PaintArea.h"
 #include "core/PaintColors.h"
 #include "core/ServiceManager.h"
 #include "core/UIManager.h"
-#include "progression/LevelManager.h"
 
 paint::ColorCounter* ColorPercentage::SelectedCounter() {
-  LevelManager* level = ServiceManager::CurrentLevelManager();
+  LevelContext* level = ServiceManager::CurrentLevel();
   Character* character = level ? level->currentCharacter.Get() : nullptr;
   UIManager* ui = ServiceManager::CurrentUIManager();
   if (!character || !ui) return nullptr;

@@ -6,6 +6,7 @@
 #include "audio/SoundManager.h"
 #include "core/CameraController.h"
 #include "core/Character.h"
+#include "core/LevelContext.h"
 #include "core/OutlinePath.h"
 #include "core/PaintArea.h"
 #include "core/PaintColors.h"
@@ -19,7 +20,6 @@
 #include "engine/Quaternion.h"
 #include "engine/Resources.h"
 #include "prefs/PlayerPrefs.h"
-#include "progression/LevelManager.h"
 #include "runtime/EngineTweens.h"
 #include "state/Constants.h"
 #include "state/Delegates.h"
@@ -40,11 +40,10 @@ constexpr float kGlideSecondsPerUnit = 0.8f;
 constexpr double kDotBehind = 7.5e-4;
 constexpr int kLineCompleteClip = 3;
 
-LevelManager* Level() { return ServiceManager::CurrentLevelManager(); }
 SoundManager* Sound() { return ServiceManager::CurrentSoundManager(); }
 
 void SetMarkersActive(bool cross, bool circle) {
-  if (LevelManager* level = Level()) level->SetActive(cross, circle);
+  if (LevelContext* level = ServiceManager::CurrentLevel()) level->markersShown.Invoke(cross, circle);
 }
 
 void SetActiveIfSet(const engine::Ref<engine::GameObject>& object, bool value) {
@@ -63,7 +62,7 @@ void DrawOutline::Initilize() {
     isPenTweening = true;  // inert
     return;
   }
-  LevelManager* level = Level();
+  LevelContext* level = ServiceManager::CurrentLevel();
   Controller = level ? level->PenController : nullptr;
 
   SelectedPath = Outlines[static_cast<std::size_t>(index)];
@@ -136,7 +135,7 @@ void DrawOutline::DoUpdate() {
   if (hasReached) {
     SetActiveIfSet(AudioObj, false);
     if (SoundManager* sound = Sound()) sound->PlayLineAndColorComplete(kLineCompleteClip);
-    if (LevelManager* level = Level()) level->PlayParticleOnLineCompletion();
+    if (LevelContext* level = ServiceManager::CurrentLevel()) level->lineCompleted.Invoke();
     SelectedPath->onComplete.Invoke();
     runtime::Kill(penTransform);
     // A finished outline shows its whole stroke, even when a quick re-press after a lift near
@@ -169,7 +168,7 @@ void DrawOutline::PaintNextOutline() {
   isPenTweening = true;
   spline::SplineFollower& follower = *OutlineFollower;
   engine::Transform& penTransform = follower.transform();
-  LevelManager* level = Level();
+  LevelContext* level = ServiceManager::CurrentLevel();
 
   if (index >= static_cast<int>(Outlines.size())) {
     // The last outline is done: back to the start framing and on to painting. The phase stays
@@ -226,5 +225,6 @@ void DrawOutline::PaintNextOutline() {
 }
 
 void DrawOutline::PlaceMarkers(const OutlinePath& path) const {
-  if (LevelManager* level = Level()) level->SetPosition(path.StartPoint(), path.EndPoint());
+  if (LevelContext* level = ServiceManager::CurrentLevel())
+    level->markersPlaced.Invoke(path.StartPoint(), path.EndPoint());
 }

@@ -2,6 +2,7 @@
 
 #include "core/Character.h"
 #include "core/DrawOutline.h"
+#include "core/LevelContext.h"
 #include "core/PaintColors.h"
 #include "core/PenControl.h"
 #include "core/ServiceManager.h"
@@ -10,7 +11,6 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "prefs/PlayerPrefs.h"
-#include "progression/LevelManager.h"
 #include "runtime/EngineTweens.h"
 #include "state/PrefKeys.h"
 #include "tween/TweenEngine.h"
@@ -27,7 +27,7 @@ std::shared_ptr<tween::Tween> FadeSprite(engine::SpriteRenderer& renderer, float
 }
 
 // The pen controller runs the painting phase: tracing is over for this character.
-bool PaintingHasBegun(LevelManager& level, Character& character) {
+bool PaintingHasBegun(LevelContext& level, Character& character) {
   return level.PenController && character.paintAreas &&
          level.PenController->CurrentDrawing() == character.paintAreas.Get();
 }
@@ -83,9 +83,8 @@ void PaintingHint::Update() {
     gameObject().SetActive(false);
     return;
   }
-  ServiceManager* hub = ServiceManager::instance.Get();
-  UIManager* ui = hub ? hub->uiManager.Get() : nullptr;
-  LevelManager* level = hub ? hub->levelManager.Get() : nullptr;
+  UIManager* ui = ServiceManager::CurrentUIManager();
+  LevelContext* level = ServiceManager::CurrentLevel();
   Character* character = level ? level->currentCharacter.Get() : nullptr;
   if (!ui || !character || character->isMural) {
     text->color.a = 0.0f;
@@ -103,8 +102,7 @@ void PaintingHint::Update() {
 
 void NextLineHint::Update() {
   if (!text) return;
-  ServiceManager* hub = ServiceManager::instance.Get();
-  LevelManager* level = hub ? hub->levelManager.Get() : nullptr;
+  LevelContext* level = ServiceManager::CurrentLevel();
   Character* character = level ? level->currentCharacter.Get() : nullptr;
   const DrawOutline* outlines = character ? character->outlines.Get() : nullptr;
   const bool waiting = outlines && !PaintingHasBegun(*level, *character) &&
@@ -115,8 +113,7 @@ void NextLineHint::Update() {
 }
 
 void TracingMark::Update() {
-  ServiceManager* hub = ServiceManager::instance.Get();
-  LevelManager* level = hub ? hub->levelManager.Get() : nullptr;
+  LevelContext* level = ServiceManager::CurrentLevel();
   Character* character = level ? level->currentCharacter.Get() : nullptr;
   if (level && character && PaintingHasBegun(*level, *character)) gameObject().SetActive(false);
 }

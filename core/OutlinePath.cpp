@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "core/CameraController.h"
+#include "core/LevelContext.h"
 #include "core/ServiceManager.h"
 #include "engine/Log.h"
-#include "progression/LevelManager.h"
 
 using engine::Vector3;
 
@@ -58,8 +58,7 @@ void OutlinePath::ActivateEmoji() {
 
 void OutlinePath::OnEnable() {
   if (orthographicSize > 0.0f) {
-    const ServiceManager* hub = ServiceManager::instance.Get();
-    const LevelManager* level = hub ? hub->levelManager.Get() : nullptr;
+    const LevelContext* level = ServiceManager::CurrentLevel();
     if (CameraController* camera = level ? level->cameraController.Get() : nullptr)
       camera->ChangeOrthoSize(orthographicSize);
   }

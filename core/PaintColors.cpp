@@ -7,6 +7,7 @@
 
 #include "core/CalculatorHit.h"
 #include "core/Character.h"
+#include "core/LevelContext.h"
 #include "core/PaintArea.h"
 #include "core/PenAnimation.h"
 #include "core/PenControl.h"
@@ -18,7 +19,6 @@
 #include "engine/Mathf.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Quaternion.h"
-#include "progression/LevelManager.h"
 #include "state/Constants.h"
 
 using engine::Quaternion;
@@ -60,7 +60,7 @@ PaintArea* PaintColors::SelectedArea() {
   if (index >= 0 && index < count) {
     PaintArea* area = PaintAreas[static_cast<std::size_t>(index)].Get();
     if (area && gameObject().activeInHierarchy()) {
-      if (LevelManager* level = ServiceManager::CurrentLevelManager()) level->maxRatio = area->maxRatio;
+      if (LevelContext* level = ServiceManager::CurrentLevel()) level->maxRatio = area->maxRatio;
     }
     return area;
   }
@@ -78,7 +78,7 @@ void PaintColors::Initilize() {
     if (area->paintable) area->paintable->SetEnabled(false);
   }
   defaultYOffset = transform().position().y;
-  LevelManager* level = ServiceManager::CurrentLevelManager();
+  LevelContext* level = ServiceManager::CurrentLevel();
   Controller = level ? level->PenController : engine::Ref<PenControl>();
   engine::Input::SetMultiTouchEnabled(false);
   if (const engine::Color* c = SelectedColor(); c && Controller && Controller->penParticle)
@@ -87,7 +87,7 @@ void PaintColors::Initilize() {
 }
 
 bool PaintColors::IsMural() const {
-  LevelManager* level = ServiceManager::CurrentLevelManager();
+  LevelContext* level = ServiceManager::CurrentLevel();
   if (Character* c = level ? level->currentCharacter.Get() : nullptr) return c->isMural;
   const Character* parent = gameObject().GetComponentInParent<Character>();
   return parent && parent->isMural;

@@ -3,13 +3,13 @@
 #include <fmt/format.h>
 
 #include "core/Character.h"
+#include "core/LevelContext.h"
 #include "core/ServiceManager.h"
 #include "core/SwipePad.h"
 #include "engine/Log.h"
 #include "engine/Mathf.h"
 #include "engine/Quaternion.h"
 #include "engine/Time.h"
-#include "progression/LevelManager.h"
 #include "spline/SplineFollower.h"
 
 using engine::Vector3;
@@ -18,10 +18,10 @@ void PenAnimation::Start() { StartRoutine(FirstFrame()); }
 
 engine::Routine PenAnimation::FirstFrame() {
   co_await engine::WaitUntil{[] {
-    const ServiceManager* hub = ServiceManager::instance.Get();
-    return hub && hub->levelManager && hub->levelManager->currentCharacter;
+    const LevelContext* level = ServiceManager::CurrentLevel();
+    return level && level->currentCharacter;
   }};
-  if (!ServiceManager::instance->levelManager->currentCharacter->isMural && dot) {
+  if (!ServiceManager::Level().currentCharacter->isMural && dot) {
     instantiatedDot = &engine::Instantiate(*dot, transform().position(), engine::Quaternion::Identity());
   }
   Translation->SetLocalPosition(LocalOffset);

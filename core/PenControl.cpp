@@ -2,12 +2,12 @@
 
 #include "core/Character.h"
 #include "core/DrawOutline.h"
+#include "core/LevelContext.h"
 #include "core/PaintColors.h"
 #include "core/ServiceManager.h"
-#include "progression/LevelManager.h"
 
 void PenControl::Initialize() {
-  Character& character = *ServiceManager::instance->levelManager->currentCharacter;
+  Character& character = *ServiceManager::Level().currentCharacter;
   OutlineDrawer = engine::Ref<DrawingBase>(character.outlines.Get());
   AreaPainter = engine::Ref<DrawingBase>(character.paintAreas.Get());
   CurrentDrawing_ = OutlineDrawer;

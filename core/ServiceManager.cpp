@@ -9,6 +9,7 @@
 #include "android/Android.h"
 #include "audio/SoundManager.h"
 #include "core/FadeInAndOutOfLoading.h"
+#include "core/LevelContext.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -34,10 +35,11 @@ const char* ToString(ProcessorType t) {
   return "?";
 }
 
-LevelManager* ServiceManager::CurrentLevelManager() {
+LevelContext* ServiceManager::CurrentLevel() {
   ServiceManager* hub = instance.Get();
-  return hub ? hub->levelManager.Get() : nullptr;
+  return hub ? hub->level.Get() : nullptr;
 }
+LevelContext& ServiceManager::Level() { return *instance->level; }
 UIManager* ServiceManager::CurrentUIManager() {
   ServiceManager* hub = instance.Get();
   return hub ? hub->uiManager.Get() : nullptr;

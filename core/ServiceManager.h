@@ -1,7 +1,7 @@
 #pragma once
 // The service hub: the one object through which components reach the long-lived managers. It
-// lives on an object kept across scene loads; the level manager and the UI manager register
-// themselves with it when they are created, so it must exist before them. It also answers
+// lives on an object kept across scene loads; the level (its context, see LevelContext) and the UI
+// manager register themselves with it when they are created, so it must exist before them. It also answers
 // questions about the device and runs the loading fade around scene switches.
 
 #include <functional>
@@ -15,7 +15,7 @@
 class AdsManager;
 class FadeInAndOutOfLoading;
 class FirebaseRemoteConfig;
-class LevelManager;
+class LevelContext;
 class OfflineChecker;
 class SoundManager;
 class UIManager;
@@ -29,14 +29,17 @@ class ServiceManager : public engine::Component {
   engine::Ref<FirebaseRemoteConfig> firebaseRemoteConfig;
   engine::Ref<AdsManager> adsManager;
   // Written by the managers themselves when they are created.
-  engine::Ref<LevelManager> levelManager;
+  engine::Ref<LevelContext> level;
   engine::Ref<UIManager> uiManager;
 
   // The most recently created hub (creating another silently replaces it).
   static engine::Ref<ServiceManager> instance;
   // The current scene's managers through the hub, or nullptr when the hub or the manager is
   // missing (for code that must not fail when a scene is only partly built).
-  static LevelManager* CurrentLevelManager();
+  static LevelContext* CurrentLevel();
+  // The current level where it must exist; throws engine::MissingReferenceError when the hub or
+  // the level is missing.
+  static LevelContext& Level();
   static UIManager* CurrentUIManager();
   static SoundManager* CurrentSoundManager();
 

@@ -10,6 +10,7 @@
 #include "core/CalculatorHit.h"
 #include "core/Character.h"
 #include "core/ColorPercentage.h"
+#include "core/LevelContext.h"
 #include "core/PaintArea.h"
 #include "core/PaintColors.h"
 #include "core/PenAnimation.h"
@@ -22,7 +23,6 @@
 #include "haptics/Haptics.h"
 #include "monetization/AdsManager.h"
 #include "prefs/PlayerPrefs.h"
-#include "progression/LevelManager.h"
 #include "runtime/EngineTweens.h"
 #include "state/PrefKeys.h"
 #include "state/SceneNames.h"
@@ -37,8 +37,6 @@ constexpr int kCompleteClick = 1;
 constexpr int kColourClick = 2;
 constexpr int kRegionComplete = 4;
 constexpr int kButtonClick = 5;
-
-LevelManager* CurrentLevel() { return ServiceManager::CurrentLevelManager(); }
 
 int StoredLevel() { return PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, PrefKeys::SET_LEVEL_NUM_Default); }
 
@@ -63,21 +61,21 @@ void UIManager::Awake() { ServiceManager::instance->uiManager = this; }
 // ---- Service look-ups: every scene reference is optional, a missing one is skipped.
 
 PaintColors* UIManager::Painter() const {
-  LevelManager* level = CurrentLevel();
+  LevelContext* level = ServiceManager::CurrentLevel();
   if (!level) return nullptr;
   Character* character = level->currentCharacter.Get();
   return character ? character->paintAreas.Get() : nullptr;
 }
 
 PenControl* UIManager::Pen() const {
-  LevelManager* level = CurrentLevel();
+  LevelContext* level = ServiceManager::CurrentLevel();
   return level ? level->PenController.Get() : nullptr;
 }
 
 SoundManager* UIManager::Sound() const { return ServiceManager::CurrentSoundManager(); }
 
 bool UIManager::IsMural() const {
-  LevelManager* level = CurrentLevel();
+  LevelContext* level = ServiceManager::CurrentLevel();
   return level && level->currentCharacter && level->currentCharacter->isMural;
 }
 
@@ -203,7 +201,7 @@ void UIManager::Update() {
   if (!percentageCalculator || !CompleteBtn) return;
   // The ratio first: reading it selects the region, which publishes its threshold.
   const float ratio = percentageCalculator->Ratio();
-  LevelManager* level = CurrentLevel();
+  LevelContext* level = ServiceManager::CurrentLevel();
   const float maxRatio = level ? level->maxRatio : 0.0f;
   if (IsCoverageEnough(ratio, maxRatio) && !CompleteBtn->gameObject().activeSelf()) {
     CompleteBtn->gameObject().SetActive(true);

@@ -57,7 +57,15 @@ void SetActiveIfSet(const engine::Ref<engine::GameObject>& object, bool active) 
 
 }  // namespace
 
-void LevelManager::Awake() { ServiceManager::instance->levelManager = this; }
+LevelManager::LevelManager() {
+  markersPlaced.Add([this](engine::Vector3 cross, engine::Vector3 circle) { SetPosition(cross, circle); });
+  markersShown.Add([this](bool cross, bool circle) { SetActive(cross, circle); });
+  lineCompleted.Add([this] { PlayParticleOnLineCompletion(); });
+}
+
+LevelManager* LevelManager::Current() { return dynamic_cast<LevelManager*>(ServiceManager::CurrentLevel()); }
+
+void LevelManager::Awake() { ServiceManager::instance->level = this; }
 
 void LevelManager::Start() {
   if (auto* ads = Ads()) ads->ShowBanner();

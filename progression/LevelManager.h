@@ -1,14 +1,15 @@
 #pragma once
-// The per-scene controller of the level sequence: registers with the hub, starts the stored
-// level, loads its character, and owns the controls around the colouring (skip, pen progress,
-// next level, settings, pen selection, gallery and warning panels, rating) and the outline
-// markers. Levels advance only by reloading the scene.
+// The per-scene controller of the level sequence: registers with the hub as the level the drawing
+// code reads (its LevelContext), starts the stored level, loads its character, and owns the
+// controls around the colouring (skip, pen progress, next level, settings, pen selection, gallery
+// and warning panels, rating) and the outline markers. Levels advance only by reloading the scene.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "assets/AssetLoader.h"
+#include "core/LevelContext.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
@@ -20,19 +21,20 @@
 #include "state/CharacterData.h"
 #include "tween/Tween.h"
 
-class CameraController;
-class Character;
-class PenControl;
 class PenManager;
 class PenProgressManager;
 class SpriteFadeAndScale;
 
-class LevelManager : public engine::Component {
+class LevelManager : public LevelContext {
  public:
   static int currentPenID;
 
+  // Answers the drawing code's marker and line events with the methods below.
+  LevelManager();
+  // The hub's current level when it is a level manager, else nullptr.
+  static LevelManager* Current();
+
   // Set by the scene builder.
-  engine::Ref<CameraController> cameraController;
   engine::Ref<engine::Text> characterName;
   std::vector<CharacterData> characterPath;  // the catalogue
   engine::Ref<engine::Transform> uiCanvas;
@@ -43,7 +45,6 @@ class LevelManager : public engine::Component {
   engine::Ref<engine::GameObject> muralWarningPanel;
   engine::Ref<engine::GameObject> nextBtnFromPenProgPanel;
   engine::Ref<engine::RectTransform> penBtn;
-  engine::Ref<PenControl> PenController;
   engine::Ref<PenManager> penManager;
   engine::Ref<PenProgressManager> penProgressManager;
   engine::Ref<engine::GameObject> penProgressPanel;
@@ -59,11 +60,9 @@ class LevelManager : public engine::Component {
   std::shared_ptr<const engine::Template> character;  // the loaded template
   std::shared_ptr<assets::LoadHandle> handle;         // the running (or last) character load
   int characterIndex = 0;
-  engine::Ref<Character> currentCharacter;
   int currentPenIndex = 0;
   bool hasRewarded = false;
   int levelIndex = 1;
-  float maxRatio = 0.0f;
   engine::Ref<engine::GameObject> muralSelectionPanel;
   std::shared_ptr<const engine::Template> particle;
   float penProgress = 0.0f;

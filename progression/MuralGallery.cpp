@@ -176,7 +176,7 @@ void MuralManager::OnClick(int muralIndex) {
 }
 
 void MuralManager::CloseMuralSelection() {
-  LevelManager* level = ServiceManager::CurrentLevelManager();
+  LevelManager* level = LevelManager::Current();
   if (!level) {
     engine::Log::Error("MuralManager: no level manager to close the gallery");
     return;

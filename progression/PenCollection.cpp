@@ -32,10 +32,7 @@ void SetActiveIfSet(const engine::Ref<engine::GameObject>& object, bool active) 
   if (object) object->SetActive(active);
 }
 
-LevelManager* Level() {
-  const auto& hub = ServiceManager::instance;
-  return hub ? hub->levelManager.Get() : nullptr;
-}
+LevelManager* Level() { return LevelManager::Current(); }
 
 }  // namespace
 

@@ -32,8 +32,7 @@ void RateUs::OnClick(int starID) {
 
   // The answer belongs to this level: once its scene has gone, the hand-over has nothing to do
   // (the next level's manager must not step again).
-  const auto& hub = ServiceManager::instance;
-  const engine::Ref<LevelManager> level = hub ? hub->levelManager : engine::Ref<LevelManager>();
+  const engine::Ref<LevelManager> level = LevelManager::Current();
   // The filled stars get a few frames on screen before the system takes over.
   runtime::DelayedCall(5.0f * engine::Time::unscaledDeltaTime(), [starID, level] {
     if (!level) return;

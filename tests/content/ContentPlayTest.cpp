@@ -60,10 +60,7 @@ class ContentPlayTest : public GameTest {
     const bool loaded = E().RunUntil([&] { return Level() && Level()->currentCharacter; }, 5.0f, kStep);
     return loaded ? Level()->currentCharacter.Get() : nullptr;
   }
-  LevelManager* Level() {
-    ServiceManager* hub = ServiceManager::instance.Get();
-    return hub && hub->levelManager ? hub->levelManager.Get() : nullptr;
-  }
+  LevelManager* Level() { return LevelManager::Current(); }
 };
 
 TEST_F(ContentPlayTest, EachCatalogueCharacterLoadsWithItsOutlinesAndRegions) {

@@ -72,7 +72,7 @@ class PaintingTest : public GameTest {
     hub = &engine::GameObject::Create("Hub", &managers.transform()).AddComponent<ServiceManager>();
     ServiceManager::instance = hub;
     level = &engine::GameObject::Create("LevelManager", &managers.transform()).AddComponent<LevelManager>();
-    hub->levelManager = level;
+    hub->level = level;
     ui = &engine::GameObject::Create("UIManager", &managers.transform()).AddComponent<UIManager>();
     hub->uiManager = ui;
   }

@@ -46,7 +46,7 @@ class GameLoopTest : public GameTest {
   bool Play(AutoplayBot& bot, const std::function<bool()>& until, float seconds) {
     return bot.PlayUntil(until, seconds, kStep);
   }
-  LevelManager& Level() { return *ServiceManager::instance->levelManager; }
+  LevelManager& Level() { return dynamic_cast<LevelManager&>(ServiceManager::Level()); }
   bool Recorded(const std::string& text) { return records_->Contains(text); }
 };
 
@@ -61,7 +61,7 @@ TEST_F(GameLoopTest, AFirstLevelPlaysFromFirstOutlineToTheNextLevel) {
       bot,
       [&] {
         ServiceManager* hub = ServiceManager::instance.Get();
-        return hub && hub->levelManager && hub->levelManager->currentCharacter;
+        return hub && hub->level && hub->level->currentCharacter;
       },
       5.0f));
   Character& character = *Level().currentCharacter;

@@ -50,7 +50,7 @@ class GameplaySceneTest : public GameTest {
     engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
     ASSERT_TRUE(E().RunUntil([&] { return Level() && Level()->currentCharacter; }, 5.0f, kStep));
   }
-  static LevelManager* Level() { return ServiceManager::CurrentLevelManager(); }
+  static LevelManager* Level() { return LevelManager::Current(); }
   static UIManager* Ui() { return ServiceManager::CurrentUIManager(); }
   static AdsManager& Ads() { return *AdsManager::Instance; }
 

@@ -56,14 +56,14 @@ TEST_F(InternetPopupSceneTest, AnOfflineSceneChangeCoversTheLevelUntilRetryFinds
   EXPECT_EQ(Popups().resourcePath, scenes::kInternetPanelPath);
   SetOnline(false);
   engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
-  ASSERT_TRUE(E().RunUntil([&] { return ServiceManager::CurrentLevelManager() != nullptr; }, 5.0f, kStep));
+  ASSERT_TRUE(E().RunUntil([&] { return LevelManager::Current() != nullptr; }, 5.0f, kStep));
   Frames(2);
   ASSERT_TRUE(Popups().Panel);
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
   EXPECT_TRUE(engine::AudioListener::pause());
 
   // The cover takes the tap meant for the level's pen button.
-  LevelManager& level = *ServiceManager::CurrentLevelManager();
+  LevelManager& level = *LevelManager::Current();
   Tap(*engine::GameObject::Find(scenes::names::kPenButton));
   EXPECT_FALSE(level.penSelectionPanel->activeSelf());
 

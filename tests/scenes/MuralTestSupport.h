@@ -52,10 +52,7 @@ class MuralTest : public GameTest {
         << "no character in " << name;
   }
   static std::string ActiveScene() { return engine::SceneManager::GetActiveScene().name(); }
-  static LevelManager* Level() {
-    ServiceManager* hub = ServiceManager::instance.Get();
-    return hub ? hub->levelManager.Get() : nullptr;
-  }
+  static LevelManager* Level() { return LevelManager::Current(); }
   static AdsManager& Ads() { return *AdsManager::Instance; }
   // Full-screen shows of a kind on the simulated networks.
   static int Requests(const std::string& kind) { return ads_test::Shows(kind); }

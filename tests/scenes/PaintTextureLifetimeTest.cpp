@@ -32,7 +32,7 @@ class PaintTextureLifetimeTest : public GameTest {
   // Regions of the current character that hold a paint texture now.
   static int LiveTextures() {
     ServiceManager* hub = ServiceManager::instance.Get();
-    Character* character = hub && hub->levelManager ? hub->levelManager->currentCharacter.Get() : nullptr;
+    Character* character = hub && hub->level ? hub->level->currentCharacter.Get() : nullptr;
     PaintColors* painter = character ? character->paintAreas.Get() : nullptr;
     if (!painter) return 0;
     return static_cast<int>(std::count_if(painter->PaintAreas.begin(), painter->PaintAreas.end(), [](const auto& area) {

@@ -136,7 +136,7 @@ class LaunchTest : public GameTest {
   }
   bool InGameplayWithALevel() {
     ServiceManager* hub = ServiceManager::instance.Get();
-    return E().activeScene().name() == "Gameplay" && hub && hub->levelManager && hub->levelManager->currentCharacter;
+    return E().activeScene().name() == "Gameplay" && hub && hub->level && hub->level->currentCharacter;
   }
 };
 
