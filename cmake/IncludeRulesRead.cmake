@@ -5,6 +5,9 @@
 #
 # After tp_read_include_rules(<file>): the global property TP_GAME_FOLDERS lists the folders,
 # lowest first, and TP_RULES_<folder> each folder's row.
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_minimum_required(VERSION 3.25)
+endif()
 function(tp_read_include_rules file)
   if(NOT EXISTS "${file}")
     message(FATAL_ERROR "include rules: cannot read ${file}")
