@@ -189,8 +189,8 @@ importer::ImportResult ImportMural(const std::string& body) {
   options.mural = true;
   options.renderPicture = false;
   return importer::ImportSvgText(
-      fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 200">{}</svg>)", body), "page.svg", "page",
-      options);
+      fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 200">{}</svg>)", body), "page.svg",
+      "page", options);
 }
 
 // The transform attribute is a presentation attribute, so CSS replaces it, as browsers do
@@ -216,8 +216,9 @@ TEST(DrawingProgramPagesTest, UnreadSelectorsAndPropertiesAreEachNamedOnce) {
     if (w.find("selectors") != std::string::npos) selectors += w;
     if (w.find("properties") != std::string::npos) properties += w;
   }
-  EXPECT_EQ(selectors, "page.svg: style sheet: the selectors \"@media\", \"g > rect\", \"rect:hover\" are not read "
-                       "(their rules are skipped)");
+  EXPECT_EQ(selectors,
+            "page.svg: style sheet: the selectors \"@media\", \"g > rect\", \"rect:hover\" are not read "
+            "(their rules are skipped)");
   EXPECT_EQ(properties, "page.svg: style sheet: the properties \"opacity\", \"stroke-miterlimit\" are not read");
 }
 
@@ -243,8 +244,12 @@ TEST(CssTransformTest, UnitsAndOneAxisFormsReadAsTheirSvgEquivalents) {
     ASSERT_TRUE(css) << c.css << ": " << error;
     const auto svg = importer::ParseTransform(c.svg, &error);
     ASSERT_TRUE(svg) << c.svg;
-    for (const auto& [got, want] : {std::pair{css->a, svg->a}, {css->b, svg->b}, {css->c, svg->c}, {css->d, svg->d},
-                                   {css->e, svg->e}, {css->f, svg->f}}) {
+    for (const auto& [got, want] : {std::pair{css->a, svg->a},
+                                    {css->b, svg->b},
+                                    {css->c, svg->c},
+                                    {css->d, svg->d},
+                                    {css->e, svg->e},
+                                    {css->f, svg->f}}) {
       EXPECT_NEAR(got, want, 1e-9) << c.css;
     }
   }
