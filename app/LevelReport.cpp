@@ -16,6 +16,7 @@
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
+#include "engine/HierarchyWalk.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -61,21 +62,23 @@ nlohmann::ordered_json PressableButtons() {
   const float height = static_cast<float>(engine::Screen::height());
   for (engine::Scene* scene : engine::Engine::Current().loadedScenes())
     for (engine::GameObject* root : scene->GetRootGameObjects()) {
-      std::vector<engine::GameObject*> stack{root};
-      while (!stack.empty()) {
-        engine::GameObject* go = stack.back();
-        stack.pop_back();
-        if (!go->activeInHierarchy()) continue;
-        for (engine::Transform* child : go->transform().children()) stack.push_back(&child->gameObject());
-        const auto* button = go->GetComponent<engine::Button>();
-        const auto* rt = go->GetComponent<engine::RectTransform>();
-        const engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
-        if (!button || !button->interactable || !canvas || buttons.contains(go->name())) continue;
-        const engine::Rect b = rt->CanvasRect();
-        const float k = canvas->scaleFactor();
-        buttons[go->name()] = {std::lround(b.x * k), std::lround(height - (b.y + b.height) * k),
-                               std::lround(b.width * k), std::lround(b.height * k)};
-      }
+      // Last child first: when two buttons share a name, the report has always kept that one.
+      engine::WalkHierarchy(
+          *root,
+          [&](const engine::GameObject& go) {
+            if (!go.activeInHierarchy()) return engine::WalkStep::Skip;
+            const auto* button = go.GetComponent<engine::Button>();
+            const auto* rt = go.GetComponent<engine::RectTransform>();
+            const engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
+            if (!button || !button->interactable || !canvas || buttons.contains(go.name()))
+              return engine::WalkStep::Into;
+            const engine::Rect b = rt->CanvasRect();
+            const float k = canvas->scaleFactor();
+            buttons[go.name()] = {std::lround(b.x * k), std::lround(height - (b.y + b.height) * k),
+                                  std::lround(b.width * k), std::lround(b.height * k)};
+            return engine::WalkStep::Into;
+          },
+          engine::ChildOrder::Reversed);
     }
   return buttons;
 }

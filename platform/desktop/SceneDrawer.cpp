@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
+#include "engine/HierarchyWalk.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
@@ -76,12 +77,9 @@ void SceneDrawer::Draw(engine::Engine& engine, int width, int height) {
   std::vector<const engine::Canvas*> canvases;
   for (engine::Scene* scene : engine.loadedScenes()) {
     for (engine::GameObject* root : scene->GetRootGameObjects()) {
-      std::vector<engine::GameObject*> stack{root};
-      while (!stack.empty()) {
-        engine::GameObject* go = stack.back();
-        stack.pop_back();
-        if (!go->activeInHierarchy()) continue;
-        for (const auto& c : go->components()) {
+      engine::WalkHierarchy(*root, [&](const engine::GameObject& go) {
+        if (!go.activeInHierarchy()) return engine::WalkStep::Skip;
+        for (const auto& c : go.components()) {
           if (!c->isActiveAndEnabled() || c->IsMarkedForDestruction()) continue;
           if (const auto* s = dynamic_cast<const engine::SpriteRenderer*>(c.get()))
             items.push_back({WorldItem::Kind::Sprite, s, s->sortingOrder});
@@ -90,9 +88,8 @@ void SceneDrawer::Draw(engine::Engine& engine, int width, int height) {
           else if (const auto* p = dynamic_cast<const engine::ParticleSystem*>(c.get()))
             items.push_back({WorldItem::Kind::Particles, p, 0});
         }
-        const auto& children = go->transform().children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
-      }
+        return engine::WalkStep::Into;
+      });
       CollectCanvases(*root, canvases);
     }
   }
@@ -219,18 +216,16 @@ void SceneDrawer::DrawParticles(const engine::Camera& camera, const engine::Part
 
 void SceneDrawer::DrawCanvas(const engine::Canvas& canvas) {
   const float scale = canvas.scaleFactor();
-  std::vector<const engine::GameObject*> stack{&canvas.gameObject()};
-  while (!stack.empty()) {
-    const engine::GameObject* go = stack.back();
-    stack.pop_back();
-    if (!go->activeInHierarchy()) continue;
-    if (const auto* rt = go->GetComponent<engine::RectTransform>()) {
+  const engine::GameObject& canvasObject = canvas.gameObject();
+  engine::WalkHierarchy(canvasObject, [&](const engine::GameObject& go) {
+    if (!go.activeInHierarchy()) return engine::WalkStep::Skip;
+    if (const auto* rt = go.GetComponent<engine::RectTransform>()) {
       const Rect r = rt->CanvasRect();
       const Rect screen{r.x * scale, r.y * scale, r.width * scale, r.height * scale};
-      const auto* button = go->GetComponent<engine::Button>();
+      const auto* button = go.GetComponent<engine::Button>();
       const Color tint =
           button && button->isActiveAndEnabled() && !button->interactable ? kDisabledTint : Color::White();
-      for (const auto& c : go->components()) {
+      for (const auto& c : go.components()) {
         if (!c->isActiveAndEnabled() || c->IsMarkedForDestruction()) continue;
         if (const auto* image = dynamic_cast<const engine::Image*>(c.get())) {
           DrawImage(*image, screen, tint);
@@ -239,15 +234,14 @@ void SceneDrawer::DrawCanvas(const engine::Canvas& canvas) {
         } else if (const auto* slider = dynamic_cast<const engine::Slider*>(c.get())) {
           // The bar's track is the slider's own image; the fill grows from the left.
           const float f = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
-          if (!go->GetComponent<engine::Image>())
+          if (!go.GetComponent<engine::Image>())
             painter_.FillRect(screen, Multiply(Color{0.85f, 0.85f, 0.88f, 1.0f}, tint));
           painter_.FillRect(Rect{screen.x, screen.y, screen.width * f, screen.height}, Multiply(kSliderFill, tint));
         }
       }
     }
-    const auto& children = go->transform().children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
-  }
+    return engine::WalkStep::Into;
+  });
 }
 
 void SceneDrawer::DrawImage(const engine::Image& image, const Rect& area, Color tint) {

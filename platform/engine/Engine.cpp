@@ -7,6 +7,7 @@
 #include "engine/Check.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/HierarchyWalk.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Scene.h"
@@ -263,14 +264,9 @@ void Engine::DestroyNow(GameObject& go) {
   if (go.activeInHierarchy()) PropagateActive(go, false);
   // OnDestroy for the whole subtree, parents first.
   std::vector<Ref<Component>> all;
-  std::vector<GameObject*> stack{&go};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    for (auto& c : g->components_) all.emplace_back(c.get());
-    for (auto it = g->transform().children().rbegin(); it != g->transform().children().rend(); ++it)
-      stack.push_back(&(*it)->gameObject());
-  }
+  WalkHierarchy(go, [&](GameObject& g) {
+    for (auto& c : g.components_) all.emplace_back(c.get());
+  });
   for (auto& r : all) {
     Component* c = r.Get();
     if (!c) continue;
@@ -391,14 +387,13 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
     Log::Warning("DontDestroyOnLoad only works for root objects; keeping '" + root->name() + "' instead");
   }
   // Move the whole subtree.
-  std::vector<GameObject*> stack{root};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    for (Transform* t : g->transform().children()) stack.push_back(&t->gameObject());
-    persistent_->Emplace(g->scene_->Take(*g));
-    g->scene_ = persistent_.get();
-  }
+  WalkHierarchy(
+      *root,
+      [&](GameObject& g) {
+        persistent_->Emplace(g.scene_->Take(g));
+        g.scene_ = persistent_.get();
+      },
+      ChildOrder::Reversed);
 }
 
 // --- misc ----------------------------------------------------------------------------------

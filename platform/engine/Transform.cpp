@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/HierarchyWalk.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -60,14 +61,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     newParent->children_.push_back(this);
     Scene& target = newParent->gameObject().scene();
     if (&target != &go.scene()) {
-      std::vector<GameObject*> stack{&go};
-      while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        for (Transform* t : g->transform().children_) stack.push_back(&t->gameObject());
-        target.Emplace(g->scene_->Take(*g));
-        g->scene_ = &target;
-      }
+      WalkHierarchy(
+          go,
+          [&](GameObject& g) {
+            target.Emplace(g.scene_->Take(g));
+            g.scene_ = &target;
+          },
+          ChildOrder::Reversed);
     }
   }
   if (worldPositionStays) {
