@@ -9,7 +9,6 @@
 #include "servicebase/ThreadDispatcher.h"
 
 namespace {
-AdsManager* Manager() { return AdsManager::Instance.Get(); }
 std::string Text(const char* s) { return s ? s : ""; }
 }  // namespace
 
@@ -187,11 +186,11 @@ void AdNetworkAdmob::RequestBanner() {
       if (AdNetworkAdmob* a = self.Get()) a->OnBannerLoaded();
     });
   };
-  events.loadFailed = [shared = shared_](const sdk::AdMobError&) {
+  events.loadFailed = [shared = shared_, manager = manager_](const sdk::AdMobError&) {
     if (!shared->loadingCollapsible.exchange(false)) return;
     // The collapsible banner failed: the normal path takes over, if a banner is still wanted.
-    ThreadDispatcher::Enqueue([] {
-      if (AdsManager* mm = Manager(); mm && mm->BannerStatus()) mm->ShowBanner();
+    ThreadDispatcher::Enqueue([manager] {
+      if (AdsManager* mm = manager.Get(); mm && mm->BannerStatus()) mm->ShowBanner();
     });
   };
   events.fullScreenClosed = [self, shared = shared_] {
@@ -299,7 +298,7 @@ void AdNetworkAdmob::AppOpenResponse(const std::shared_ptr<sdk::AdMobFullScreenA
       if (a->appOpenAd) a->appOpenAd->Destroy();
       a->appOpenAd.reset();
       a->RequestAppOpenAd();
-      if (AdsManager* m = Manager()) m->ResumeAllBanners();
+      if (AdsManager* m = a->Manager()) m->ResumeAllBanners();
     });
   };
   events.failedToShow = [self](const sdk::AdMobError&) {

@@ -12,10 +12,6 @@
 using sdk::MaxAdKind;
 using sdk::MaxEvent;
 
-namespace {
-AdsManager* Manager() { return AdsManager::Instance.Get(); }
-}  // namespace
-
 void AdNetworkAppLovin::Initialize() {
   DebugAds::Log(DebugTag::SDK, "Initializing Applovin...");
   auto max = sdk::AppLovinMax::Get();
@@ -134,12 +130,12 @@ void AdNetworkAppLovin::InitializeBannerAds() {
   max->SetBannerBackgroundColor(BannerID, m->BannerBgColor);
   Subscribe(MaxEvent::Loaded, MaxAdKind::Banner, Main([](AdNetworkAppLovin& a) {
               a.bannerLoaded = true;
-              if (AdsManager* mm = Manager(); mm && mm->OnMaxBannerLoaded()) mm->OnMaxBannerLoaded()();
+              if (AdsManager* mm = a.Manager(); mm && mm->OnMaxBannerLoaded()) mm->OnMaxBannerLoaded()();
             }),
             &bannerTokens_);
   Subscribe(MaxEvent::LoadFailed, MaxAdKind::Banner, Main([](AdNetworkAppLovin& a) {
               a.bannerLoaded = false;
-              if (AdsManager* mm = Manager(); mm && mm->OnMaxBannerFailed()) mm->OnMaxBannerFailed()();
+              if (AdsManager* mm = a.Manager(); mm && mm->OnMaxBannerFailed()) mm->OnMaxBannerFailed()();
             }),
             &bannerTokens_);
   Subscribe(MaxEvent::RevenuePaid, MaxAdKind::Banner, Revenue(AdFormat::Banner), &bannerTokens_);
@@ -337,7 +333,7 @@ void AdNetworkAppLovin::InitializeAppOpenAd() {
   Subscribe(MaxEvent::Hidden, MaxAdKind::AppOpen, Main([](AdNetworkAppLovin& a) {
               a.Load(MaxAdKind::AppOpen);
               a.shared_->m_IsShowingAppOpenAd = false;
-              if (AdsManager* mm = Manager()) mm->ResumeAllBanners();
+              if (AdsManager* mm = a.Manager()) mm->ResumeAllBanners();
             }));
   Subscribe(MaxEvent::Displayed, MaxAdKind::AppOpen,
             [shared = shared_](const sdk::MaxEventArgs&) { shared->m_IsShowingAppOpenAd = true; });

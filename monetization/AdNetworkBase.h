@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "engine/Component.h"
+#include "engine/Object.h"
+
+class AdsManager;
 
 // A rewarded show's reward, bound to that show: taken (and run) at most once, so a later show
 // can never take over an earlier show's pending reward.
@@ -21,7 +24,12 @@ class AdNetworkBase : public engine::Component {
   virtual bool HasRewarded(bool doRequest) = 0;
 
   bool IsInitialized() const { return isInitialized; }
+  // The manager this adapter serves, given when the manager is built (BuildAdsManager).
+  void SetManager(AdsManager& manager);
 
  protected:
+  // The serving manager, or nullptr once it is gone (or before it is given).
+  AdsManager* Manager() const { return manager_.Get(); }
   bool isInitialized = false;
+  engine::Ref<AdsManager> manager_;
 };

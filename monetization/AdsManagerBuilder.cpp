@@ -12,6 +12,8 @@ AdsManager& BuildAdsManager(const std::string& name, engine::Transform* parent, 
   auto& ads = object.AddComponent<AdsManager>();
   ads.Admob = &GameObject::Create("AdNetworkAdmob", &object.transform()).AddComponent<AdNetworkAdmob>();
   ads.Applovin = &GameObject::Create("AdNetworkAppLovin", &object.transform()).AddComponent<AdNetworkAppLovin>();
+  ads.Admob->SetManager(ads);
+  ads.Applovin->SetManager(ads);
   ads.BannerID = units.admobBanner;
   ads.InterstitialID = units.admobInterstitial;
   ads.RewardedID = units.admobRewarded;
