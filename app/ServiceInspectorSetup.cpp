@@ -114,8 +114,8 @@ std::shared_ptr<services::RecordFeed> FeedServiceRecords(services::ServiceHost& 
 }
 
 std::unique_ptr<desktop::InspectorPanel> MakeServiceInspector(std::shared_ptr<services::RecordFeed> feed,
-                                                              services::ServiceHost& host,
-                                                              sdk::sim::SimAdServices& ads, engine::Engine& engine) {
+                                                              services::ServiceHost& host, sdk::sim::SimAdServices& ads,
+                                                              engine::Engine& engine) {
   std::map<std::pair<std::string, std::string>, double> expiry;
   for (const char* format : {"interstitial", "rewarded", "app_open"}) {
     expiry[{"admob", format}] = ads.admob().ExpiryOf(format);

@@ -19,5 +19,5 @@ class Engine;
 std::shared_ptr<services::RecordFeed> FeedServiceRecords(services::ServiceHost& host);
 
 std::unique_ptr<desktop::InspectorPanel> MakeServiceInspector(std::shared_ptr<services::RecordFeed> feed,
-                                                              services::ServiceHost& host,
-                                                              sdk::sim::SimAdServices& ads, engine::Engine& engine);
+                                                              services::ServiceHost& host, sdk::sim::SimAdServices& ads,
+                                                              engine::Engine& engine);

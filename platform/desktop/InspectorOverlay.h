@@ -20,8 +20,7 @@ class InspectorOverlay {
 
   // Starts ImGui on the window's renderer for `panel` (kept by the caller), its letters
   // `fontPoints` high; false without a window.
-  bool Open(SDL_Window* window, SDL_Renderer* renderer, InspectorPanel* panel, float fontPoints,
-            float pixelsPerPoint);
+  bool Open(SDL_Window* window, SDL_Renderer* renderer, InspectorPanel* panel, float fontPoints, float pixelsPerPoint);
   void Close();
   bool IsOpen() const { return panel_ != nullptr; }
 

@@ -34,6 +34,12 @@ InspectorPanel::InspectorPanel(std::shared_ptr<sdk::sim::ServiceInspection> mode
 
 void InspectorPanel::Update() { model_->Update(); }
 
+void InspectorPanel::Remember(const std::string& control) {
+  const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+  controls_[control] = {static_cast<int>(min.x), static_cast<int>(min.y), static_cast<int>(max.x - min.x),
+                        static_cast<int>(max.y - min.y)};
+}
+
 void InspectorPanel::Draw(int width, int height) {
   if (!open_) return;
   const float w = std::min(static_cast<float>(width) - 16.0f, 760.0f);
@@ -46,10 +52,12 @@ void InspectorPanel::Draw(int width, int height) {
   }
   const double now = sources_.serviceTime ? sources_.serviceTime() : 0.0;
   if (ImGui::Checkbox("Pause the game", &paused_) && actions_.setPaused) actions_.setPaused(paused_);
+  Remember("pause");
   ImGui::SameLine();
   Text(fmt::format("   network: {}", actions_.networkName ? actions_.networkName() : "?"));
   ImGui::SameLine();
   if (ImGui::Button("Next network") && actions_.cycleNetwork) actions_.cycleNetwork();
+  Remember("next network");
   Text(fmt::format("service time {:.1f} s, {} violation(s)", now, model_->violations()));
   if (ImGui::CollapsingHeader("Ads", ImGuiTreeNodeFlags_DefaultOpen)) DrawAds(now);
   if (ImGui::CollapsingHeader("Consent", ImGuiTreeNodeFlags_DefaultOpen)) DrawConsent();
@@ -64,10 +72,10 @@ void InspectorPanel::DrawAds(double now) {
   const ImGuiStyle& style = ImGui::GetStyle();
   const float rowHeight = ImGui::GetTextLineHeight() + 2.0f * style.CellPadding.y + 1.0f;
   const ImVec2 outer{0.0f, rowHeight * static_cast<float>(units.size() + 1) + style.ScrollbarSize + 4.0f};
-  if (ImGui::BeginTable("units", 5,
-                        ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit |
-                            ImGuiTableFlags_ScrollX,
-                        outer)) {
+  if (ImGui::BeginTable(
+          "units", 5,
+          ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_ScrollX,
+          outer)) {
     for (const char* h : {"ad", "state", "fill", "revenue", "unit"}) ImGui::TableSetupColumn(h);
     ImGui::TableHeadersRow();
     for (const sdk::sim::AdUnitState& u : units) {
@@ -104,7 +112,9 @@ void InspectorPanel::DrawAds(double now) {
   for (const char* format : kFormats) {
     ImGui::SameLine();
     bool on = std::find(noFill_.begin(), noFill_.end(), format) != noFill_.end();
-    if (ImGui::Checkbox(format, &on)) {
+    const bool changed = ImGui::Checkbox(format, &on);
+    Remember(std::string("no fill ") + format);
+    if (changed) {
       if (on)
         noFill_.emplace_back(format);
       else
@@ -115,7 +125,9 @@ void InspectorPanel::DrawAds(double now) {
   ImGui::TextUnformatted("networks:");
   for (const auto& [label, network] : {std::pair{"both", ""}, {"AdMob only", "admob"}, {"MAX only", "max"}}) {
     ImGui::SameLine();
-    if (ImGui::RadioButton(label, onlyNetwork_ == network)) {
+    const bool chosen = ImGui::RadioButton(label, onlyNetwork_ == network);
+    Remember(label);
+    if (chosen) {
       onlyNetwork_ = network;
       if (actions_.onlyNetwork) actions_.onlyNetwork(onlyNetwork_);
     }
@@ -130,12 +142,15 @@ void InspectorPanel::DrawConsent() {
   for (const auto& [label, geography] :
        {std::pair{"as the file says", ""}, {"GDPR", "Gdpr"}, {"other", "Other"}, {"unknown", "Unknown"}}) {
     ImGui::SameLine();
-    if (ImGui::RadioButton(label, geography_ == geography)) {
+    const bool chosen = ImGui::RadioButton(label, geography_ == geography);
+    Remember(label);
+    if (chosen) {
       geography_ = geography;
       if (actions_.setGeography) actions_.setGeography(geography_);
     }
   }
   if (ImGui::Button("Reset consent") && actions_.resetConsent) actions_.resetConsent();
+  Remember("reset consent");
 }
 
 void InspectorPanel::DrawRemoteConfig() {
@@ -172,6 +187,10 @@ nlohmann::ordered_json InspectorPanel::ToJson() const {
   j["onScreen"] = nlohmann::ordered_json::array();
   for (const sdk::AdOnScreen& item : sdk::AdScreen::Current()) j["onScreen"].push_back(item.network + " " + item.kind);
   j["consentForm"] = sdk::AdScreen::ConsentForm().has_value();
+  // Where each switch was drawn last (window points: x, y, width, height), for a driving script.
+  j["controls"] = nlohmann::ordered_json::object();
+  if (open_)
+    for (const auto& [name, box] : controls_) j["controls"][name] = box;
   return j;
 }
 

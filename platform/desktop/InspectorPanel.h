@@ -9,7 +9,9 @@
 // SetInspector). What it cannot read from the services' records comes from the sources the
 // program installs; what its switches do, from the actions.
 
+#include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -62,6 +64,8 @@ class InspectorPanel {
   void DrawConsent();
   void DrawRemoteConfig();
   void DrawTimeline();
+  // Keeps where the last ImGui item was drawn under `control`.
+  void Remember(const std::string& control);
 
   std::shared_ptr<sdk::sim::ServiceInspection> model_;
   InspectorSources sources_;
@@ -72,6 +76,7 @@ class InspectorPanel {
   std::string onlyNetwork_;
   std::vector<std::string> noFill_;
   int timelineFilter_ = 0;  // 0: all services, else Services()[i - 1]
+  std::map<std::string, std::array<int, 4>> controls_;
 };
 
 }  // namespace desktop

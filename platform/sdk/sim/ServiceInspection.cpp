@@ -103,7 +103,8 @@ void ServiceInspection::AdRecord(const std::string& network, const Json& r, doub
     u.lastRevenue = Number(r, "revenue");
   } else if (op == "paid" || op == "bannerPaid") {
     u.lastRevenue = Number(r, "valueMicros") / 1e6;
-  } else if (op == "showAdView" || op == "bannerShow") {
+  } else if (op == "showAdView" || op == "bannerShow" || op == "createBannerView") {
+    // An AdMob view shows itself once loaded unless hidden.
     u.onScreen = true;
   } else if (op == "hideAdView" || op == "bannerHide") {
     u.onScreen = false;
@@ -195,11 +196,10 @@ nlohmann::ordered_json ServiceInspection::ToJson(double now) const {
     units[u.network + "/" + u.format] = std::move(j);
   }
   nlohmann::ordered_json timeline = nlohmann::ordered_json::array();
-  for (const TimelineEntry& t : Timeline(200)) timeline.push_back(t.service + " " + t.op);
-  return {{"units", std::move(units)},     {"geography", geography_},
-          {"purposes", purposes_},         {"consentTold", consentTold_},
-          {"remoteBackend", remoteBackend_}, {"lastFetch", lastFetch_},
-          {"violations", violations_},     {"timeline", std::move(timeline)}};
+  for (const TimelineEntry& t : Timeline(200)) timeline.push_back(t.service + " " + t.op + " " + t.text);
+  return {{"units", std::move(units)},   {"geography", geography_},         {"purposes", purposes_},
+          {"consentTold", consentTold_}, {"remoteBackend", remoteBackend_}, {"lastFetch", lastFetch_},
+          {"violations", violations_},   {"timeline", std::move(timeline)}};
 }
 
 }  // namespace sdk::sim

@@ -27,7 +27,7 @@ struct AdUnitState {
   double expiresAt = -1.0;     // a loaded full-screen ad: when it can no longer be shown
   double lastLatency = -1.0;   // seconds from the last load to its fill
   double lastRevenue = -1.0;   // USD of the last paid impression
-  bool onScreen = false;       // banner and MREC views: shown by the game
+  bool onScreen = false;       // banner and MREC views: shown by the game (once loaded)
 };
 
 struct TimelineEntry {

@@ -48,7 +48,8 @@ LoadOutcome SimAdNetwork::DecideLoad(const std::string& format) {
                     : DrawLatency(format + ".latency", sec.LatencyOf("latency_ms", services::Latency::Fixed(0.3)));
   if (out.fill && !noFill) return out;
   out.fill = false;
-  const std::string error = noFill ? std::string("no_fill") : ScriptedOr<std::string>(scripted, "error", sec.Text("error", "no_fill"));
+  const std::string error =
+      noFill ? std::string("no_fill") : ScriptedOr<std::string>(scripted, "error", sec.Text("error", "no_fill"));
   if (error == "timeout") {
     out.latency = sec.Number("timeout_ms", 8000.0, 0.0, 600000.0) / 1000.0;
     out.code = -1;
