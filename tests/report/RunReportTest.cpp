@@ -135,8 +135,11 @@ std::vector<std::string> Charts(const std::string& page) {
   return charts;
 }
 
-// librsvg draws the chart (as a file of its own) and something is drawn.
+// librsvg draws the chart (as a file of its own) and something is drawn. Its labels are left out:
+// text pulls in fontconfig, whose caches are never freed and would read as leaks under the
+// sanitizer; the tests read the labels as text.
 void ExpectDrawable(std::string svg) {
+  svg = std::regex_replace(svg, std::regex("<text[^>]*>[^<]*</text>"), "");
   svg.insert(4, R"( xmlns="http://www.w3.org/2000/svg")");
   GError* error = nullptr;
   RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
