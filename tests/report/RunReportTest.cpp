@@ -44,7 +44,8 @@ struct TempDir {
 // whose first half is in max.1.jsonl, an AdMob log whose max.1 counterpart is an earlier run,
 // and lines that are not records.
 void WriteSmallRun(const TempDir& dir) {
-  dir.Write("gameanalytics.jsonl", R"({"seq":1,"time":0.5,"kind":"call","op":"progression","status":"Start","progression01":"Level_1"}
+  dir.Write("gameanalytics.jsonl",
+            R"({"seq":1,"time":0.5,"kind":"call","op":"progression","status":"Start","progression01":"Level_1"}
 {"seq":2,"time":9,"kind":"call","op":"design","eventId":"Level_1_Outline_Completed"}
 {"seq":3,"time":10,"kind":"call","op":"design","eventId":"Level_1_Color_Selected"}
 {"seq":4,"time":30,"kind":"call","op":"progression","status":"Complete","progression01":"Level_1"}
@@ -68,7 +69,9 @@ not json at all
 {"seq":2,"time":20,"kind":"note","op":"bannerPaid","view":1,"valueMicros":12000}
 {"seq":3,"time":35,"kind":"callback","op":"opened","format":"app_open"}
 )");
-  dir.Write("appmetrica.jsonl", R"({"seq":1,"time":13,"kind":"call","op":"reportAdRevenue","amount":0.012,"adType":"banner","adNetwork":"Mintegral"}
+  dir.Write(
+      "appmetrica.jsonl",
+      R"({"seq":1,"time":13,"kind":"call","op":"reportAdRevenue","amount":0.012,"adType":"banner","adNetwork":"Mintegral"}
 {"seq":2,"time":20,"kind":"call","op":"reportAdRevenue","amount":0.012,"adType":"banner","adNetwork":"Google AdMob"}
 {"seq":3,"time":31,"kind":"call","op":"reportAdRevenue","amount":0.5,"adType":"interstitial","adNetwork":"Google AdMob"}
 )");
@@ -132,8 +135,11 @@ std::vector<std::string> Charts(const std::string& page) {
   return charts;
 }
 
-// librsvg draws the chart (as a file of its own) and something is drawn.
+// librsvg draws the chart (as a file of its own) and something is drawn. Its labels are left out:
+// text pulls in fontconfig, whose caches are never freed and would read as leaks under the
+// sanitizer; the tests read the labels as text.
 void ExpectDrawable(std::string svg) {
+  svg = std::regex_replace(svg, std::regex("<text[^>]*>[^<]*</text>"), "");
   svg.insert(4, R"( xmlns="http://www.w3.org/2000/svg")");
   GError* error = nullptr;
   RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
@@ -196,8 +202,9 @@ TEST(ReportPageTest, ChartsShowTheRunsFiguresAndTheTextFromTheLogsIsEscaped) {
 TEST(ReportPageTest, AHeadlessRunsReportAgreesWithItsSummary) {
   const TempDir dir;
   const fs::path out = dir.path / "stdout.txt";
-  const std::string command = fmt::format("'{}' --headless --reset --levels 2 --ads sim --seed 3 --data-dir '{}' > '{}'",
-                                          TP_GAME_PROGRAM, dir.path.string(), out.string());
+  const std::string command =
+      fmt::format("'{}' --headless --reset --levels 2 --ads sim --seed 3 --data-dir '{}' > '{}'", TP_GAME_PROGRAM,
+                  dir.path.string(), out.string());
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream in(out);
   std::string line, last;

@@ -45,14 +45,13 @@ std::string BarChart(const std::string& id, const std::vector<Bar>& bars, const 
   double largest = 0.0;
   for (const Bar& b : bars) largest = std::max(largest, b.value);
   const int height = static_cast<int>(bars.size()) * kRow + (footer.empty() ? 10 : 34);
-  std::string svg = fmt::format(R"(<svg id="{}" viewBox="0 0 {} {}" width="{}" height="{}">)", id, kWidth, height,
-                                kWidth, height);
+  std::string svg =
+      fmt::format(R"(<svg id="{}" viewBox="0 0 {} {}" width="{}" height="{}">)", id, kWidth, height, kWidth, height);
   for (std::size_t i = 0; i < bars.size(); ++i) {
     const Bar& b = bars[i];
     const int y = static_cast<int>(i) * kRow + 4;
     const double w = largest > 0 ? b.value / largest * (kPlotWidth - kValueRoom) : 0.0;
-    svg += fmt::format(R"(<text x="{}" y="{}" text-anchor="end">{}</text>)", kLabelWidth - 8, y + 14,
-                       Escape(b.label));
+    svg += fmt::format(R"(<text x="{}" y="{}" text-anchor="end">{}</text>)", kLabelWidth - 8, y + 14, Escape(b.label));
     svg += fmt::format(R"(<rect class="bar" data-value="{}" x="{}" y="{}" width="{:.1f}" height="{}" fill="{}"/>)",
                        b.value, kLabelWidth, y, std::max(w, 1.0), kRow - 6, colour);
     svg += fmt::format(R"(<text x="{:.1f}" y="{}">{}</text>)", kLabelWidth + std::max(w, 1.0) + 6, y + 14,
@@ -70,8 +69,8 @@ std::string Timeline(const RunLog& log) {
   const auto x = [&](double t) { return kLabelWidth + t / duration * kPlotWidth; };
   const int rows = 1 + static_cast<int>(std::size(kFormats));
   const int height = rows * kRow + 30;
-  std::string svg = fmt::format(R"(<svg id="timeline" viewBox="0 0 {} {}" width="{}" height="{}">)", kWidth, height,
-                                kWidth, height);
+  std::string svg =
+      fmt::format(R"(<svg id="timeline" viewBox="0 0 {} {}" width="{}" height="{}">)", kWidth, height, kWidth, height);
   svg += fmt::format(R"(<text x="{}" y="16" text-anchor="end">levels</text>)", kLabelWidth - 8);
   for (std::size_t i = 0; i < log.levels.size(); ++i) {
     const LevelSpan& l = log.levels[i];
@@ -172,11 +171,21 @@ std::string Escape(const std::string& text) {
   out.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
       default:
         if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
     }

@@ -144,14 +144,17 @@ class Reader {
     if (kind == "call") ++counts.calls;
     if (kind == "callback") ++counts.callbacks;
     if (kind == "note") ++counts.notes;
-    if (kind == "note" && op == "violation") log_.violations.push_back({service, time, Text(r, "call"), Text(r, "rule")});
+    if (kind == "note" && op == "violation")
+      log_.violations.push_back({service, time, Text(r, "call"), Text(r, "rule")});
     if (service == "gameanalytics" && op == "progression") Progression(r, time);
     if (service == "gameanalytics" && op == "design") Design(r);
     // What the networks put on screen: full-screen shows that opened, banner and MREC
     // impressions (each paid fill while on screen).
-    if (service == "max" && ((kind == "callback" && op == "displayed") || (kind == "note" && op == "adViewRevenuePaid")))
+    if (service == "max" &&
+        ((kind == "callback" && op == "displayed") || (kind == "note" && op == "adViewRevenuePaid")))
       log_.ads.push_back({time, Text(r, "format"), "max"});
-    if (service == "admob" && kind == "callback" && op == "opened") log_.ads.push_back({time, Text(r, "format"), "admob"});
+    if (service == "admob" && kind == "callback" && op == "opened")
+      log_.ads.push_back({time, Text(r, "format"), "admob"});
     if (service == "admob" && op == "bannerPaid") log_.ads.push_back({time, "banner", "admob"});
     if (service == "appmetrica" && op == "reportAdRevenue")
       log_.revenue.push_back({Text(r, "adType"), Text(r, "adNetwork"), Number(r, "amount")});
