@@ -10,9 +10,9 @@
 #include "engine/Time.h"
 #include "monetization/AdsManager.h"
 #include "monetization/ConsentManager.h"
-#include "monetization/ThreadDispatcher.h"
 #include "sdk/AppLovinMax.h"
 #include "sdk/RemoteConfig.h"
+#include "servicebase/ThreadDispatcher.h"
 
 namespace {
 
