@@ -104,16 +104,16 @@ void StampFootprint::ForEachSpan(const CoverageMask& mask, F&& f, const void* te
   const auto stride = static_cast<std::size_t>(mask.width());
   constexpr int kAhead = 6;
   const int count = walkRingRows_ ? static_cast<int>(ringRows_.size()) : rowLast_ - rowFirst_ + 1;
-  for (int k = 0; k < count; ++k) {
-    const int y = walkRingRows_ ? ringRows_[static_cast<std::size_t>(k)] : rowFirst_ + k;
+  for (int row = 0; row < count; ++row) {
+    const int y = walkRingRows_ ? ringRows_[static_cast<std::size_t>(row)] : rowFirst_ + row;
     const int yAhead =
-        k + kAhead < count ? (walkRingRows_ ? ringRows_[static_cast<std::size_t>(k + kAhead)] : y + kAhead) : -1;
+        row + kAhead < count ? (walkRingRows_ ? ringRows_[static_cast<std::size_t>(row + kAhead)] : y + kAhead) : -1;
     if (base && mask.IsAffine() && yAhead >= 0 && yAhead <= ellipses_[0].rowLast) {
       const std::int32_t* ahead =
           bounds_.data() + ellipses_[0].outer + 2 * static_cast<std::size_t>(yAhead - ellipses_[0].rowFirst);
-      const std::size_t row = static_cast<std::size_t>(yAhead) * stride;
-      __builtin_prefetch(base + row + static_cast<std::size_t>(std::clamp(ahead[0], 0, texW_ - 1)));
-      __builtin_prefetch(base + row + static_cast<std::size_t>(std::clamp(ahead[1], 0, texW_ - 1)));
+      const std::size_t line = static_cast<std::size_t>(yAhead) * stride;
+      __builtin_prefetch(base + line + static_cast<std::size_t>(std::clamp(ahead[0], 0, texW_ - 1)));
+      __builtin_prefetch(base + line + static_cast<std::size_t>(std::clamp(ahead[1], 0, texW_ - 1)));
     }
     const std::uint32_t begin = rowStart[static_cast<std::size_t>(y)], end = rowStart[static_cast<std::size_t>(y) + 1];
     std::uint32_t lastMap = ~0u;
