@@ -125,7 +125,7 @@ void StampFootprint::ListRingRows() {
   if (!hasInner_ || ellipses_.size() != 1 || rowFirst_ > rowLast_) return;
   walkRingRows_ = true;
   const Ellipse& e = ellipses_[0];
-  ringRows_.resize(static_cast<std::size_t>(rowLast_ - rowFirst_ + 1));
+  ringRows_.resize(static_cast<std::size_t>(rowLast_) - static_cast<std::size_t>(rowFirst_) + 1);
   int* out = ringRows_.data();
   std::size_t n = 0;
   const std::int32_t* outer = bounds_.data() + e.outer;
