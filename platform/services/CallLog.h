@@ -14,11 +14,14 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "services/RecordFeed.h"
 
 namespace services {
 
@@ -61,6 +64,8 @@ class CallLog {
   void Flush();
   // Where the log is written; empty for memory only.
   const std::filesystem::path& file() const { return settings_.file; }
+  // Also appends every later record to `feed` (nullptr: none).
+  void SetFeed(std::shared_ptr<RecordFeed> feed);
 
  private:
   void OpenFile();
@@ -74,6 +79,7 @@ class CallLog {
   std::ofstream out_;
   std::size_t fileBytes_ = 0;
   bool fileFailed_ = false;
+  std::shared_ptr<RecordFeed> feed_;
 };
 
 }  // namespace services
