@@ -170,7 +170,7 @@ void InspectorPanel::DrawTimeline() {
   const std::string filter = timelineFilter_ == 0 ? "" : services[static_cast<std::size_t>(timelineFilter_ - 1)];
   ImGui::BeginChild("records", {0, 0}, true, ImGuiWindowFlags_HorizontalScrollbar);
   for (const sdk::sim::TimelineEntry& t : model_->Timeline(kTimelineShown, filter)) {
-    const std::string line = fmt::format("{:8.2f}  {:<13} {:<8} {} {}", t.time, t.service, t.kind, t.op, t.text);
+    const std::string line = fmt::format("{:8.2f}  {:<15} {:<8} {} {}", t.time, t.service, t.kind, t.op, t.text);
     if (t.violation)
       ImGui::TextColored(kRed, "%s", line.c_str());
     else
