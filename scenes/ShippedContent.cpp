@@ -11,6 +11,8 @@
 #include <optional>
 
 #include "assets/AssetLoader.h"
+#include "engine/BoundedFile.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Printable.h"
 #include "scenes/DemoContent.h"
@@ -23,19 +25,20 @@ namespace {
 
 // Reads a JSON array file; nullopt (with the fault logged) when missing or malformed.
 std::optional<nlohmann::json> ReadArray(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return std::nullopt;
-  try {
-    nlohmann::json j = nlohmann::json::parse(in);
-    if (!j.is_array()) {
-      engine::Log::PlatformError(file.string() + ": expected a JSON array");
-      return std::nullopt;
-    }
-    return j;
-  } catch (const std::exception& e) {
-    engine::Log::PlatformError(file.string() + ": " + e.what());
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return std::nullopt;
+  std::string why;
+  const std::optional<std::string> text = engine::ReadBoundedFile(file.string(), &why, 16 * engine::kMaxInputFileBytes);
+  std::optional<nlohmann::json> j = text ? engine::ParseJson(*text, &why) : std::nullopt;
+  if (!j) {
+    engine::Log::PlatformError(file.string() + ": " + why);
     return std::nullopt;
   }
+  if (!j->is_array()) {
+    engine::Log::PlatformError(file.string() + ": expected a JSON array");
+    return std::nullopt;
+  }
+  return j;
 }
 
 struct EntryFault {
@@ -58,7 +61,7 @@ int WholeNumber(const nlohmann::json& value, const char* key, double min, double
   }
   if (!value.is_number() || !(v >= min && v <= max) || std::floor(v) != v) {
     throw EntryFault{fmt::format("\"{}\" is {}, not a whole number from {} to {}", key,
-                                 engine::Printable(value.dump(), 40), min, max)};
+                                 engine::Printable(engine::JsonExcerpt(value, 40), 40), min, max)};
   }
   return static_cast<int>(v);
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/Engine.h"
+#include "engine/JsonText.h"
 #include "services/ServiceWorker.h"
 #include "services/SimulatedService.h"
 #include "services/ThreadName.h"
@@ -73,7 +74,7 @@ BehaviourSection ServiceHost::Behaviour(std::string_view service) const {
     if (it->is_object())
       section = &*it;
     else
-      Problem("service behaviour " + std::string(service) + ": expected an object, found " + it->dump() +
+      Problem("service behaviour " + std::string(service) + ": expected an object, found " + engine::JsonExcerpt(*it) +
               "; using the defaults");
   }
   return BehaviourSection(behaviour_, section, std::string(service), [this](const std::string& p) { Problem(p); });

@@ -46,6 +46,11 @@ TEST_F(ShippedContentFilesTest, NumbersOutOfRangeAreNamedAndTheBuiltInListsKept)
       {"murals.json", R"([{"number": 1e300, "name": "M"}])", "entry 0: \"number\""},
       {"murals.json", R"([{"number": 0, "name": "M", "level": -1e12}])", "entry 0: \"level\""},
       {"murals.json", R"([{"number": 0, "name": "M", "level": "ten"}])", "entry 0: \"level\""},
+      // Nesting this deep once overflowed the stack while the fault was being quoted.
+      {"murals.json",
+       R"([{"number": 0, "name": "M", "level": )" + std::string(100000, '[') + std::string(100000, ']') + "}]",
+       "nested deeper than 64"},
+      {"pens.json", R"([{"id": )" + std::string(100000, '[') + "}]", "nested deeper than 64"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -263,6 +265,31 @@ TEST(BehaviourLatency, TheThreeShapesAndABrokenOne) {
   }
   EXPECT_DOUBLE_EQ(s.LatencyOf("bad", Latency::Fixed(9)).Draw(stream), 9.0);
   EXPECT_THAT(host.Problems(), ElementsAre(HasSubstr("s.bad")));
+}
+
+// Files the JSON library or the reader would choke on: a number beyond double range, nesting far
+// deeper than a behaviour needs, a FIFO (which would block the start) and an endless device.
+TEST(BehaviourFile, AHostileFileIsRefusedWithItsName) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tp-behaviour-hostile-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "huge.json") << R"({"admob": {"fill": 1e400}})";
+  std::ofstream(dir / "deep.json") << R"({"admob": {"fill": )" << std::string(100000, '[') << std::string(100000, ']')
+                                   << "}}";
+  ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* fault;
+  } cases[] = {{(dir / "huge.json").string(), "beyond the range of a double"},
+               {(dir / "deep.json").string(), "nested deeper than 64"},
+               {(dir / "fifo.json").string(), "is not a regular file"},
+               {"/dev/zero", "is not a regular file"}};
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(LoadBehaviourFile(c.path, &error)) << c.path;
+    EXPECT_THAT(error, HasSubstr(c.path + ": "));
+    EXPECT_THAT(error, HasSubstr(c.fault));
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(BehaviourFile, AMissingOrBrokenFileIsNamedAndTheDefaultsKept) {
