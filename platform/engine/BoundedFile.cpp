@@ -22,7 +22,7 @@ std::optional<std::string> ReadBoundedFile(const std::string& path, std::string*
     int fd;
     ~FdCloser() { ::close(fd); }
   } closer{fd};
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0) return fail(std::string("cannot be read: ") + std::strerror(errno));
   if (!S_ISREG(st.st_mode)) return fail("is not a regular file");
   if (static_cast<std::size_t>(st.st_size) > maxBytes)

@@ -27,8 +27,7 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* erro
   // the value is refused before anything deeper is built.
   const nlohmann::json::parser_callback_t depthGuard = [maxDepth](int depth, nlohmann::json::parse_event_t event,
                                                                   nlohmann::json&) {
-    if ((event == nlohmann::json::parse_event_t::object_start ||
-         event == nlohmann::json::parse_event_t::array_start) &&
+    if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
         depth >= maxDepth)
       throw TooDeep{};
     return true;
