@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/JsonText.h"
 #include "services/ServiceWorker.h"
@@ -140,7 +141,10 @@ void ServiceHost::AddFrameStep(std::function<void()> step) {
 
 void ServiceHost::Attach(engine::Engine& engine) {
   attached_ = &engine;
-  engine.servicesStep = [this, &engine] { AdvanceTo(engine.clock().unscaledTime, engine.clock().frameCount); };
+  engine.servicesStep = [this, &engine] {
+    SetDeviceOnline(engine::Application::internetReachability() != engine::NetworkReachability::NotReachable);
+    AdvanceTo(engine.clock().unscaledTime, engine.clock().frameCount);
+  };
 }
 
 void ServiceHost::Shutdown() {

@@ -347,17 +347,19 @@ bool SimMax::IsAdReady(MaxAdKind kind, const std::string& unit) {
 void SimMax::ShowAd(MaxAdKind kind, const std::string& unit) {
   const nlohmann::ordered_json id = {{"format", ToString(kind)}, {"adUnit", unit}};
   RecordCall("showAd", id);
+  // One full-screen ad at a time: a show while another is up fails, and the ad stays ready.
+  const bool busy = AdScreen::FullScreenShowing();
   bool ready = false;
   {
     std::lock_guard lock(mutex_);
     auto it = fullScreen_.find({kind, unit});
     ready = it != fullScreen_.end() && it->second.ready && Now() < it->second.expiresAt;
-    if (it != fullScreen_.end()) it->second.ready = false;
+    if (it != fullScreen_.end() && !busy) it->second.ready = false;
   }
   const std::string format = ToString(kind);
   const ShowOutcome outcome = DecideShow(format);
   const MaxAdInfo info = InfoFor(kind, unit);
-  if (!ready || outcome.fail) {
+  if (!ready || outcome.fail || busy) {
     Post(0.0, "displayFailed", id, [this, kind, unit, info] {
       Fire(MaxEvent::DisplayFailed, kind, {unit, info, {-23, "The ad could not be displayed."}});
     });
