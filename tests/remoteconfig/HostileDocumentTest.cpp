@@ -23,40 +23,46 @@ using namespace std::chrono_literals;
 constexpr const char* kDelay20 =
     R"({"ShowInternetPopup":true,"UseAdmobSDK":true,"UseAdmobAppopen":true,"UseAdmobCollapsible":true,"NextInterstitialDelay":20,"BannerRefreshRate":10,"MRecRefreshRate":10})";
 
-std::string Deep(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
+std::string Deep(int depth) {
+  return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+}
 
 enum class Via { Http, File };
 
 struct HostileCase {
   const char* name;
-  std::string body;               // the document served or written
-  std::string headers;            // extra HTTP header lines
-  int status = 200;               // HTTP status
-  std::optional<Via> only;        // a case that exists for one way only
-  bool fifo = false;              // "file:" names a FIFO instead of a file
+  std::string body;                 // the document served or written
+  std::string headers;              // extra HTTP header lines
+  int status = 200;                 // HTTP status
+  std::optional<Via> only;          // a case that exists for one way only
+  bool fifo = false;                // "file:" names a FIFO instead of a file
   const char* fixedPath = nullptr;  // "file:" names this path instead of the written file
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
 
 // A document case: served with 200 over HTTP, written to the file for "file:".
-HostileCase Doc(const char* name, std::string body) { return {name, std::move(body), "", 200, std::nullopt, false, nullptr}; }
+HostileCase Doc(const char* name, std::string body) {
+  return {name, std::move(body), "", 200, std::nullopt, false, nullptr};
+}
 
 std::vector<HostileCase> Cases() {
   const std::string huge = "1e400";
   return {
       Doc("Malformed", R"({"parameters":{"AdsSettings":)"),
       Doc("HugeNumberAsAParameter", R"({"parameters":{"Variant":)" + huge + "}}"),
-      Doc("HugeNumberInsideAdsSettingsObject", R"({"parameters":{"AdsSettings":{"NextInterstitialDelay":)" + huge + "}}}"),
+      Doc("HugeNumberInsideAdsSettingsObject",
+          R"({"parameters":{"AdsSettings":{"NextInterstitialDelay":)" + huge + "}}}"),
       Doc("HugeNumberInsideAdsSettingsText",
-       R"({"parameters":{"AdsSettings":"{\"NextInterstitialDelay\":)" + huge + R"(}"}})"),
+          R"({"parameters":{"AdsSettings":"{\"NextInterstitialDelay\":)" + huge + R"(}"}})"),
       Doc("HugeExperimentWeight",
-       R"({"experiments":[{"parameter":"Variant","variants":[{"value":"1","weight":)" + huge + "}]}]}"),
+          R"({"experiments":[{"parameter":"Variant","variants":[{"value":"1","weight":)" + huge + "}]}]}"),
       Doc("HugeBehaviourValue", R"({"behaviour":{"latency_ms":)" + huge + "}}"),
       Doc("DeepParameter", R"({"parameters":{"AdsSettings":)" + Deep(100000) + "}}"),
-      Doc("DeepExperimentValue", R"({"experiments":[{"parameter":"Variant","variants":[{"value":)" + Deep(100000) + "}]}]}"),
-      Doc("DeepAdsSettingsText", R"({"parameters":{"AdsSettings":")" + std::string(R"({\"UseAdmobSDK\":)") + Deep(100000) +
-                                  R"(}"}})"),
+      Doc("DeepExperimentValue",
+          R"({"experiments":[{"parameter":"Variant","variants":[{"value":)" + Deep(100000) + "}]}]}"),
+      Doc("DeepAdsSettingsText",
+          R"({"parameters":{"AdsSettings":")" + std::string(R"({\"UseAdmobSDK\":)") + Deep(100000) + R"(}"}})"),
       {"HugeRetryAfter", "", "Retry-After: 9223372036854775807\r\n", 429, Via::Http, false, nullptr},
       {"Fifo", "", "", 200, Via::File, true, nullptr},
       {"EndlessDevice", "", "", 200, Via::File, false, "/dev/zero"},
@@ -119,7 +125,8 @@ TEST_P(HostileDocumentTest, EndsTheCycleAsAFailureAndKeepsTheStoredSettings) {
   EXPECT_EQ(prefs::PlayerPrefs::GetString(PrefKeys::Remote_AdSettings), kDelay20);
   EXPECT_EQ(AdsManager::RemoteSettings().NextInterstitialDelay, 20);
   const sdk::ConfigInfo info = client_->Info();
-  if (std::string(c.name).starts_with("DeepAdsSettingsText") || std::string(c.name) == "HugeNumberInsideAdsSettingsText") {
+  if (std::string(c.name).starts_with("DeepAdsSettingsText") ||
+      std::string(c.name) == "HugeNumberInsideAdsSettingsText") {
     // The document itself is sound; its settings text is refused whole.
     EXPECT_EQ(info.lastFetchStatus, sdk::LastFetchStatus::Success);
   } else {
@@ -150,10 +157,8 @@ std::vector<std::tuple<Via, HostileCase>> BothWays() {
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, HostileDocumentTest, ::testing::ValuesIn(BothWays()),
-                         [](const auto& p) {
-                           return std::string(std::get<0>(p.param) == Via::Http ? "Http_" : "File_") +
-                                  std::get<1>(p.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Documents, HostileDocumentTest, ::testing::ValuesIn(BothWays()), [](const auto& p) {
+  return std::string(std::get<0>(p.param) == Via::Http ? "Http_" : "File_") + std::get<1>(p.param).name;
+});
 
 }  // namespace
