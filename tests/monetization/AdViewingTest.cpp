@@ -311,6 +311,30 @@ TEST_F(Viewing, TheConsentFormsAnswerBecomesMaxsPurposes) {
   EXPECT_FALSE(ConsentManager::isPersonalized());
 }
 
+// The privacy button reopens the form on the answers saved last time, not with every purpose
+// off; the first form, at the SDK's start, still starts with nothing granted.
+TEST_F(Viewing, AReopenedConsentFormShowsTheSavedChoices) {
+  AdScreen::SetViewing(AdViewing::Viewer);
+  Launch({{"max",
+           {{"initialize_ms", 10},
+            {"consent", {{"geography", "Gdpr"}, {"purposes", "11111111111"}, {"flow_at_start", true}}}}}});
+  auto& settings = engine::GameObject::Create("Privacy").AddComponent<ConsentSettings>();
+  Seconds(4.0f);
+  ASSERT_TRUE(AdScreen::ConsentForm().has_value());
+  EXPECT_TRUE(AdScreen::ConsentForm()->saved.empty()) << "the first form assumes nothing";
+  const std::map<int, bool> answer = {{1, true}, {2, false}, {3, true}, {7, true}, {10, true}};
+  ASSERT_TRUE(AdScreen::AnswerConsentForm(answer));
+  Seconds(1.0f);
+  settings.OpenSettings();
+  Seconds(1.0f);
+  ASSERT_TRUE(AdScreen::ConsentForm().has_value());
+  std::map<int, bool> expected;
+  for (int p = 1; p <= 11; ++p) expected[p] = answer.count(p) && answer.at(p);
+  EXPECT_EQ(AdScreen::ConsentForm()->saved, expected);
+  ASSERT_TRUE(AdScreen::AnswerConsentForm(expected));
+  Frames(2);
+}
+
 // Without a viewer, the flow at start answers from the behaviour file before the SDK starts.
 TEST_F(Viewing, WithoutAViewerTheFlowAtStartAnswersFromTheBehaviour) {
   for (const AdViewing viewing : {AdViewing::Timed, AdViewing::Instant}) {

@@ -57,7 +57,7 @@ void SimMax::InitializeSdk() {
   }
   // The consent flow comes first; the SDK reports its start once it has been answered (even a
   // failed flow lets it start).
-  RunConsentFlow([this, latency](const std::optional<CmpError>&) { PostInitialized(latency); });
+  RunConsentFlow(false, [this, latency](const std::optional<CmpError>&) { PostInitialized(latency); });
 }
 
 void SimMax::PostInitialized(double latency) {
@@ -98,14 +98,14 @@ void SimMax::SetHasUserConsent(bool consent) { RecordCall("setHasUserConsent", {
 
 void SimMax::ShowConsentFlowForExistingUser(std::function<void(std::optional<CmpError>)> completion) {
   RecordCall("showConsentFlowForExistingUser");
-  RunConsentFlow([completion = std::move(completion)](const std::optional<CmpError>& error) {
+  RunConsentFlow(true, [completion = std::move(completion)](const std::optional<CmpError>& error) {
     if (completion) completion(error);
   });
 }
 
-void SimMax::RunConsentFlow(std::function<void(std::optional<CmpError>)> done) {
+void SimMax::RunConsentFlow(bool existingUser, std::function<void(std::optional<CmpError>)> done) {
   if (AdScreen::Viewing() == AdViewing::Viewer) {
-    AskViewerForConsent(std::move(done));
+    AskViewerForConsent(existingUser, std::move(done));
     return;
   }
   const auto scripted = TakeScripted("consent.flow");
@@ -133,7 +133,7 @@ void SimMax::RunConsentFlow(std::function<void(std::optional<CmpError>)> done) {
 
 // The form asks about every purpose. The answer may come from any thread (the window, the bot):
 // the flow completes on the worker.
-void SimMax::AskViewerForConsent(std::function<void(std::optional<CmpError>)> done) {
+void SimMax::AskViewerForConsent(bool existingUser, std::function<void(std::optional<CmpError>)> done) {
   // One form at a time: a second flow while one waits (the privacy button during the flow at
   // start) fails, rather than taking the screen's only form and leaving the first unanswered.
   bool waiting = false;
@@ -150,6 +150,14 @@ void SimMax::AskViewerForConsent(std::function<void(std::optional<CmpError>)> do
   }
   ConsentFormOnScreen form;
   for (int p = 1; p <= static_cast<int>(kConsentPurposes); ++p) form.purposes.push_back(p);
+  if (existingUser) {
+    // The saved answers, as the platform's form shows them when it is opened again.
+    std::lock_guard lock(mutex_);
+    for (int p = 1; p <= static_cast<int>(kConsentPurposes) && static_cast<std::size_t>(p) <= purposes_.size(); ++p) {
+      const char c = purposes_[static_cast<std::size_t>(p - 1)];
+      if (c == '1' || c == '0') form.saved[p] = c == '1';
+    }
+  }
   RecordNote("consentFormShown", {{"purposes", form.purposes}});
   AdScreen::ShowConsentForm(form,
                             [self = weak_from_this(), done = std::move(done)](const std::map<int, bool>& granted) {
