@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"FreshInstallThenTheNextLevel", false, {Show(), Wait(5.0f), Show(), Wait(70.0f)}, 1},
         SequenceCase{"SecondLaunchThenTheNextLevel", true, {Show(), Wait(5.0f), Show(), Wait(70.0f)}, 1},
         // A scene reload during the collapsible phase asks for the banner again.
-        SequenceCase{"ReloadDuringTheCollapsiblePhase", false, {Wait(2.5f), Show(), Wait(1.0f), Show(), Wait(40.0f)}, 1},
+        SequenceCase{
+            "ReloadDuringTheCollapsiblePhase", false, {Wait(2.5f), Show(), Wait(1.0f), Show(), Wait(40.0f)}, 1},
         SequenceCase{"AFullScreenAdDuringThePhase",
                      false,
                      {Wait(2.5f), Show(), Wait(1.0f), HideAll(), Wait(3.0f), ResumeAll(), Wait(40.0f)},
@@ -106,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      {Wait(2.5f), Show(), HideAll(), Wait(1.0f), ResumeAll(), Wait(40.0f)},
                      1},
-        SequenceCase{"DestroyedDuringThePhase", false, {Wait(2.5f), Show(), Wait(1.0f), Destroy(), Show(), Wait(40.0f)}, 1},
+        SequenceCase{
+            "DestroyedDuringThePhase", false, {Wait(2.5f), Show(), Wait(1.0f), Destroy(), Show(), Wait(40.0f)}, 1},
         SequenceCase{"HiddenForGood", false, {Show(), Wait(5.0f), Show(), Wait(1.0f), Hide(), Wait(40.0f)}, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
