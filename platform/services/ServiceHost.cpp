@@ -59,7 +59,7 @@ std::chrono::steady_clock::time_point ServiceHost::TimePointOf(double seconds) c
 
 void ServiceHost::Problem(const std::string& text) const {
   {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(problemsMutex_);
     problems_.push_back(text);
   }
   if (settings_.problems)
@@ -82,7 +82,7 @@ BehaviourSection ServiceHost::Behaviour(std::string_view service) const {
 }
 
 std::vector<std::string> ServiceHost::Problems() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(problemsMutex_);
   return problems_;
 }
 
@@ -94,6 +94,7 @@ CallLog& ServiceHost::Log(std::string_view name) {
   if (!settings_.logDirectory.empty()) s.file = settings_.logDirectory / (std::string(name) + ".jsonl");
   s.rotateBytes = settings_.logRotateBytes;
   s.memoryRecords = settings_.logMemoryRecords;
+  s.problems = [this](const std::string& p) { Problem(p); };
   auto log = std::make_unique<CallLog>(std::string(name), std::move(s));
   CallLog& ref = *log;
   logs_.emplace(std::string(name), std::move(log));

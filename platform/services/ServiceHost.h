@@ -134,7 +134,8 @@ class ServiceHost {
   std::atomic<bool> deviceOnline_{true};
   std::atomic<std::uint64_t> order_{0};
 
-  mutable std::mutex mutex_;  // guards logs_, workers_, problems_
+  mutable std::mutex mutex_;          // guards logs_, workers_
+  mutable std::mutex problemsMutex_;  // guards problems_ (a log reports while mutex_ is held)
   std::map<std::string, std::unique_ptr<CallLog>, std::less<>> logs_;
   std::vector<ServiceWorker*> workers_;
   mutable std::vector<std::string> problems_;
