@@ -93,6 +93,35 @@ void CallLog::Rotate() {
   if (MoveAside()) CreateFile();
 }
 
+namespace {
+
+// One record must not outgrow the file's bound. Every field stays (readers look them up), but a
+// long one is quoted as an excerpt; should that not do, the envelope and an excerpt of the rest.
+std::string Bounded(nlohmann::ordered_json line, std::size_t bytes) {
+  constexpr std::size_t kFieldBytes = kMaxRecordBytes / 8;
+  const auto dump = [](const nlohmann::ordered_json& j) {
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  };
+  for (auto& [key, value] : line.items()) {
+    if (value.is_string() && value.get_ref<const std::string&>().size() > kFieldBytes)
+      value = engine::TextExcerpt(value.get_ref<const std::string&>(), kFieldBytes);
+    else if (value.is_structured() && dump(value).size() > kFieldBytes)
+      value = engine::TextExcerpt(dump(value), kFieldBytes);
+  }
+  line["truncated"] = true;
+  line["bytes"] = bytes;
+  std::string text = dump(line);
+  if (text.size() <= kMaxRecordBytes) return text;
+  nlohmann::ordered_json cut;
+  for (const char* key : {"seq", "time", "frame", "thread", "kind", "op"}) cut[key] = line[key];
+  cut["truncated"] = true;
+  cut["bytes"] = bytes;
+  cut["excerpt"] = engine::TextExcerpt(text, kMaxRecordBytes / 2);
+  return dump(cut);
+}
+
+}  // namespace
+
 void CallLog::Record(RecordKind kind, std::string_view op, nlohmann::ordered_json fields, double time,
                      std::uint64_t frame, std::string_view thread) {
   // Microseconds are plenty and keep the printed times short and stable.
@@ -106,15 +135,7 @@ void CallLog::Record(RecordKind kind, std::string_view op, nlohmann::ordered_jso
     line["value"] = std::move(fields);
   }
   std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  if (text.size() > kMaxRecordBytes) {
-    // One record must not outgrow the file's bound: the envelope stays, the fields are quoted.
-    nlohmann::ordered_json cut;
-    for (const char* key : {"seq", "time", "frame", "thread", "kind", "op"}) cut[key] = line[key];
-    cut["truncated"] = true;
-    cut["bytes"] = text.size();
-    cut["excerpt"] = engine::TextExcerpt(text, kMaxRecordBytes / 2);
-    text = cut.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  }
+  if (text.size() > kMaxRecordBytes) text = Bounded(line, text.size());
   if (out_ && !fileFailed_) {
     if (fileBytes_ + text.size() + 1 > settings_.rotateBytes && fileBytes_ > 0) Rotate();
     if (out_ && std::fwrite(text.data(), 1, text.size(), out_) == text.size() && std::fputc('\n', out_) != EOF)

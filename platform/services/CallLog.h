@@ -10,7 +10,7 @@
 // previous run's file there, so a run's log never mixes with another's. When the file cannot be
 // moved aside, the log says so and keeps the old file, and goes on in memory only. The file is
 // created anew, never through a link left at its name. A record whose fields would make a line
-// longer than kMaxRecordBytes keeps its envelope and an excerpt of its fields.
+// longer than kMaxRecordBytes keeps its fields with the long ones cut to excerpts ("truncated").
 
 #include <cstddef>
 #include <cstdint>

@@ -79,10 +79,14 @@ TEST_F(RemoteSettingsTest, AStoredTextWithAHostileValueIsReplacedByTheDefaults) 
        {std::string(R"({"NextInterstitialDelay":1e400})"),
         R"({"BannerRefreshRate":)" + std::string(100000, '[') + std::string(100000, ']') + "}"}) {
     ForgetAdSettings();
-    engine::GameObject::Create("AdsManager").AddComponent<AdsManager>();
+    // Switched off before its first frame, so it starts no services in the next case's frame.
+    engine::GameObject& go = engine::GameObject::Create("AdsManager");
+    go.AddComponent<AdsManager>();
+    go.SetActive(false);
     prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, poisoned);
     EXPECT_EQ(AdsManager::RemoteSettings(), AdsRemoteSettings{});
     EXPECT_EQ(store_->GetString(PrefKeys::Remote_AdSettings), kDefaults);
+    engine::Destroy(go);
   }
 }
 
