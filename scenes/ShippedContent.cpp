@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -29,7 +30,7 @@ std::optional<nlohmann::json> ReadArray(const std::filesystem::path& file) {
   if (!std::filesystem::exists(file, ec)) return std::nullopt;
   std::string why;
   const std::optional<std::string> text = engine::ReadBoundedFile(file.string(), &why, 16 * engine::kMaxInputFileBytes);
-  std::optional<nlohmann::json> j = text ? engine::ParseJson(*text, &why) : std::nullopt;
+  std::optional<nlohmann::json> j = text ? engine::ParseJson(*text, &why, engine::kMaxJsonDepth, true) : std::nullopt;
   if (!j) {
     engine::Log::PlatformError(file.string() + ": " + why);
     return std::nullopt;
@@ -69,6 +70,13 @@ int WholeNumber(const nlohmann::json& value, const char* key, double min, double
 int WholeNumber(const nlohmann::json& entry, const char* key, double min, double max, int def) {
   const auto it = entry.find(key);
   return it == entry.end() ? def : WholeNumber(*it, key, min, max);
+}
+
+bool IsPlainName(const std::string& name) {
+  if (name.empty() || name.size() > 64 || name.front() == ' ') return false;
+  for (const unsigned char c : name)
+    if (!std::isalnum(c) && c != '_' && c != '-' && c != ' ') return false;
+  return true;
 }
 
 std::string StripExtension(const std::string& name) {
@@ -124,6 +132,16 @@ bool LoadShippedContent(const std::string& dir, GameConfig& config, std::string*
         e.picture = StripExtension(m.value("picture", std::string()));
         e.finishedPicture = StripExtension(m.value("finishedPicture", m.value("picture", std::string())));
         e.opens = m.value("opens", std::string("level"));
+        if (e.opens != "level" && e.opens != "ads")
+          throw EntryFault{
+              fmt::format("\"opens\" is \"{}\", not \"level\" or \"ads\"", engine::Printable(e.opens, 40))};
+        // The name becomes part of asset addresses and store values: a plain name, no path.
+        if (!IsPlainName(e.name))
+          throw EntryFault{fmt::format("\"name\" \"{}\" is not a plain name (letters, digits, '_', '-' or ' ')",
+                                       engine::Printable(e.name, 40))};
+        for (const MuralEntry& earlier : list)
+          if (earlier.number == e.number)
+            throw EntryFault{fmt::format("\"number\" {} is already mural \"{}\"'s", e.number, earlier.name)};
         e.level = WholeNumber(m, "level", 0, kMaxLevel, 0);
         list.push_back(e);
         ++index;

@@ -456,7 +456,8 @@ std::optional<CharacterAsset> ReadCharacterAsset(const std::string& path, std::s
 std::optional<CharacterAsset> ParseCharacterAsset(const std::string& text, const std::string& sourceName,
                                                   std::string* error) {
   std::string why;
-  std::optional<json> parsed = engine::ParseJson(text, &why);
+  // A key given twice would silently take its last value: the template is refused instead.
+  std::optional<json> parsed = engine::ParseJson(text, &why, engine::kMaxJsonDepth, true);
   if (!parsed) {
     if (error) *error = fmt::format("{}: not JSON ({})", sourceName, engine::Printable(why, 200));
     return std::nullopt;

@@ -1,10 +1,16 @@
 #include "engine/JsonText.h"
 
+#include <set>
+#include <vector>
+
 namespace engine {
 
 namespace {
 
 struct TooDeep {};
+struct DuplicateKey {
+  std::string key;
+};
 
 // The library's messages start with "[json.exception.parse_error.101] "; the tag helps nobody.
 std::string Untagged(const char* what) {
@@ -18,22 +24,31 @@ std::string Untagged(const char* what) {
 
 }  // namespace
 
-std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* error, int maxDepth) {
+std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* error, int maxDepth,
+                                        bool refuseDuplicateKeys) {
   auto fail = [&](std::string what) -> std::optional<nlohmann::json> {
     if (error) *error = std::move(what);
     return std::nullopt;
   };
   // The callback sees every container as it opens, with the number of containers around it, so
   // the value is refused before anything deeper is built.
-  const nlohmann::json::parser_callback_t depthGuard = [maxDepth](int depth, nlohmann::json::parse_event_t event,
-                                                                  nlohmann::json&) {
-    if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
-        depth >= maxDepth)
-      throw TooDeep{};
+  // The keys seen so far in each object being read, innermost last.
+  std::vector<std::set<std::string>> keys;
+  using Event = nlohmann::json::parse_event_t;
+  const nlohmann::json::parser_callback_t depthGuard = [&](int depth, Event event, nlohmann::json& parsed) {
+    if ((event == Event::object_start || event == Event::array_start) && depth >= maxDepth) throw TooDeep{};
+    if (!refuseDuplicateKeys) return true;
+    if (event == Event::object_start) keys.emplace_back();
+    if (event == Event::object_end && !keys.empty()) keys.pop_back();
+    if (event == Event::key && !keys.empty() && parsed.is_string() &&
+        !keys.back().insert(parsed.get<std::string>()).second)
+      throw DuplicateKey{parsed.get<std::string>()};
     return true;
   };
   try {
     return nlohmann::json::parse(text, depthGuard);
+  } catch (const DuplicateKey& d) {
+    return fail("not valid JSON: the key " + JsonExcerpt(nlohmann::json(d.key), 60) + " appears twice in one object");
   } catch (const TooDeep&) {
     return fail("not valid JSON: nested deeper than " + std::to_string(maxDepth) + " levels");
   } catch (const nlohmann::json::out_of_range& e) {

@@ -19,8 +19,10 @@ inline constexpr int kMaxJsonDepth = 64;
 // Parses `text`; on any fault returns nullopt and, when `error` is given, says what was wrong.
 // Every such text starts "not valid JSON" (a syntax fault, a number beyond double range, a
 // nesting deeper than `maxDepth`).
+// With `refuseDuplicateKeys`, an object that names a key twice is a fault too (the library would
+// silently keep the last value).
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* error = nullptr,
-                                        int maxDepth = kMaxJsonDepth);
+                                        int maxDepth = kMaxJsonDepth, bool refuseDuplicateKeys = false);
 
 // A bounded quotation of `value` for error messages: its compact text, cut to about `maxChars`
 // characters with "..." when longer.
