@@ -59,7 +59,9 @@ std::chrono::steady_clock::time_point ServiceHost::TimePointOf(double seconds) c
 
 void ServiceHost::Problem(const std::string& text) const {
   {
+    // Said once: a value read at every use would otherwise repeat its problem each time.
     std::lock_guard lock(problemsMutex_);
+    if (std::find(problems_.begin(), problems_.end(), text) != problems_.end()) return;
     problems_.push_back(text);
   }
   if (settings_.problems)
