@@ -69,7 +69,7 @@ nlohmann::ordered_json Timings(const desktop::DesktopBackend& backend) {
 
 }  // namespace
 
-int RunWindow(PlaySession& session, const scenes::GameConfig& config) {
+int RunWindow(PlaySession& session, const scenes::GameConfig& config, desktop::InspectorPanel* inspector) {
   engine::Engine& e = session.engine;
   desktop::DesktopBackend& backend = session.backend;
   const ProgramOptions& opt = session.options;
@@ -82,6 +82,7 @@ int RunWindow(PlaySession& session, const scenes::GameConfig& config) {
   std::uint64_t personInputs = 0;
   auto botPausedUntil = start;
   int frames = 0;
+  bool heldBefore = false;
   while (!quit && !StopRequested()) {
     watch.Poll();
     backend.PumpEvents(e, &quit);
@@ -92,16 +93,27 @@ int RunWindow(PlaySession& session, const scenes::GameConfig& config) {
       botPausedUntil = Clock::now() + kBotStandsBack;
       session.bot.LetGo();
     }
-    if (Clock::now() >= botPausedUntil) session.BotFrame();
+    // The inspector's pause holds the game clock, its sound and the bot; drawing and the
+    // services go on.
+    const bool held = inspector && inspector->paused();
+    if (Clock::now() >= botPausedUntil && !held) session.BotFrame();
     e.Tick(pacer.BeginFrame());
     adPause.Watch();
+    if (held || heldBefore) {
+      e.clock().frozen = held || adPause.paused();
+      e.audioSuspended = e.clock().frozen;
+    }
+    heldBefore = held;
     backend.PlayAudio(e);
     pacer.EndFrame();
     ++frames;
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (opt.exitAfter > 0.0f && seconds >= static_cast<double>(opt.exitAfter)) break;
     if (opt.frames > 0 && frames >= opt.frames) break;
-    if (frames % kFramesPerReport == 0) session.WriteReport({});  // lets a driving script follow the game
+    // Lets a driving script follow the game.
+    if (frames % kFramesPerReport == 0)
+      session.WriteReport(inspector ? nlohmann::ordered_json{{"inspector", inspector->ToJson()}}
+                                    : nlohmann::ordered_json::object());
   }
   session.Screenshot("final");
   const nlohmann::ordered_json timing = Timings(backend);

@@ -141,8 +141,14 @@ void CallLog::Record(RecordKind kind, std::string_view op, nlohmann::ordered_jso
     if (out_ && std::fwrite(text.data(), 1, text.size(), out_) == text.size() && std::fputc('\n', out_) != EOF)
       fileBytes_ += text.size() + 1;
   }
+  if (feed_) feed_->Add(service_, text);
   lines_.push_back(std::move(text));
   while (lines_.size() > settings_.memoryRecords) lines_.pop_front();
+}
+
+void CallLog::SetFeed(std::shared_ptr<RecordFeed> feed) {
+  std::lock_guard lock(mutex_);
+  feed_ = std::move(feed);
 }
 
 std::vector<std::string> CallLog::Lines() const {

@@ -18,11 +18,14 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "services/RecordFeed.h"
 
 namespace services {
 
@@ -70,6 +73,8 @@ class CallLog {
   void Flush();
   // Where the log is written; empty for memory only.
   const std::filesystem::path& file() const { return settings_.file; }
+  // Also appends every later record to `feed` (nullptr: none).
+  void SetFeed(std::shared_ptr<RecordFeed> feed);
 
  private:
   void OpenFile();
@@ -88,6 +93,7 @@ class CallLog {
   std::FILE* out_ = nullptr;
   std::size_t fileBytes_ = 0;
   bool fileFailed_ = false;
+  std::shared_ptr<RecordFeed> feed_;
 };
 
 }  // namespace services

@@ -98,9 +98,16 @@ CallLog& ServiceHost::Log(std::string_view name) {
   s.memoryRecords = settings_.logMemoryRecords;
   s.problems = [this](const std::string& p) { Problem(p); };
   auto log = std::make_unique<CallLog>(std::string(name), std::move(s));
+  if (feed_) log->SetFeed(feed_);
   CallLog& ref = *log;
   logs_.emplace(std::string(name), std::move(log));
   return ref;
+}
+
+void ServiceHost::SetFeed(std::shared_ptr<RecordFeed> feed) {
+  std::lock_guard lock(mutex_);
+  feed_ = feed;
+  for (auto& [name, log] : logs_) log->SetFeed(feed);
 }
 
 void ServiceHost::Record(std::string_view log, RecordKind kind, std::string_view op, nlohmann::ordered_json fields) {

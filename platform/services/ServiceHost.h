@@ -79,6 +79,8 @@ class ServiceHost {
   // The call log of a name ("admob", "android.toast"), made on first use; the reference stays
   // valid for the host's life.
   CallLog& Log(std::string_view name);
+  // From now on every log (those made already and those to come) also appends to `feed`.
+  void SetFeed(std::shared_ptr<RecordFeed> feed);
   // Appends to a log with the current time, frame and thread filled in.
   void Record(std::string_view log, RecordKind kind, std::string_view op,
               nlohmann::ordered_json fields = nlohmann::ordered_json::object());
@@ -134,9 +136,10 @@ class ServiceHost {
   std::atomic<bool> deviceOnline_{true};
   std::atomic<std::uint64_t> order_{0};
 
-  mutable std::mutex mutex_;          // guards logs_, workers_
+  mutable std::mutex mutex_;          // guards logs_, feed_, workers_
   mutable std::mutex problemsMutex_;  // guards problems_ (a log reports while mutex_ is held)
   std::map<std::string, std::unique_ptr<CallLog>, std::less<>> logs_;
+  std::shared_ptr<RecordFeed> feed_;
   std::vector<ServiceWorker*> workers_;
   mutable std::vector<std::string> problems_;
 

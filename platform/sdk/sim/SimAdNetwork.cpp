@@ -39,8 +39,14 @@ LoadOutcome SimAdNetwork::DecideLoad(const std::string& format) {
     out.message = "Network error.";
     return out;
   }
+  // A switch of the inspector leaves the draws as they are, so the run's streams stay in step.
+  const bool noFill = NoFillSwitched(format);
   if (IsFullScreenFormat(format) && AdScreen::Viewing() == AdViewing::Instant) {
     out.latency = DrawLatency(format + ".latency", sec.LatencyOf("latency_ms", services::Latency::Fixed(0.3)));
+    if (!noFill) return out;
+    out.fill = false;
+    out.code = 3;
+    out.message = "No fill.";
     return out;
   }
   out.fill = scripted && scripted->contains("fill") ? ScriptedOr(scripted, "fill", true)
@@ -48,8 +54,10 @@ LoadOutcome SimAdNetwork::DecideLoad(const std::string& format) {
   out.latency = scripted && scripted->contains("latency_ms")
                     ? ScriptedOr(scripted, "latency_ms", 300.0) / 1000.0
                     : DrawLatency(format + ".latency", sec.LatencyOf("latency_ms", services::Latency::Fixed(0.3)));
-  if (out.fill) return out;
-  const std::string error = ScriptedOr<std::string>(scripted, "error", sec.Text("error", "no_fill"));
+  if (out.fill && !noFill) return out;
+  out.fill = false;
+  const std::string error =
+      noFill ? std::string("no_fill") : ScriptedOr<std::string>(scripted, "error", sec.Text("error", "no_fill"));
   if (error == "timeout") {
     out.latency = sec.Number("timeout_ms", 8000.0, 0.0, 600000.0) / 1000.0;
     out.code = -1;
@@ -164,6 +172,30 @@ void SimAdNetwork::ShowToViewer(const std::weak_ptr<SimAdNetwork>& self, FullScr
     if (!closed->load()) AdScreen::Modify(key, [](AdOnScreen& item) { item.closable = true; });
   });
 }
+
+void SimAdNetwork::SetNoFill(const std::string& format, bool on) {
+  {
+    std::lock_guard lock(switchMutex_);
+    if (on)
+      noFill_.insert(format);
+    else
+      noFill_.erase(format);
+  }
+  RecordNote("inspectorSwitch", {{"noFill", format}, {"on", on}});
+}
+
+void SimAdNetwork::SetSwitchedOff(bool off) {
+  switchedOff_.store(off);
+  RecordNote("inspectorSwitch", {{"switchedOff", off}});
+}
+
+bool SimAdNetwork::NoFillSwitched(const std::string& format) const {
+  if (switchedOff_.load()) return true;
+  std::lock_guard lock(switchMutex_);
+  return noFill_.count(format) > 0;
+}
+
+double SimAdNetwork::ExpiryOf(const std::string& format) const { return ExpirySeconds(format); }
 
 double SimAdNetwork::ExpirySeconds(const std::string& format) const {
   return Format(format).Number("expiry_s", 3600.0, 0.0, 1e7);

@@ -72,8 +72,29 @@ void SimMax::PostInitialized(double latency) {
   });
 }
 
+void SimMax::SetGeographyOverride(const std::string& geography) {
+  {
+    std::lock_guard lock(mutex_);
+    geographyOverride_ = geography;
+  }
+  RecordNote("inspectorSwitch", {{"geography", geography.empty() ? "behaviour" : geography}});
+}
+
+void SimMax::ForgetConsent() {
+  {
+    std::lock_guard lock(mutex_);
+    purposes_ = std::string(11, '?');
+  }
+  RecordNote("inspectorSwitch", {{"consent", "forgotten"}});
+}
+
 ConsentGeography SimMax::ConsentFlowUserGeography() {
-  const std::string g = behaviour().Section("consent").Text("geography", "Other");
+  std::string g;
+  {
+    std::lock_guard lock(mutex_);
+    g = geographyOverride_;
+  }
+  if (g.empty()) g = behaviour().Section("consent").Text("geography", "Other");
   const ConsentGeography geography = g == "Gdpr"      ? ConsentGeography::Gdpr
                                      : g == "Unknown" ? ConsentGeography::Unknown
                                                       : ConsentGeography::Other;
