@@ -53,12 +53,17 @@ Key Names(const char* name) {
 }
 
 std::vector<Key> FormatKeys(bool admob, const std::string& format) {
-  std::vector<Key> keys = {Chance("fill"),          LatencyKey("latency_ms"),
+  std::vector<Key> keys = {Chance("fill"),
+                           LatencyKey("latency_ms"),
                            TextKey("error", {"no_fill", "network", "timeout"}),
-                           Millis("timeout_ms"),    Number("expiry_s", 0.0, 1e7),
-                           Chance("show_fail"),     Millis("watch_ms"),
-                           Chance("reward"),        Chance("click"),
-                           Millis("close_after_ms"), Millis("reward_after_ms")};
+                           Millis("timeout_ms"),
+                           Number("expiry_s", 0.0, 1e7),
+                           Chance("show_fail"),
+                           Millis("watch_ms"),
+                           Chance("reward"),
+                           Chance("click"),
+                           Millis("close_after_ms"),
+                           Millis("reward_after_ms")};
   if (admob) {
     keys.push_back(Number("revenue_micros", 0.0, 1e12));
     keys.push_back(TextKey("currency"));
@@ -97,8 +102,8 @@ std::vector<std::string> DependencyStatusNames() {
 std::vector<Key> Services() {
   return {SectionKey("admob", NetworkKeys(true)),
           SectionKey("max", NetworkKeys(false)),
-          SectionKey("firebase", {LatencyKey("dependency_check_ms"), TextKey("dependency_status", DependencyStatusNames()),
-                                  TextKey("dependency_fault")}),
+          SectionKey("firebase", {LatencyKey("dependency_check_ms"),
+                                  TextKey("dependency_status", DependencyStatusNames()), TextKey("dependency_fault")}),
           SectionKey("appmetrica", {}),
           SectionKey("adjust", {}),
           SectionKey("gameanalytics", {})};
