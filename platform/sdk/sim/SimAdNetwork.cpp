@@ -31,6 +31,14 @@ LoadOutcome SimAdNetwork::DecideLoad(const std::string& format) {
   const auto scripted = TakeScripted(format + ".load");
   const services::BehaviourSection sec = Format(format);
   LoadOutcome out;
+  if (!host().DeviceOnline()) {
+    // No network, no ad: the request fails as a real SDK's does, after its latency.
+    out.fill = false;
+    out.latency = DrawLatency(format + ".latency", sec.LatencyOf("latency_ms", services::Latency::Fixed(0.3)));
+    out.code = 2;
+    out.message = "Network error.";
+    return out;
+  }
   // A switch of the inspector leaves the draws as they are, so the run's streams stay in step.
   const bool noFill = NoFillSwitched(format);
   if (IsFullScreenFormat(format) && AdScreen::Viewing() == AdViewing::Instant) {
@@ -152,11 +160,14 @@ void SimAdNetwork::ShowToViewer(const std::weak_ptr<SimAdNetwork>& self, FullScr
   AdScreen::Put(show.key, show.item, std::move(controls));
   if (opening) opening();
   if (show.onReward)
-    Post(times.rewardAfter, show.rewardOp, show.fields, [closed, key = show.key, onReward = show.onReward] {
-      if (closed->load()) return;  // closed before it was earned
-      AdScreen::Modify(key, [](AdOnScreen& item) { item.rewardEarned = true; });
-      onReward();
-    });
+    // Decided when it falls due: a video closed before then earns nothing, and nothing is
+    // recorded as earned.
+    PostIf(
+        times.rewardAfter, show.rewardOp, show.fields, [closed] { return !closed->load(); },
+        [key = show.key, onReward = show.onReward] {
+          AdScreen::Modify(key, [](AdOnScreen& item) { item.rewardEarned = true; });
+          onReward();
+        });
   Post(times.closeAfter, "closable", show.fields, [closed, key = show.key] {
     if (!closed->load()) AdScreen::Modify(key, [](AdOnScreen& item) { item.closable = true; });
   });

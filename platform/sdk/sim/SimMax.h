@@ -95,8 +95,10 @@ class SimMax : public AppLovinMax, public SimAdNetwork, public std::enable_share
                         const AdOnScreen& item);
   // The consent flow's answer: the viewer's form, or the behaviour file's (or a test's) result.
   // `done` runs on the worker once the purposes are stored, with the flow's error if it failed.
-  void RunConsentFlow(std::function<void(std::optional<CmpError>)> done);
-  void AskViewerForConsent(std::function<void(std::optional<CmpError>)> done);
+  // `existingUser`: the flow reopened for a user who answered before, whose form starts from the
+  // saved answers (the first flow's starts with every purpose off).
+  void RunConsentFlow(bool existingUser, std::function<void(std::optional<CmpError>)> done);
+  void AskViewerForConsent(bool existingUser, std::function<void(std::optional<CmpError>)> done);
   void CompleteViewerConsent(const std::map<int, bool>& granted,
                              const std::function<void(std::optional<CmpError>)>& done);
   void PostInitialized(double latency);
