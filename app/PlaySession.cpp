@@ -51,9 +51,18 @@ void PlaySession::WriteReport(nlohmann::ordered_json extra) const {
   r["toastsShown"] = backend.IsOpen() ? backend.toasts().shownCount() : 0;
   r["useLogs"] = AdConstants::UseLogs();
   r["network"] = engine::ReachabilityName(engine::Application::internetReachability());
+  // A driving script waits on frames of the game, not on its own clock.
+  r["frame"] = engine.clock().frameCount;
   for (auto& [k, v] : extra.items()) r[k] = v;
   const std::string tmp = options.report + ".tmp";
-  std::ofstream(tmp) << r.dump() << '\n';
+  std::ofstream out(tmp);
+  out << r.dump() << '\n';
+  out.close();
   std::error_code ec;
-  std::filesystem::rename(tmp, options.report, ec);  // readers never see half a file
+  if (out) std::filesystem::rename(tmp, options.report, ec);  // readers never see half a file
+  if ((!out || ec) && !reportFailed_) {
+    reportFailed_ = true;  // said once; the run goes on
+    std::fprintf(stderr, "tracepaint: --report %s: cannot be written (%s)\n", options.report.c_str(),
+                 ec ? ec.message().c_str() : "the file cannot be created");
+  }
 }
