@@ -45,6 +45,17 @@ for opt in "--screenshots $work/plain-file/shots" "--report $work/plain-file/rep
   grep -q '"level"' "$work/out" && fail "$opt: a level was played anyway"
 done
 
+# A word where a number goes says so; an option mistyped gets the nearest one suggested.
+for c in "--levels two:'two' is not a number" "--levels 5000:not in range 0 to 1000" "--levle 3:did you mean --levels?" \
+         "--screenshot x:did you mean --screenshots?"; do
+  args="${c%%:*}"; want="${c#*:}"
+  # shellcheck disable=SC2086
+  "$program" --headless --reset --data-dir "$work/data" $args >"$work/out" 2>"$work/err"
+  rc=$?
+  [ $rc -ne 0 ] || fail "$args exited 0"
+  grep -qF -- "$want" "$work/err" || fail "$args: the message does not say '$want': $(cat "$work/err")"
+done
+
 # A way of playing ads that does not exist is refused by name before anything plays.
 "$program" --headless --reset --data-dir "$work/data" --ads sometimes >"$work/out" 2>"$work/err"
 rc=$?

@@ -158,7 +158,10 @@ chmod +x "$work/trace.sh"
 
 xvfb-run -a -s "-screen 0 720x1280x24" "$work/trace.sh" "$program" "$work" || { cat "$work/out.log"; exit 1; }
 
-grep -v '^ALSA lib' "$work/out.log"
+cat "$work/out.log"
+# A machine without a sound device gets one line about it, not the sound library's own.
+grep -q '^ALSA lib' "$work/out.log" && { echo "the sound library's own lines reached the terminal"; exit 1; }
+[ "$(grep -ci 'audio' "$work/out.log")" -le 1 ] || { echo "more than one line about the audio device"; exit 1; }
 [ -f "$work/report.json" ] || { echo "no report written"; exit 1; }
 field() { sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p" "$work/report.json"; }
 [ "$(field outlinesTraced)" -ge 1 ] 2>/dev/null || { echo "no outline was traced"; exit 1; }
@@ -174,7 +177,7 @@ echo "tracing by hand passed"
 # The hidden log switch and a toast, on a first launch: real clicks in the window's bottom-right
 # corner, where a bottom banner would take them first (as the SDK's view does on a phone), so
 # this run has no banners. Four change nothing, the fifth shows "Logs Enabled" (a toast at the bottom centre, in
-# the screenshot) and switches logging on, the sixth only counts.
+# the capture taken while it is up) and switches logging on, the sixth only counts.
 cat > "$work/toast.sh" <<'DRIVE'
 #!/usr/bin/env bash
 . "$(dirname "$0")/lib.sh"
@@ -197,6 +200,8 @@ settle 60
 echo "after 4 clicks: toastsShown=$(field toastsShown) useLogs=$(field useLogs)" > "$work/toast-steps.txt"
 click_corner
 wait_for '[ "$(field toastsShown)" = 1 ] && [ "$(field useLogs)" = true ]' 60 keep
+# The toast stays two seconds: it is captured as soon as the game reports it up.
+mkdir -p "$work/toast-shots"; import -window "$win" "$work/toast-shots/toast.png"
 echo "after 5 clicks: toastsShown=$(field toastsShown) useLogs=$(field useLogs) toast=$(field toast)" >> "$work/toast-steps.txt"
 click_corner
 settle 60
@@ -211,7 +216,7 @@ grep -qx 'after 4 clicks: toastsShown=0 useLogs=false' "$work/toast-steps.txt" |
 grep -qx 'after 5 clicks: toastsShown=1 useLogs=true toast="Logs Enabled"' "$work/toast-steps.txt" ||
   { echo "the fifth click did not show the toast and switch logs on"; exit 1; }
 grep -qx 'after 6 clicks: toastsShown=1 useLogs=true' "$work/toast-steps.txt" || { echo "the sixth click did more"; exit 1; }
-toastshot="$work/toast-shots/final.png"
+toastshot="$work/toast-shots/toast.png"
 [ -f "$toastshot" ] || { echo "no toast screenshot"; exit 1; }
 if command -v convert >/dev/null; then
   # Just above the toast box's bottom edge (a tenth of the height from the bottom), at the
@@ -265,7 +270,7 @@ wait $pid
 DRIVE
 chmod +x "$work/walk.sh"
 
-xvfb-run -a -s "-screen 0 720x1280x24" "$work/walk.sh" "$program" "$work" "$behaviour" || { grep -v '^ALSA lib' "$work/walk.log"; exit 1; }
+xvfb-run -a -s "-screen 0 720x1280x24" "$work/walk.sh" "$program" "$work" "$behaviour" || { cat "$work/walk.log"; exit 1; }
 
 # ---- Third run: the ads a fresh player meets -------------------------------------------------
 # MAX's consent form at its start, answered with a toggle and Save; the banner at the bottom during play; a pen opened by a rewarded video watched to its end, and
@@ -312,7 +317,7 @@ wait $pid
 [ $ok -eq 1 ]
 DRIVE
 chmod +x "$work/ads.sh"
-xvfb-run -a -s "-screen 0 720x1280x24" "$work/ads.sh" "$program" "$work" "$behaviour" || { grep -v '^ALSA lib' "$work/ads.log"; exit 1; }
+xvfb-run -a -s "-screen 0 720x1280x24" "$work/ads.sh" "$program" "$work" "$behaviour" || { cat "$work/ads.log"; exit 1; }
 
 # Pixel checks. A button's height as drawn: the rows of its column (a fifth in from its left
 # edge, clear of the label) that have the button's colour.
