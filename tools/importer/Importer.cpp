@@ -114,6 +114,8 @@ class Builder {
 
   // Regions of the last Build too thin to paint, drawn as line art in their own colour.
   int ThinRegionsFilled() const { return thinRegionsFilled_; }
+  // Filled shapes of the last Build that enclose no area (a stray "M x,y L x,y z"), left out.
+  int ShapesDropped() const { return shapesDropped_; }
 
   assets::CharacterAsset Build(const std::string& name, std::vector<std::string>& warnings) {
     if (!(options_.worldSize > 0.0f) || !std::isfinite(options_.worldSize)) Fail("the world size must be positive");
@@ -135,11 +137,15 @@ class Builder {
         if (shape.stroke && !options_.mural) AddOutlines(shape, toWorld, asset, warnings);
         if (shape.stroke && options_.mural) AddStrokeArt(shape, toWorld, asset);
         if (filled) AddLineArt(shape, toWorld, asset);
-      } else if (filled) {
-        AddRegion(shape, toWorld, asset, warnings);
-      } else if (shape.stroke) {
-        warnings.push_back(fmt::format("{}: a stroke outside the \"line\" group is not traced", shape.label));
+      } else {
+        if (filled) AddRegion(shape, toWorld, asset, warnings);
+        // Strokes outside the line group (needles, weave, the symbols of a sign) are not traced
+        // but stay in the picture: drawn as line art over the regions, as murals draw theirs.
+        if (shape.stroke) AddStrokeArt(shape, toWorld, asset);
       }
+    }
+    if (asset.regions.empty() && shapesDropped_ > 0 && thinRegionsFilled_ == 0) {
+      Fail(fmt::format("no regions: every filled shape encloses no area ({} left out)", shapesDropped_));
     }
     if (asset.regions.empty() && thinRegionsFilled_ > 0) {
       Fail(fmt::format("no regions to paint: every filled shape is too thin to paint (narrower than {} world units)",
@@ -220,8 +226,12 @@ class Builder {
                  std::vector<std::string>& warnings) {
     const TriangleMesh mesh = TessellateWithinBounds(shape, toWorld);
     const double area = mesh.Area();
-    if (mesh.triangles.empty() || !(area > kEmptyArea))
-      Fail(fmt::format("{}: the region is empty (it encloses no area)", shape.label));
+    if (mesh.triangles.empty() || !(area > kEmptyArea)) {
+      // A stray zero-area shape is a slip of the drawing tool, not a reason to lose the page.
+      warnings.push_back(fmt::format("{}: the shape encloses no area and is left out", shape.label));
+      ++shapesDropped_;
+      return;
+    }
 
     assets::RegionAsset region;
     region.name = shape.id;
@@ -362,6 +372,7 @@ class Builder {
   double pageWidth_ = 0, pageHeight_ = 0, scale_ = 1;
   std::size_t pagePoints_ = 0;
   int thinRegionsFilled_ = 0;
+  int shapesDropped_ = 0;
   Affine world_;
 };
 
@@ -394,6 +405,7 @@ ImportResult ImportSvgText(const std::string& text, const std::string& sourceNam
     Builder builder(*drawing, options);
     assets::CharacterAsset asset = builder.Build(name, warnings);
     result.thinRegionsFilled = builder.ThinRegionsFilled();
+    result.shapesDropped = builder.ShapesDropped();
     for (const std::string& w : warnings) result.warnings.push_back(fmt::format("{}: {}", sourceName, w));
     if (!assets::ValidateCharacterAsset(asset, sourceName, &error)) {
       result.error = error;

@@ -1,8 +1,8 @@
 #pragma once
 // Turning an SVG colouring page into a character or mural template: outlines from the strokes of
 // the "line" group, regions from the filled shapes of the "color" group (and other groups), line
-// art from the fills of "line", all scaled into a square box of world units centred on the
-// origin with y up.
+// art from the fills of "line" and the strokes of every other group, all scaled into a square box of world units
+// centred on the origin with y up.
 
 #include <optional>
 #include <ostream>
@@ -30,6 +30,7 @@ struct ImportResult {
   std::string error;                            // on failure: "<file>: <element>: <fault>"
   std::vector<std::string> warnings;            // skipped elements, regions too small to paint
   int thinRegionsFilled = 0;                    // regions too thin to paint, drawn as line art
+  int shapesDropped = 0;                        // filled shapes enclosing no area, left out
 };
 
 // Imports SVG text; `sourceName` names it in messages and `name` becomes the template's name.
