@@ -37,9 +37,6 @@ constexpr double kFlatnessWorld = 0.002;
 // Below these a region is fiddly to cover with the pen (its largest brush is about 0.24 across).
 constexpr double kComfortableWidth = 0.2;
 constexpr double kComfortableArea = 0.04;
-// Below this width (of the widest square that fits inside) a region cannot be painted to its
-// threshold: the pen, kept inside the region, has no room to move along it.
-constexpr double kPaintableWidth = 0.1;
 // Less than this (in world units squared) is no region at all.
 constexpr double kEmptyArea = 1e-9;
 
@@ -149,7 +146,7 @@ class Builder {
     }
     if (asset.regions.empty() && thinRegionsFilled_ > 0) {
       Fail(fmt::format("no regions to paint: every filled shape is too thin to paint (narrower than {} world units)",
-                       kPaintableWidth));
+                       options_.paintableWidth));
     }
     if (asset.regions.empty()) {
       Fail("no regions: the drawing has no filled shapes outside the \"line\" and \"grid\" groups");
@@ -268,7 +265,7 @@ class Builder {
       }
       region.threshold = static_cast<float>(ratio);
     }
-    if (clearance < kPaintableWidth) {
+    if (clearance < options_.paintableWidth) {
       // The pen cannot cover it (and its level could never be finished), so it is drawn in its
       // own colour as part of the line art instead of being painted.
       assets::LineArtAsset art;
@@ -280,7 +277,7 @@ class Builder {
       ++thinRegionsFilled_;
       warnings.push_back(fmt::format(
           "{} is too thin to paint (width {:.3f} world units, less than {}): drawn in its own colour instead",
-          shape.label, clearance, kPaintableWidth));
+          shape.label, clearance, options_.paintableWidth));
       return;
     }
     const std::string label = region.name.empty() ? fmt::format("region {}", asset.regions.size())
@@ -529,8 +526,10 @@ ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::str
         if (entry.path().extension() == ".svg") found.push_back(entry.path().string());
       }
       if (ec) {
-        err << fmt::format("error: {}: the folder cannot be read ({})\n", input, ec.message());
+        const std::string error = fmt::format("{}: the folder cannot be read ({})", input, ec.message());
+        err << "error: " << error << "\n";
         ++summary.failed;
+        summary.pages.push_back({input, false, error});
       }
       std::sort(found.begin(), found.end());
       files.insert(files.end(), found.begin(), found.end());
@@ -548,13 +547,17 @@ ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::str
     if (files.size() > 1) err << fmt::format("[{}/{}] {}\n", i + 1, files.size(), file);
     const std::string stem = fs::path(file).stem().string();
     if (const auto first = imported.find(stem); first != imported.end()) {
-      err << fmt::format(
-          "error: {}: a page named \"{}\" was already imported from {}; both would make {}.prefab, so rename one\n",
-          file, engine::Printable(stem), first->second, engine::Printable(stem));
+      const std::string error =
+          fmt::format("{}: a page named \"{}\" was already imported from {}; both would make {}.prefab, so rename one",
+                      file, engine::Printable(stem), first->second, engine::Printable(stem));
+      err << "error: " << error << "\n";
       ++summary.failed;
+      summary.pages.push_back({file, false, error});
       continue;
     }
     const ImportResult result = ImportSvgFile(file, templateDir, options);
+    summary.pages.push_back(
+        {file, result.asset.has_value(), result.error, result.thinRegionsFilled, result.shapesDropped});
     for (const std::string& w : result.warnings) err << "warning: " << w << "\n";
     if (result.asset) {
       ++summary.imported;

@@ -10,8 +10,14 @@
 #include <vector>
 
 #include "assets/CharacterAsset.h"
+#include "importer/ImportReport.h"
 
 namespace importer {
+
+// Below this width (of the widest square that fits inside, in world units) the pen cannot paint a
+// region to its threshold, so the importer draws it in its own colour instead. Measured with the
+// game's own pen and bot (tools/measure-paintable-width; docs/content-format.md has the table).
+constexpr double kPaintableWidth = 0.1;
 
 struct ImportOptions {
   float worldSize = 4.0f;  // side of the box the drawing is scaled to fit
@@ -23,6 +29,8 @@ struct ImportOptions {
   // import order, and the shipped pens (pens.json and its pictures, copied from `pensDir`).
   bool readyFolder = false;
   std::string pensDir;
+  // Regions narrower than this are drawn as line art; only measuring the limit sets another.
+  double paintableWidth = kPaintableWidth;
 };
 
 struct ImportResult {
@@ -45,6 +53,7 @@ ImportResult ImportSvgFile(const std::string& path, const std::string& outDir, c
 struct ImportSummary {
   int imported = 0;
   int failed = 0;
+  std::vector<PageOutcome> pages;  // each input page, in import order
 };
 
 // Imports every input (SVG files, and the *.svg directly in each folder, in name order) into
