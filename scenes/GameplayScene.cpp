@@ -393,6 +393,10 @@ void BuildGameplayScene(Scene&) {
   const GameConfig& config = Config();
   RegisterCompletionParticle();
   const CameraRig rig = BuildCameraRig();
+  // The picture is framed in the space the top bar and the bottom controls leave, a little clear of both.
+  constexpr float kClearance = 24.0f;
+  rig.controller->topMargin = (kTopBarHeight + kClearance) / kCanvasReferenceHeight;
+  rig.controller->bottomMargin = (kBottomControlsHeight + kClearance) / kCanvasReferenceHeight;
   GameObject& canvasObject = ui::MakeCanvas("Canvas", 0);
   Transform& canvas = canvasObject.transform();
   std::vector<Ref<GameObject>> penSkins;
