@@ -26,6 +26,7 @@
 #include "monetization/ConsentSettings.h"
 #include "monetization/PrivacyPolicyBtn.h"
 #include "paint/SphereBrush.h"
+#include "presentation/DimmedWhileShown.h"
 #include "presentation/TweenWidgets.h"
 #include "progression/LevelManager.h"
 #include "progression/PenCollection.h"
@@ -127,6 +128,18 @@ void BuildTopBar(Transform& canvas, LevelManager& level) {
                      Call(level, &LevelManager::SkipCharacter));
   // Skipping plays a rewarded video: the control says so before it is pressed.
   ui::MakeText("SkipVideoCaption", canvas, {1.0f, 1.0f}, {-100.0f, -192.0f}, {200.0f, 40.0f}, "skip: video", 28.0f);
+}
+
+// The completion screen covers the top bar's buttons: they are drawn dimmed and take no presses.
+void DimTopBarUnder(GameObject& screen, Transform& canvas) {
+  auto& dim = screen.AddComponent<presentation::DimmedWhileShown>();
+  for (const char* name :
+       {names::kPenButton, names::kGalleryButton, "SettingsButton", "SkipButton", "SkipVideoCaption"}) {
+    Transform* t = canvas.Find(name);
+    if (!t) continue;
+    if (auto* button = t->gameObject().GetComponent<Button>()) dim.controls.emplace_back(button);
+    for (Graphic* g : t->gameObject().GetComponentsInChildren<Graphic>(true)) dim.pictures.emplace_back(g);
+  }
 }
 
 // UI manager: palette and complete button.
@@ -418,6 +431,7 @@ void BuildGameplayScene(Scene&) {
   // The screens over the play field: completion, pen progress, pen selection, rating, settings.
   Transform& overlay = ui::MakeCanvas("Overlay", 10).transform();
   BuildCompletionScreen(overlay, uiManager, level);
+  DimTopBarUnder(*uiManager.CompleteScreen, canvas);
   GameObject& progressPanel = BuildPenProgressPanel(overlay, config, level);
   PenManager& penManager = BuildPenSelectionPanel(overlay, config, level, penSkins);
   BuildClaimButton(progressPanel, penManager, level);
