@@ -51,8 +51,6 @@ void PlaySession::WriteReport(nlohmann::ordered_json extra) const {
   r["toastsShown"] = backend.IsOpen() ? backend.toasts().shownCount() : 0;
   r["useLogs"] = AdConstants::UseLogs();
   r["network"] = engine::ReachabilityName(engine::Application::internetReachability());
-  // A driving script waits on frames of the game, not on its own clock.
-  r["frame"] = engine.clock().frameCount;
   for (auto& [k, v] : extra.items()) r[k] = v;
   const std::string tmp = options.report + ".tmp";
   std::ofstream out(tmp);

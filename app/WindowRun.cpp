@@ -101,11 +101,15 @@ int RunWindow(PlaySession& session, const scenes::GameConfig& config) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (opt.exitAfter > 0.0f && seconds >= static_cast<double>(opt.exitAfter)) break;
     if (opt.frames > 0 && frames >= opt.frames) break;
-    if (frames % kFramesPerReport == 0) session.WriteReport({});  // lets a driving script follow the game
+    // Lets a driving script follow the game, and wait on the window's frames (which go on under a
+    // full-screen ad that holds the game's clock) rather than on its own clock.
+    if (frames % kFramesPerReport == 0) session.WriteReport({{"frame", frames}});
   }
   session.Screenshot("final");
   const nlohmann::ordered_json timing = Timings(backend);
   if (opt.frames > 0) std::printf("%s\n", timing.dump().c_str());
-  session.WriteReport(timing);
+  nlohmann::ordered_json last = timing;
+  last["frame"] = frames;
+  session.WriteReport(last);
   return 0;
 }
