@@ -17,7 +17,7 @@ namespace importer {
 // Below this width (of the widest square that fits inside, in world units) the pen cannot paint a
 // region to its threshold, so the importer draws it in its own colour instead. Measured with the
 // game's own pen and bot (tools/measure-paintable-width; docs/content-format.md has the table).
-constexpr double kPaintableWidth = 0.1;
+constexpr double kPaintableWidth = 0.12;
 
 struct ImportOptions {
   float worldSize = 4.0f;  // side of the box the drawing is scaled to fit
