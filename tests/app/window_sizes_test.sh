@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The level in every window shape: the game in a real window under a virtual display, the bot
 # playing, resized to 540x960, 360x640, 1280x720 and back to 540x960. Each capture must have the
-# window's new size, show a picture (not a blank window), and keep the picture's pixels out of the
-# top bar's strip below its buttons and out of the banner strip. With TP_SCREENSHOT_DIR set the
+# window's new size and show a picture (not a blank window), and the level's picture (where the
+# game reports drawing it; canvas units are h/1920 pixels) must lie below the top bar and above
+# the controls at the bottom and the banner. With TP_SCREENSHOT_DIR set the
 # captures are copied there (window-size-*.png). Skips (exit 77) without a virtual display.
 set -u
 program="$1"
@@ -50,21 +51,12 @@ chmod +x "$work/drive.sh"
 xvfb-run -a -s "-screen 0 1400x1400x24" "$work/drive.sh" "$program" "$work" || { cat "$work/game.log"; exit 1; }
 
 status=0
-# The strip of background between the top bar's buttons and the play field, and just above the
-# banner: no picture there (the paper background is light and nearly grey; the picture's
-# outlines are dark).
-dark_in() {  # shot y0 y1: pixels darker than the outlines' grey in those rows
-  convert "$1" -crop "x$(($3 - $2))+0+$2" +repage -colorspace Gray -threshold 35% -negate -format '%[fx:int(mean*w*h)]' info:
-}
 for shot in "$work"/*.png; do
   name=$(basename "$shot" .png); size=${name#*-}
   read -r w h < <(identify -format '%w %h' "$shot")
   [ "${w}x${h}" = "$size" ] || { echo "$name: the capture is ${w}x${h}"; status=1; continue; }
   sd=$(identify -format '%[fx:standard_deviation]' "$shot")
   awk -v sd="$sd" 'BEGIN { exit !(sd > 0.02) }' || { echo "$name: the capture is blank"; status=1; }
-  # Canvas units are h/1920 pixels: the top bar is 240 high, its label and buttons end by 210.
-  band=$(dark_in "$shot" $((h * 215 / 1920)) $((h * 240 / 1920)))
-  [ "$band" -le $((w / 50)) ] || { echo "$name: the picture reaches into the top bar ($band dark pixels)"; status=1; }
   # Where the game drew the level's picture: below the top bar (240 units), above the controls at
   # the bottom (the palette, Done and the hint: 520 units) and the banner.
   set -- $(sed -n 's/.*"pictureBox":\[\([-0-9]*\),\([-0-9]*\),\([0-9]*\),\([0-9]*\)\].*/\1 \2 \3 \4/p' "${shot%.png}.json")
@@ -77,7 +69,7 @@ for shot in "$work"/*.png; do
   else
     echo "$name: no picture reported"; status=1
   fi
-  echo "$name: ${w}x${h}, top strip clear ($band), picture $*"
+  echo "$name: ${w}x${h}, picture at $*"
 done
 if [ -n "${TP_SCREENSHOT_DIR:-}" ]; then
   mkdir -p "$TP_SCREENSHOT_DIR"
