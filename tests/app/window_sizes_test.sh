@@ -8,6 +8,9 @@
 set -u
 program="$1"
 work=$(mktemp -d)
+# A virtual display has no vertical blank to wait for: presenting with vsync there stalled the
+# window's loop for minutes at a time on a loaded machine. The game paces its own frames.
+export SDL_RENDER_VSYNC=0
 trap 'rm -rf "$work"' EXIT
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null ||
   { echo "skip: xvfb-run, xdotool or imagemagick missing"; exit 77; }

@@ -15,6 +15,9 @@ program="$1"
 behaviour="$2"
 no_banners="$3"
 work=$(mktemp -d)
+# A virtual display has no vertical blank to wait for: presenting with vsync there stalled the
+# window's loop for minutes at a time on a loaded machine. The game paces its own frames.
+export SDL_RENDER_VSYNC=0
 trap 'rm -rf "$work"' EXIT
 
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "skip: xvfb-run or xdotool missing"; exit 77; }
