@@ -117,6 +117,26 @@ press() {
   echo "pressing '$1' changed nothing on the $from screen: $(cat "$report")"
   return 1
 }
+# Presses NAME until the TARGET screen shows, SECONDS at most, as a person would: once, and again
+# only when five seconds of the window's frames have gone by with the button still there and no
+# ad up (a press can be lost: the bot's finger on the play field, an ad that came first); ads and
+# a consent form that come meanwhile are answered.
+go_to() {
+  local target="$1" name="$2" deadline=$((SECONDS + $3)) clicked=-100000 b
+  while [ $SECONDS -lt $deadline ]; do
+    [ "$(screen)" = "$target" ] && return 0
+    if [ -n "$(ad)" ] || [ "$(field consentForm)" = true ]; then
+      dismiss_ad
+    elif [ "$(frame)" -ge $((clicked + 600)) ]; then
+      b=$(button "$name")
+      [ -n "$b" ] && { click_box "$b"; clicked=$(frame); }
+    fi
+    sleep 0.25
+  done
+  [ "$(screen)" = "$target" ] && return 0
+  echo "gave up after $3 s pressing '$name' for the $target screen; the game reports: $(cat "$report")"
+  return 1
+}
 capture() {  # the window as the person sees it, and the report at that moment, into $shots
   import -window "$win" "$shots/$1.png"
   cp "$report" "$shots/$1.json"
@@ -256,16 +276,15 @@ ok=0
 {
   # The bot colours level 3 (about a minute in real time); the person takes over at its end.
   wait_traced 1 300 && settle 60 && capture tracing &&
-  wait_screen complete 900 && settle 180 && capture complete && press NextButton &&
-  wait_screen penprogress 120 && settle 180 && capture penprogress && press NextLevelButton &&
-  wait_screen rating 120 && settle 120 && capture rating && press Close &&
+  wait_screen complete 900 && settle 180 && capture complete && go_to penprogress NextButton 180 &&
+  settle 180 && capture penprogress && go_to rating NextLevelButton 180 &&
+  settle 120 && capture rating && press Close &&
   # The next step asks for an interstitial: it covers the game until its close control is pressed.
   wait_ad interstitial 120 && capture interstitial && close_ad 120 &&
-  wait_screen play 120 && settle 240 && press GalleryButton &&
-  wait_screen gallery 120 && settle 120 && capture gallery && press "MuralEntry 0" &&
-  wait_screen mural 120 && settle 720 && capture mural && press BackButton &&
-  wait_screen gallery 120 && press MuralGalleryClose &&  # the gallery comes back with the levels
-  wait_screen play 120 && ok=1
+  wait_screen play 120 && settle 240 && go_to gallery GalleryButton 180 &&
+  settle 120 && capture gallery && go_to mural "MuralEntry 0" 180 &&
+  settle 720 && capture mural && go_to gallery BackButton 180 &&
+  go_to play MuralGalleryClose 180 && ok=1  # the gallery comes back with the levels
 } || true
 kill -TERM $pid 2>/dev/null
 wait $pid
@@ -298,7 +317,7 @@ ok=0
   wait_for '[ "$(field consentForm)" = true ]' 120 keep && settle 60 && click_box "$(box consentFirstToggle)" && settle 60 &&
   capture consent && click_box "$(box consentSave)" && wait_for '[ "$(field consentForm)" = false ]' 60 &&
   wait_for '[ -n "$(box bannerAd)" ] && [ "$(screen)" = play ]' 120 && settle 120 && capture banner &&
-  press PenButton && wait_screen pens 120 &&
+  go_to pens PenButton 180 &&
   # Watched to its end: the reward comes, then the close control.
   press "PenCard 1" && wait_ad rewarded 120 &&
   wait_for '[ "$(field adRewardEarned)" = true ] && [ "$(field adClosable)" = true ]' 120 keep && capture rewarded &&
@@ -307,10 +326,10 @@ ok=0
   settle 180 && press "PenCard 4" && wait_ad rewarded 120 && close_ad 120 &&
   [ "$(field adRewardEarned)" != true ] && cp "$report" "$shots/closed-early.json" && settle 480 &&
   [ "$(pen_status 4)" = 0 ] && capture pen-kept-locked &&
-  press Close && wait_screen play 120 &&
+  go_to play Close 180 &&
   # Offline, then a scene change (the gallery's mural): the popup comes up over everything.
   f9 && f9 && wait_for "grep -q 'network none' '$work/ads.log'" 60 keep &&
-  press GalleryButton && wait_screen gallery 120 && press "MuralEntry 0" &&
+  go_to gallery GalleryButton 180 && press "MuralEntry 0" &&
   wait_for '[ -n "$(button InternetRetryButton)" ]' 120 && settle 120 && capture popup &&
   f9 && press InternetRetryButton && wait_for '[ -z "$(button InternetRetryButton)" ] && [ -n "$(box bannerAd)" ]' 120 &&
   settle 120 && capture popup-gone && ok=1
