@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "engine/SceneManager.h"
 #include "prefs/PlayerPrefs.h"
 #include "progression/LevelManager.h"
+#include "sdk/AdScreen.h"
 #include "state/PrefKeys.h"
 #include "state/SceneNames.h"
 
@@ -109,11 +111,17 @@ class HeadlessRun {
   bool PlayUntil(const std::function<bool()>& condition, float maxSeconds) {
     return e_.RunUntil(
         [&] {
+          WatchBanners();
           adPause_.Watch();
           session_.BotFrame();
           return condition();
         },
         maxSeconds, opt_.fixedStep);
+  }
+  // The most banners the ad screen held in any frame: the game means to show one at most.
+  void WatchBanners() {
+    mostBanners_ =
+        std::max(mostBanners_, sdk::AdScreen::Visible("admob", "banner") + sdk::AdScreen::Visible("max", "banner"));
   }
 
   void PlayLevel();
@@ -133,6 +141,7 @@ class HeadlessRun {
   int muralsAttempted_ = 0;
   int muralsDone_ = 0;
   int rewardedUnlocks_ = 0;  // murals the bot opened through a rewarded video
+  int mostBanners_ = 0;
   Json stuckMurals_ = Json::array();
 };
 
@@ -173,7 +182,12 @@ void HeadlessRun::PlayLevel() {
     if (!nextLevelStarted()) {
       SkipStuckLevel(config_.catalogue.size());
       // The next level's manager takes over before the next round reads what is playing.
-      e_.RunUntil([&] { return nextLevelStarted(); }, kSkipLimit, opt_.fixedStep);
+      e_.RunUntil(
+          [&] {
+            WatchBanners();
+            return nextLevelStarted();
+          },
+          kSkipLimit, opt_.fixedStep);
     }
   }
 }
@@ -218,6 +232,7 @@ Json HeadlessRun::Summary(int violations, std::chrono::milliseconds::rep wallMs)
   }
   summary["ads_shown"] = AdsShown(ads_);
   summary["rewarded_unlocks"] = rewardedUnlocks_;
+  summary["most_banners_on_screen"] = mostBanners_;
   summary["frames"] = e_.clock().frameCount;
   summary["wall_ms"] = wallMs;
   summary["service_violations"] = violations;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "android/Android.h"
@@ -20,6 +21,7 @@
 #include "scenes/ShippedContent.h"
 #include "sdk/AdScreen.h"
 #include "sdk/InstallationId.h"
+#include "sdk/sim/BehaviourCheck.h"
 #include "services/Behaviour.h"
 
 namespace {
@@ -87,10 +89,18 @@ services::ServiceHostSettings ServiceHostSettingsFor(const ProgramOptions& opt, 
     behaviourFile = (settingsFile.parent_path() / settings.serviceBehaviour).string();
   if (!behaviourFile.empty()) {
     std::string err;
-    if (auto doc = services::LoadBehaviourFile(behaviourFile, &err))
+    if (auto doc = services::LoadBehaviourFile(behaviourFile, &err)) {
+      // The whole file is checked now, each problem said once; the services then read defaults
+      // for what was refused without a word.
+      constexpr std::string_view kPrefix = "service behaviour ";
+      for (std::string problem : sdk::sim::CheckServiceBehaviour(*doc)) {
+        if (problem.starts_with(kPrefix)) problem.erase(0, kPrefix.size());
+        PrintError("service behaviour file " + behaviourFile + ": " + problem);
+      }
       serviceSettings.behaviour = *std::move(doc);
-    else
+    } else {
       PrintError(err);
+    }
   }
   return serviceSettings;
 }

@@ -69,7 +69,7 @@ nlohmann::ordered_json Timings(const desktop::DesktopBackend& backend) {
 
 }  // namespace
 
-int RunWindow(PlaySession& session, const scenes::GameConfig& config) {
+int RunWindow(PlaySession& session, const scenes::GameConfig& config, desktop::InspectorPanel* inspector) {
   engine::Engine& e = session.engine;
   desktop::DesktopBackend& backend = session.backend;
   const ProgramOptions& opt = session.options;
@@ -82,6 +82,7 @@ int RunWindow(PlaySession& session, const scenes::GameConfig& config) {
   std::uint64_t personInputs = 0;
   auto botPausedUntil = start;
   int frames = 0;
+  bool heldBefore = false;
   while (!quit && !StopRequested()) {
     watch.Poll();
     backend.PumpEvents(e, &quit);
@@ -92,9 +93,17 @@ int RunWindow(PlaySession& session, const scenes::GameConfig& config) {
       botPausedUntil = Clock::now() + kBotStandsBack;
       session.bot.LetGo();
     }
-    if (Clock::now() >= botPausedUntil) session.BotFrame();
+    // The inspector's pause holds the game clock, its sound and the bot; drawing and the
+    // services go on.
+    const bool held = inspector && inspector->paused();
+    if (Clock::now() >= botPausedUntil && !held) session.BotFrame();
     e.Tick(pacer.BeginFrame());
     adPause.Watch();
+    if (held || heldBefore) {
+      e.clock().frozen = held || adPause.paused();
+      e.audioSuspended = e.clock().frozen;
+    }
+    heldBefore = held;
     backend.PlayAudio(e);
     pacer.EndFrame();
     ++frames;
@@ -103,7 +112,11 @@ int RunWindow(PlaySession& session, const scenes::GameConfig& config) {
     if (opt.frames > 0 && frames >= opt.frames) break;
     // Lets a driving script follow the game, and wait on the window's frames (which go on under a
     // full-screen ad that holds the game's clock) rather than on its own clock.
-    if (frames % kFramesPerReport == 0) session.WriteReport({{"frame", frames}});
+    if (frames % kFramesPerReport == 0) {
+      nlohmann::ordered_json extra{{"frame", frames}};
+      if (inspector) extra["inspector"] = inspector->ToJson();
+      session.WriteReport(extra);
+    }
   }
   session.Screenshot("final");
   const nlohmann::ordered_json timing = Timings(backend);

@@ -15,6 +15,7 @@
 #include "app/PlaySession.h"
 #include "app/ProgramOptions.h"
 #include "app/ProgramSetup.h"
+#include "app/ServiceInspectorSetup.h"
 #include "app/StopSignal.h"
 #include "app/WindowRun.h"
 #include "engine/Application.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
   const startup::GameSettings settings = LoadSettings(settingsFile);
   services::ServiceHost serviceHost(ServiceHostSettingsFor(opt, settings, settingsFile, dataDir, windowed));
   serviceHost.Attach(e);
+  // The window's inspector (F10) reads every record from the first on.
+  const std::shared_ptr<services::RecordFeed> records = windowed ? FeedServiceRecords(serviceHost) : nullptr;
   // The analytics services, simulated on the host: what each receives goes to <data dir>/services.
   sdk::sim::SimAnalyticsServices analyticsServices(serviceHost);
   sdk::sim::SimAnalyticsServices::AttachContinuations(e);
@@ -69,6 +72,12 @@ int main(int argc, char** argv) {
   engine::SceneManager::LoadScene(0);  // the intro, which hands over to "Gameplay"
 
   PlaySession session(e, backend, opt, windowed);
-  if (windowed) return RunWindow(session, config);
+  if (windowed) {
+    const auto inspector = MakeServiceInspector(records, serviceHost, adServices, e);
+    backend.SetInspector(inspector.get());
+    const int status = RunWindow(session, config, inspector.get());
+    backend.Close();
+    return status;
+  }
   return RunHeadless(session, config, analyticsServices, adServices);
 }

@@ -1,5 +1,7 @@
 #include "monetization/AdNetworkAdmob.h"
 
+#include <utility>
+
 #include "analytics/AnalyticsManager.h"
 #include "analytics/FirebaseAnalyticsX.h"
 #include "monetization/AdConstants.h"
@@ -120,10 +122,14 @@ void AdNetworkAdmob::OnFullScreenLoaded(sdk::AdMobFormat format, const std::shar
     ThreadDispatcher::Enqueue([self, rewarded] {
       AdNetworkAdmob* a = self.Get();
       if (!a) return;
-      if (rewarded)
+      if (rewarded) {
+        // The video has gone: its reward first, then the next request.
+        if (std::shared_ptr<RewardedShow> show = std::exchange(a->rewardedShow_, nullptr); show && show->earned)
+          GrantReward(show->grant);
         a->RequestRewardedAd();
-      else
+      } else {
         a->RequestInterstitial();
+      }
     });
   };
   ad->SetEvents(std::move(events));
@@ -135,7 +141,12 @@ void AdNetworkAdmob::ShowInterstitial() {
 
 void AdNetworkAdmob::ShowRewardedAd(const RewardGrant& grant) {
   if (!rewardedAd) return;
-  rewardedAd->Show([grant] { ThreadDispatcher::Enqueue([grant] { GrantReward(grant); }); });
+  // Earned while the video plays, granted when it closes: a reward that reloads the scene must
+  // not do so under the ad.
+  auto show = std::make_shared<RewardedShow>();
+  show->grant = grant;
+  rewardedShow_ = show;
+  rewardedAd->Show([show] { show->earned = true; });
 }
 
 // --- banner ---
@@ -149,13 +160,17 @@ void AdNetworkAdmob::ShowBanner() {
     RequestBanner();
 }
 
+// Hiding or destroying the banner also ends the collapsible phase: a phase left running would
+// keep the manager's hand-over away, and AdMob would never stand in for a failing MAX banner.
 void AdNetworkAdmob::HideBanner() {
   BannerStatus = false;
+  shared_->loadingCollapsible = false;
   if (bannerView) bannerView->Hide();
 }
 
 void AdNetworkAdmob::DestroyBanner() {
   BannerStatus = false;
+  shared_->loadingCollapsible = false;
   if (bannerView) bannerView->Destroy();
   bannerView.reset();
 }
@@ -180,9 +195,17 @@ void AdNetworkAdmob::RequestBanner() {
   const sdk::AdMobPosition position = m->AdmobBannerPos();
   bannerView = sdk->CreateBannerView(unit, size, position);
   bannerFirstLoad_ = true;
+  shared_->bannerFirstLoad = true;
   engine::Ref<AdNetworkAdmob> self(this);
   sdk::AdMobBannerEvents events;
-  events.loaded = [self] {
+  // The label is set here, on the SDK thread, before the load's paid event reads it: the first
+  // load of a view that came back collapsible is the collapsible impression, every other load
+  // (its refreshes, an ordinary view) an ordinary banner.
+  events.loaded = [self, shared = shared_, view = std::weak_ptr<sdk::AdMobBannerView>(bannerView), unit] {
+    const bool first = shared->bannerFirstLoad.exchange(false);
+    const auto v = view.lock();
+    const bool earnedCollapsed = first && shared->loadingCollapsible.load() && v && v->IsCollapsible();
+    shared->bannerImp.Publish(unit, earnedCollapsed ? AdFormat::CollapsibleBanner : AdFormat::Banner);
     ThreadDispatcher::Enqueue([self] {
       if (AdNetworkAdmob* a = self.Get()) a->OnBannerLoaded();
     });
@@ -228,10 +251,7 @@ void AdNetworkAdmob::OnBannerLoaded() {
   if (!shared_->loadingCollapsible) return;
   const bool first = bannerFirstLoad_;
   bannerFirstLoad_ = false;
-  if (first && bannerView->IsCollapsible()) {
-    if (auto imp = shared_->bannerImp.Current()) shared_->bannerImp.Publish(imp->AdUnit, AdFormat::CollapsibleBanner);
-    return;
-  }
+  if (first && bannerView->IsCollapsible()) return;  // labelled on the SDK thread already
   // The view refreshed, or was never collapsible: the phase ends and MAX takes over 3 s later.
   shared_->loadingCollapsible = false;
   engine::Ref<AdNetworkAdmob> self(this);
@@ -317,6 +337,13 @@ void AdNetworkAdmob::AppOpenResponse(const std::shared_ptr<sdk::AdMobFullScreenA
 
 void AdNetworkAdmob::ShowAppOpen() {
   if (!isInitialized || m_IsShowingAppOpenAd) return;
+  if (appOpenAd && !appOpenAd->CanShowAd()) {
+    // Expired (or already used): not available. Dropped before the banners are touched, and a
+    // fresh one requested, so the banners are not hidden for a show that cannot happen.
+    DestroyAppOpen();
+    if (!LoadingAppOpen) RequestAppOpenAd();
+    return;
+  }
   if (appOpenAd) {
     if (AdsManager* m = Manager()) m->HideAllBanners();
     // Marked at once, not only when the SDK reports it open: a second call before that must not

@@ -5,9 +5,10 @@
 //
 // AdMob raises its events on its own threads. A callback captures what arrived and enqueues the
 // real work on the dispatcher; only these run on the SDK thread: the Firebase revenue call of each
-// paid event, the banner click's move of the app-open timer, and the collapsible banner's
-// failed/closed handlers' writes of IsLoadingCollapsible and the banner impression's format (all
-// atomic or published whole).
+// paid event, the banner click's move of the app-open timer, the banner's loaded label (so the
+// paid event that follows on the same thread reports the view that earned it), the collapsible
+// banner's failed/closed handlers' writes of IsLoadingCollapsible and the banner impression's
+// format, and a rewarded video's "earned" mark (all atomic or published whole).
 
 #include <atomic>
 #include <memory>
@@ -45,7 +46,8 @@ class AdNetworkAdmob : public AdNetworkBase {
   void DestroyBanner();
   void SetPosition(sdk::AdMobPosition position);
   void ShowInterstitial();
-  // Shows the loaded rewarded video; its earned reward runs `grant` on the main thread.
+  // Shows the loaded rewarded video; its earned reward runs `grant` on the main thread once the
+  // video has closed (never while it is still on screen).
   void ShowRewardedAd(const RewardGrant& grant);
   void RequestRewardedAd();
   void RequestAppOpenAd();
@@ -59,6 +61,7 @@ class AdNetworkAdmob : public AdNetworkBase {
   // What the SDK threads read and write.
   struct Shared {
     std::atomic<bool> loadingCollapsible{false};
+    std::atomic<bool> bannerFirstLoad{true};  // the current view has not loaded yet
     AdImpressionSlot bannerImp, interImp, rewardedImp, appOpenImp;
     std::shared_ptr<AdTimers> timers;
   };
@@ -81,6 +84,13 @@ class AdNetworkAdmob : public AdNetworkBase {
   std::shared_ptr<sdk::AdMobFullScreenAd> rewardedAd;
   std::shared_ptr<sdk::AdMobFullScreenAd> appOpenAd;
   bool m_IsShowingAppOpenAd = false;
+  // The rewarded show in progress: its callback and whether the video earned it (set on the SDK
+  // thread); delivered when the video closes.
+  struct RewardedShow {
+    RewardGrant grant;
+    std::atomic<bool> earned{false};
+  };
+  std::shared_ptr<RewardedShow> rewardedShow_;
   bool bannerFirstLoad_ = true;  // the collapsible phase looks at the view's first load
   std::string interAdUnitId;
   std::string rewardAdUnitId;

@@ -273,11 +273,16 @@ void AdNetworkAppLovin::InitializeRewardedAds() {
 }
 
 // The oldest open show is the one the event belongs to: MAX shows one full-screen ad at a time.
-void AdNetworkAppLovin::RewardStep(bool grant, bool endsShow) {
+// The reward is delivered when the show ends (hidden, or failed to display), never while the
+// video is still on screen: a reward that reloads the scene must not do so under the ad.
+void AdNetworkAppLovin::RewardStep(bool earned, bool endsShow) {
   if (rewardShows_.empty()) return;
-  RewardGrant show = rewardShows_.front();
-  if (endsShow) rewardShows_.pop_front();
-  if (grant) GrantReward(show);
+  RewardShow& show = rewardShows_.front();
+  show.earned = show.earned || earned;
+  if (!endsShow) return;
+  const RewardShow ended = show;
+  rewardShows_.pop_front();
+  if (ended.earned) GrantReward(ended.grant);
 }
 
 bool AdNetworkAppLovin::HasInterstitial(bool doRequest) {
@@ -309,7 +314,7 @@ void AdNetworkAppLovin::ShowInterstitial() {
 void AdNetworkAppLovin::ShowRewardedAd(RewardGrant grant) {
   auto max = sdk::AppLovinMax::Get();
   if (!max) return;
-  rewardShows_.push_back(std::move(grant));
+  rewardShows_.push_back({std::move(grant), false});
   max->ShowAd(MaxAdKind::Rewarded, RewardedID);
 }
 

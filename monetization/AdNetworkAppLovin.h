@@ -82,7 +82,9 @@ class AdNetworkAppLovin : public AdNetworkBase {
   sdk::MaxHandler Clicked();
   sdk::MaxHandler Main(std::function<void(AdNetworkAppLovin&)> step);
   sdk::MaxHandler RetryOnFail(std::atomic<bool> Shared::*flag, sdk::MaxAdKind kind);
-  void RewardStep(bool grant, bool endsShow);
+  // The reward events of the oldest open show: `earned` marks its reward earned, `endsShow` ends
+  // it, delivering an earned reward then.
+  void RewardStep(bool earned, bool endsShow);
   void HideMrecView();
   engine::Routine LoadLater(float gameSeconds, sdk::MaxAdKind kind);
   void Load(sdk::MaxAdKind kind);
@@ -92,5 +94,9 @@ class AdNetworkAppLovin : public AdNetworkBase {
   int initializedToken_ = 0;
   std::vector<int> bannerTokens_, mrecTokens_;
   // The rewarded shows still open, oldest first, each with its own reward.
-  std::deque<RewardGrant> rewardShows_;
+  struct RewardShow {
+    RewardGrant grant;
+    bool earned = false;
+  };
+  std::deque<RewardShow> rewardShows_;
 };

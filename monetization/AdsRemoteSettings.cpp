@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonText.h"
+
 namespace {
 
 using nlohmann::json;
@@ -15,18 +17,20 @@ struct Fault {
 void ReadBool(const json& doc, const char* key, bool& out) {
   if (!doc.contains(key)) return;
   const json& v = doc[key];
-  if (!v.is_boolean()) throw Fault{std::string("\"") + key + "\" must be true or false, found " + v.dump()};
+  if (!v.is_boolean())
+    throw Fault{std::string("\"") + key + "\" must be true or false, found " + engine::JsonExcerpt(v)};
   out = v.get<bool>();
 }
 
 void ReadInt(const json& doc, const char* key, int& out) {
   if (!doc.contains(key)) return;
   const json& v = doc[key];
-  if (!v.is_number_integer()) throw Fault{std::string("\"") + key + "\" must be an integer, found " + v.dump()};
+  if (!v.is_number_integer())
+    throw Fault{std::string("\"") + key + "\" must be an integer, found " + engine::JsonExcerpt(v)};
   if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
                              : (v.get<std::int64_t>() < std::numeric_limits<int>::min() ||
                                 v.get<std::int64_t>() > std::numeric_limits<int>::max()))
-    throw Fault{std::string("\"") + key + "\" is beyond the 32-bit range: " + v.dump()};
+    throw Fault{std::string("\"") + key + "\" is beyond the 32-bit range: " + engine::JsonExcerpt(v)};
   out = static_cast<int>(v.get<std::int64_t>());
 }
 
@@ -48,12 +52,10 @@ std::optional<AdsRemoteSettings> AdsRemoteSettings::FromJson(const std::string& 
     if (error) *error = "ad settings: " + what;
     return std::nullopt;
   };
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    return fail(std::string("not valid JSON (") + e.what() + ")");
-  }
+  std::string why;
+  const std::optional<json> parsed = engine::ParseJson(text, &why);
+  if (!parsed) return fail(why);
+  const json& doc = *parsed;
   if (!doc.is_object()) return fail(std::string("expected a JSON object, found ") + doc.type_name());
   AdsRemoteSettings s;
   try {

@@ -14,18 +14,25 @@ sdk::AdMobPosition AdsManager::ToAdmobPosition(sdk::MaxPosition position) {
   return i >= 0 && i < 9 ? table[i] : sdk::AdMobPosition::Center;
 }
 
+// Whichever network's banner is shown, the other's is hidden first: one banner on screen.
 void AdsManager::ShowBanner() {
   bannerStatus_ = true;
   AdNetworkAppLovin* max = Applovin.Get();
-  if (!UseAdmobCollapsible && max) {
+  AdNetworkAdmob* admob = Admob.Get();
+  // A collapsible banner still in its phase keeps the slot (a scene reload asks again).
+  const bool collapsing = admob && admob->IsLoadingCollapsible();
+  if (!UseAdmobCollapsible && !collapsing && max) {
     if (max->bannerCreated && max->bannerLoaded) {
+      if (admob) admob->HideBanner();
       max->ShowBanner();
       return;
     }
     if (!max->bannerCreated && max->IsInitialized()) max->InitializeBannerAds();
   }
   // The AdMob banner covers the time until the MAX banner has loaded.
-  if (AdNetworkAdmob* admob = Admob.Get()) admob->ShowBanner();
+  if (!admob) return;
+  if (max) max->HideBanner();
+  admob->ShowBanner();
 }
 
 void AdsManager::OnMaxBannerLoadedHandover() {

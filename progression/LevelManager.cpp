@@ -66,7 +66,7 @@ void LevelManager::Start() {
   if (engine::Resources::Has("Particles/CompletionParticle"))
     particle = engine::Resources::Load("Particles/CompletionParticle");
 
-  levelIndex = PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, PrefKeys::SET_LEVEL_NUM_Default);
+  levelIndex = StoredLevelNumber(PrefKeys::SET_LEVEL_NUM_Default, 1);
   unlockPenCounter = PlayerPrefs::GetInt(PrefKeys::TotalUnlockedPens, PrefKeys::TotalUnlockedPens_Default);
   if (Constants::isMuralSelectionOpen() && IsGameplayScene()) MuralSelection(true);
   characterIndex = PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, PrefKeys::CHARACTER_ID_Default);
@@ -126,9 +126,20 @@ int LevelManager::PenProgressListLength() const {
 
 // ---- Level steps -------------------------------------------------------------------------
 
+int LevelManager::StoredLevelNumber(int def, int lowest) {
+  const int stored = PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, def);
+  if (stored >= lowest) return stored;
+  // A damaged store: level numbers start at 1, and a lower one would be played and reported
+  // (an event name with a minus sign is refused by the analytics services). It is stored again
+  // so every later reader sees the same level.
+  engine::Log::Warning(fmt::format("stored level {} is below {}; playing level 1", stored, lowest));
+  PlayerPrefs::SetInt(PrefKeys::SET_LEVEL_NUM, 1);
+  return 1;
+}
+
 void LevelManager::AdvanceCounters(bool skip) {
   const int n = static_cast<int>(characterPath.size());
-  levelIndex = PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, PrefKeys::SET_LEVEL_NUM_DefaultInSteps);
+  levelIndex = StoredLevelNumber(PrefKeys::SET_LEVEL_NUM_DefaultInSteps, 0);
   if (skip) {
     Analytics::LogEvent(fmt::format("Skip_Tapped{:02}", levelIndex));
     Analytics::LogAppMatricSkip(levelIndex);

@@ -116,6 +116,8 @@ class LevelManager : public engine::Component {
   engine::Routine LoadCharacterAsync(int characterID);
   engine::Routine LoadMuralCharacterAsync();
   void AdvanceCounters(bool skip);
+  // The stored level number (`def` when none), at least `lowest`; a lower one is replaced by 1.
+  static int StoredLevelNumber(int def, int lowest);
   void ShakeButton(engine::RectTransform* button, bool again);
   void ButtonClick() const;
   int PenProgressListLength() const;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <optional>
 
 #include "assets/AssetLoader.h"
+#include "engine/BoundedFile.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Printable.h"
 #include "scenes/DemoContent.h"
@@ -23,19 +26,20 @@ namespace {
 
 // Reads a JSON array file; nullopt (with the fault logged) when missing or malformed.
 std::optional<nlohmann::json> ReadArray(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return std::nullopt;
-  try {
-    nlohmann::json j = nlohmann::json::parse(in);
-    if (!j.is_array()) {
-      engine::Log::PlatformError(file.string() + ": expected a JSON array");
-      return std::nullopt;
-    }
-    return j;
-  } catch (const std::exception& e) {
-    engine::Log::PlatformError(file.string() + ": " + e.what());
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return std::nullopt;
+  std::string why;
+  const std::optional<std::string> text = engine::ReadBoundedFile(file.string(), &why, 16 * engine::kMaxInputFileBytes);
+  std::optional<nlohmann::json> j = text ? engine::ParseJson(*text, &why, engine::kMaxJsonDepth, true) : std::nullopt;
+  if (!j) {
+    engine::Log::PlatformError(file.string() + ": " + why);
     return std::nullopt;
   }
+  if (!j->is_array()) {
+    engine::Log::PlatformError(file.string() + ": expected a JSON array");
+    return std::nullopt;
+  }
+  return j;
 }
 
 struct EntryFault {
@@ -58,7 +62,7 @@ int WholeNumber(const nlohmann::json& value, const char* key, double min, double
   }
   if (!value.is_number() || !(v >= min && v <= max) || std::floor(v) != v) {
     throw EntryFault{fmt::format("\"{}\" is {}, not a whole number from {} to {}", key,
-                                 engine::Printable(value.dump(), 40), min, max)};
+                                 engine::Printable(engine::JsonExcerpt(value, 40), 40), min, max)};
   }
   return static_cast<int>(v);
 }
@@ -66,6 +70,13 @@ int WholeNumber(const nlohmann::json& value, const char* key, double min, double
 int WholeNumber(const nlohmann::json& entry, const char* key, double min, double max, int def) {
   const auto it = entry.find(key);
   return it == entry.end() ? def : WholeNumber(*it, key, min, max);
+}
+
+bool IsPlainName(const std::string& name) {
+  if (name.empty() || name.size() > 64 || name.front() == ' ') return false;
+  for (const unsigned char c : name)
+    if (!std::isalnum(c) && c != '_' && c != '-' && c != ' ') return false;
+  return true;
 }
 
 std::string StripExtension(const std::string& name) {
@@ -148,6 +159,16 @@ bool LoadShippedContent(const std::string& dir, GameConfig& config, std::string*
         e.picture = StripExtension(m.value("picture", std::string()));
         e.finishedPicture = StripExtension(m.value("finishedPicture", m.value("picture", std::string())));
         e.opens = m.value("opens", std::string("level"));
+        if (e.opens != "level" && e.opens != "ads")
+          throw EntryFault{
+              fmt::format("\"opens\" is \"{}\", not \"level\" or \"ads\"", engine::Printable(e.opens, 40))};
+        // The name becomes part of asset addresses and store values: a plain name, no path.
+        if (!IsPlainName(e.name))
+          throw EntryFault{fmt::format("\"name\" \"{}\" is not a plain name (letters, digits, '_', '-' or ' ')",
+                                       engine::Printable(e.name, 40))};
+        for (const MuralEntry& earlier : list)
+          if (earlier.number == e.number)
+            throw EntryFault{fmt::format("\"number\" {} is already mural \"{}\"'s", e.number, earlier.name)};
         e.level = WholeNumber(m, "level", 0, kMaxLevel, 0);
         list.push_back(e);
         ++index;

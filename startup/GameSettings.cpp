@@ -6,6 +6,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/BoundedFile.h"
+#include "engine/JsonText.h"
 #include "engine/Printable.h"
 #include "sdk/RemoteConfigBackend.h"
 
@@ -70,14 +72,13 @@ GameSettings ParseGameSettings(const std::string& text, const std::string& origi
   auto fail = [&](const std::string& what) {
     if (onError) onError("settings " + engine::Printable(origin, 400) + ": " + what);
   };
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    // A parse error, or a number beyond double range (which nlohmann reports as out of range).
-    fail("not valid JSON (" + engine::Printable(e.what(), 200) + "); using the defaults");
+  std::string why;
+  const std::optional<nlohmann::json> parsed = engine::ParseJson(text, &why);
+  if (!parsed) {
+    fail(engine::Printable(why, 200) + "; using the defaults");
     return settings;
   }
+  const nlohmann::json& doc = *parsed;
   if (!doc.is_object()) {
     fail(std::string("expected a JSON object, found ") + doc.type_name() + "; using the defaults");
     return settings;
@@ -109,14 +110,13 @@ GameSettings ParseGameSettings(const std::string& text, const std::string& origi
 GameSettings LoadGameSettings(const std::filesystem::path& file, const SettingsErrorSink& onError) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return GameSettings{};  // no file: the defaults, silently
-  std::ifstream in(file, std::ios::binary);
-  if (!in || std::filesystem::is_directory(file, ec)) {
-    if (onError) onError("settings " + file.string() + ": cannot be read; using the defaults");
+  std::string why;
+  const std::optional<std::string> text = engine::ReadBoundedFile(file.string(), &why);
+  if (!text) {
+    if (onError) onError("settings " + file.string() + ": " + why + "; using the defaults");
     return GameSettings{};
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseGameSettings(text.str(), file.string(), onError);
+  return ParseGameSettings(*text, file.string(), onError);
 }
 
 }  // namespace startup

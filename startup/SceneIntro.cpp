@@ -1,5 +1,7 @@
 #include "startup/SceneIntro.h"
 
+#include <limits>
+
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "prefs/PlayerPrefs.h"
@@ -35,7 +37,8 @@ engine::Routine SceneIntro::HandOver() {
     }
   }
   co_await engine::WaitForSeconds{0.25f};
-  ++session_id;
+  // The count stops at the largest stored number instead of wrapping to a negative one.
+  if (session_id < std::numeric_limits<int>::max()) ++session_id;
   prefs::PlayerPrefs::SetInt(PrefKeys::SessionID, session_id);
   co_await engine::WaitForSecondsRealtime{0.25f};
   asyncLoad->SetAllowSceneActivation(true);

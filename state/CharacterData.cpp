@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/Application.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Printable.h"
 
@@ -73,14 +74,13 @@ std::vector<CharacterData> state::ReadCatalogue(const std::string& path, std::st
   }
   std::stringstream text;
   text << in.rdbuf();
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::exception& e) {
-    // A parse error, or a number beyond double range (reported as out of range).
-    Fail(error, fmt::format("{}: not valid JSON ({})", path, engine::Printable(e.what(), 200)));
+  std::string why;
+  std::optional<nlohmann::json> parsed = engine::ParseJson(text.str(), &why);
+  if (!parsed) {
+    Fail(error, fmt::format("{}: {}", path, engine::Printable(why, 200)));
     return {};
   }
+  nlohmann::json root = std::move(*parsed);
   if (!root.is_array()) {
     Fail(error, fmt::format("{}: the catalogue must be a JSON array, not {}", path, root.type_name()));
     return {};

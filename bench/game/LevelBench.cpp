@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@
 #include "scenes/MuralScene.h"
 #include "scenes/ServiceHub.h"
 #include "scenes/ShippedContent.h"
+#include "spline/SplineComputer.h"
+#include "spline/SplineFollower.h"
+#include "spline/SplineMesh.h"
 #include "state/Constants.h"
 #include "state/PrefKeys.h"
 #include "tween/TweenEngine.h"
@@ -211,6 +215,64 @@ void BM_PaintMemoryFiftyRegions(benchmark::State& state) {
   state.counters["max_live_textures"] = maxLive;
 }
 BENCHMARK(BM_PaintMemoryFiftyRegions)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Tracing one outline 16 units long (a wave of 400 control points, as an imported drawing's
+// outline holds, under a scaled and moved character root), the way a tracing frame runs: the
+// pen's follower moves on at the game's speed, then the stroke's clip end is set to its percent.
+// The counters are the mean frame cost (thread CPU time) in each quarter of the outline; a frame
+// should cost the same however much of the stroke is already drawn.
+void BM_TracingByQuarter(benchmark::State& state) {
+  engine::Log::SetConsole(nullptr);
+  double quarterUs[4] = {0, 0, 0, 0};
+  int quarterFrames[4] = {0, 0, 0, 0};
+  for (auto _ : state) {
+    engine::Engine e;
+    engine::GameObject& root = engine::GameObject::Create("Character");
+    root.transform().SetLocalPosition({0.2f, -0.5f, 0.0f});
+    root.transform().SetLocalScale({0.9f, 0.9f, 1.0f});
+    engine::GameObject& outline = engine::GameObject::Create("Outline", &root.transform());
+    auto& computer = outline.AddComponent<spline::SplineComputer>();
+    std::vector<engine::Vector3> points;
+    constexpr int kPoints = 400;
+    for (int i = 0; i < kPoints; ++i) {
+      const float t = static_cast<float>(i) / (kPoints - 1);
+      points.push_back({-1.6f + 3.2f * t, 1.8f * std::sin(t * 14.0f), 0.0f});
+    }
+    computer.SetPoints(points);
+    // Rescaled to 16 units of arc length.
+    const auto k = static_cast<float>(16.0 / computer.CalculateLength());
+    for (auto& p : points) p = p * k;
+    computer.SetPoints(points);
+    auto& stroke = outline.AddComponent<spline::SplineMesh>();
+    stroke.spline = &computer;
+    stroke.size = 0.06f;
+    stroke.SetClipRange(0.0, 0.0);
+    engine::GameObject& pen = engine::GameObject::Create("Pen");
+    auto& follower = pen.AddComponent<spline::SplineFollower>();
+    follower.followSpeed = 2.2f;
+    follower.spline = &computer;
+    follower.SetPercent(0.0);
+    while (follower.GetPercent() < 1.0) {
+      const double at = follower.GetPercent();
+      const double t0 = ThreadCpuMs();
+      e.Tick(Game::kStep);
+      stroke.SetClipRange(0.0, follower.GetPercent());
+      const double us = (ThreadCpuMs() - t0) * 1e3;
+      const int q = std::min(3, static_cast<int>(at * 4.0));
+      quarterUs[q] += us;
+      ++quarterFrames[q];
+    }
+    benchmark::DoNotOptimize(stroke.mesh()->vertices.size());
+  }
+  double mean[4];
+  for (int q = 0; q < 4; ++q) mean[q] = quarterFrames[q] ? quarterUs[q] / quarterFrames[q] : 0.0;
+  state.counters["q1_us"] = mean[0];
+  state.counters["q2_us"] = mean[1];
+  state.counters["q3_us"] = mean[2];
+  state.counters["q4_us"] = mean[3];
+  state.counters["q4_per_q1"] = mean[0] > 0.0 ? mean[3] / mean[0] : 0.0;
+}
+BENCHMARK(BM_TracingByQuarter)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,11 @@
-// Stamping speed of the CPU painter on a region about 2 world units wide, at the texture sizes
-// and brush radii the game uses, with coverage counting live. Texels per second count the texels
-// each stamp changed: stamps sit on a grid with no overlap and alternate colour between passes,
-// so every covered texel changes.
+// Stamping speed of the CPU painter on a region 2 world units wide, at the texture sizes and
+// brush radii the game uses, with coverage counting live, beside the same work done by others:
+// cairo filling the same discs (anti-aliased, and hard-edged as the stamp is) and a plain fill of
+// the discs' precomputed row spans, the floor for writing those texels. Every benchmark of the
+// comparison paints the same discs on a texture of the same size, alternating the same two
+// colours between passes, and counts items as the texels of the hard discs (a texel whose centre
+// lies in the disc), so items_per_second of any two compare like with like. The discs sit on a
+// grid with no overlap, so every covered texel changes on each pass.
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +47,39 @@ std::vector<engine::Vector3> GridCentres(float radius) {
   return out;
 }
 
+// The row spans of the hard discs at `centres` on a size² texture: a texel is in when its centre
+// lies within the radius (the stamp's rule on this flat, axis-aligned region).
+struct DiscSpans {
+  struct Span {
+    std::size_t offset;  // first texel, row-major
+    int length;
+  };
+  std::vector<Span> spans;
+  std::int64_t texels = 0;  // per pass
+};
+
+DiscSpans SpansOf(const std::vector<engine::Vector3>& centres, float radius, int size) {
+  const double scale = size / static_cast<double>(kRegionSize);
+  const double rpx = static_cast<double>(radius) * scale;
+  DiscSpans out;
+  for (const auto& c : centres) {
+    const double cx = static_cast<double>(c.x) * scale, cy = static_cast<double>(c.y) * scale;
+    const int y0 = std::max(0, static_cast<int>(std::ceil(cy - rpx - 0.5)));
+    const int y1 = std::min(size - 1, static_cast<int>(std::floor(cy + rpx - 0.5)));
+    for (int y = y0; y <= y1; ++y) {
+      const double dy = y + 0.5 - cy;
+      const double half = std::sqrt(std::max(0.0, rpx * rpx - dy * dy));
+      const int x0 = std::max(0, static_cast<int>(std::ceil(cx - half - 0.5)));
+      const int x1 = std::min(size - 1, static_cast<int>(std::floor(cx + half - 0.5)));
+      if (x1 < x0) continue;
+      out.spans.push_back(
+          {static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x0), x1 - x0 + 1});
+      out.texels += x1 - x0 + 1;
+    }
+  }
+  return out;
+}
+
 struct Scene {
   engine::Engine engine;
   paint::PaintableMesh* region = nullptr;
@@ -74,7 +111,10 @@ void BM_StampCounted(benchmark::State& state) {
     stamps += static_cast<std::int64_t>(centres.size());
   }
   benchmark::DoNotOptimize(scene.region->counter().Ratio(0));
-  state.SetItemsProcessed(texels);
+  // Every covered texel changes, so the changed texels are the discs' texels.
+  const std::int64_t discTexels = SpansOf(centres, radius, size).texels * static_cast<std::int64_t>(state.iterations());
+  if (texels != discTexels) state.SkipWithError("the stamps did not change exactly the discs' texels");
+  state.SetItemsProcessed(discTexels);
   state.counters["stamps/s"] = benchmark::Counter(static_cast<double>(stamps), benchmark::Counter::kIsRate);
   state.counters["texels/stamp"] = stamps ? static_cast<double>(texels) / static_cast<double>(stamps) : 0.0;
 }
@@ -87,7 +127,7 @@ BENCHMARK(BM_StampCounted)->Apply(StampArgs)->Unit(benchmark::kMicrosecond);
 
 // The same stamps over speckled paint: before each pass (untimed) small dots of three colours
 // are sprinkled over the region, so the spans hold mixed texels and are tallied four texels at a
-// time rather than classified once. Texels per second count the discs' area, as for cairo.
+// time rather than classified once. Items are the discs' texels, as for the others.
 void BM_StampCountedOverSpeckles(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   const float radius = static_cast<float>(state.range(1)) / 1000.0f;
@@ -100,7 +140,7 @@ void BM_StampCountedOverSpeckles(benchmark::State& state) {
     return static_cast<float>(seed >> 8) / 16777216.0f;
   };
   const engine::Color speckles[] = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
-  const double rpx = static_cast<double>(radius) * size / static_cast<double>(kRegionSize);
+  const std::int64_t perPass = SpansOf(centres, radius, size).texels;
   bool red = true;
   for (auto _ : state) {
     state.PauseTiming();
@@ -114,11 +154,11 @@ void BM_StampCountedOverSpeckles(benchmark::State& state) {
     scene.brush->radius = radius;
     state.ResumeTiming();
     for (const auto& c : centres) benchmark::DoNotOptimize(scene.brush->Stamp(*scene.region, c));
-    texels += static_cast<std::int64_t>(static_cast<double>(centres.size()) * std::numbers::pi * rpx * rpx);
+    texels += perPass;
   }
   state.SetItemsProcessed(texels);
 }
-BENCHMARK(BM_StampCountedOverSpeckles)->Args({1024, 120})->Args({1024, 300})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StampCountedOverSpeckles)->Apply(StampArgs)->Unit(benchmark::kMicrosecond);
 
 // The same stamps through the per-texel blend, which non-opaque brushes take.
 void BM_StampCountedBlendPath(benchmark::State& state) {
@@ -128,41 +168,23 @@ void BM_StampCountedBlendPath(benchmark::State& state) {
 }
 BENCHMARK(BM_StampCountedBlendPath)->Apply(StampArgs)->Unit(benchmark::kMicrosecond);
 
-// The memory floor: the same discs' row spans set with memset-like fills in a texture of the
-// same size (no mask, no counting). Texels per second count the disc area.
-void BM_MaskedMemsetSpans(benchmark::State& state) {
+// The floor: the same discs' row spans, worked out before timing, set with plain fills in a
+// texture of the same size (no mask, no counting, nothing read).
+void BM_SpanFloor(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   const float radius = static_cast<float>(state.range(1)) / 1000.0f;
-  const double scale = size / static_cast<double>(kRegionSize);
-  const auto centres = GridCentres(radius);
+  const DiscSpans discs = SpansOf(GridCentres(radius), radius, size);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0xffffffffu);
-  const double rpx = static_cast<double>(radius) * scale;
-  std::int64_t texels = 0;
   std::uint32_t colour = 0xff0000ffu;
   for (auto _ : state) {
     colour ^= 0x00ff00ffu;
-    for (const auto& c : centres) {
-      const double cx = static_cast<double>(c.x) * scale, cy = static_cast<double>(c.y) * scale;
-      const int y0 = std::max(0, static_cast<int>(std::ceil(cy - rpx - 0.5)));
-      const int y1 = std::min(size - 1, static_cast<int>(std::floor(cy + rpx - 0.5)));
-      for (int y = y0; y <= y1; ++y) {
-        const double dy = y + 0.5 - cy;
-        const double half = std::sqrt(std::max(0.0, rpx * rpx - dy * dy));
-        const int x0 = std::max(0, static_cast<int>(std::ceil(cx - half - 0.5)));
-        const int x1 = std::min(size - 1, static_cast<int>(std::floor(cx + half - 0.5)));
-        if (x1 < x0) continue;
-        std::fill_n(
-            pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x0),
-            x1 - x0 + 1, colour);
-        texels += x1 - x0 + 1;
-      }
-    }
+    for (const DiscSpans::Span& span : discs.spans) std::fill_n(pixels.data() + span.offset, span.length, colour);
     benchmark::ClobberMemory();
   }
   benchmark::DoNotOptimize(pixels.data());
-  state.SetItemsProcessed(texels);
+  state.SetItemsProcessed(discs.texels * static_cast<std::int64_t>(state.iterations()));
 }
-BENCHMARK(BM_MaskedMemsetSpans)->Apply(StampArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpanFloor)->Apply(StampArgs)->Unit(benchmark::kMicrosecond);
 
 // The pen's own stamp: one centre stamped again and again with a growing radius, each time
 // skipping the disc the previous stamp painted, as a blooming point is.
@@ -216,16 +238,18 @@ void BM_RecountAll(benchmark::State& state) {
 BENCHMARK(BM_RecountAll)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 #ifdef TP_BENCH_HAVE_CAIRO
-// The same circles filled by cairo on an ARGB32 image of the same size (no counting).
-void BM_CairoCircles(benchmark::State& state) {
+// The same circles filled by cairo on an ARGB32 image of the same size (no counting), with
+// cairo's default anti-aliasing or as hard discs (CAIRO_ANTIALIAS_NONE: a pixel is in when its
+// centre is, as for the stamp).
+void CairoCircles(benchmark::State& state, cairo_antialias_t antialias) {
   const int size = static_cast<int>(state.range(0));
   const float radius = static_cast<float>(state.range(1)) / 1000.0f;
   const double scale = size / static_cast<double>(kRegionSize);
   const auto centres = GridCentres(radius);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
   cairo_t* cr = cairo_create(surface);
+  cairo_set_antialias(cr, antialias);
   const double rpx = static_cast<double>(radius) * scale;
-  const double area = std::numbers::pi * rpx * rpx;
   std::int64_t stamps = 0;
   bool red = true;
   for (auto _ : state) {
@@ -243,10 +267,13 @@ void BM_CairoCircles(benchmark::State& state) {
   }
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
-  state.SetItemsProcessed(static_cast<std::int64_t>(static_cast<double>(stamps) * area));
+  state.SetItemsProcessed(SpansOf(centres, radius, size).texels * static_cast<std::int64_t>(state.iterations()));
   state.counters["stamps/s"] = benchmark::Counter(static_cast<double>(stamps), benchmark::Counter::kIsRate);
 }
+void BM_CairoCircles(benchmark::State& state) { CairoCircles(state, CAIRO_ANTIALIAS_DEFAULT); }
 BENCHMARK(BM_CairoCircles)->Apply(StampArgs)->Unit(benchmark::kMicrosecond);
+void BM_CairoHardCircles(benchmark::State& state) { CairoCircles(state, CAIRO_ANTIALIAS_NONE); }
+BENCHMARK(BM_CairoHardCircles)->Apply(StampArgs)->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonText.h"
 #include "engine/Printable.h"
 
 namespace assets {
@@ -367,16 +368,6 @@ void Validate(const CharacterAsset& a) {
   }
 }
 
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the tag helps nobody.
-std::string WithoutExceptionTag(const char* what) {
-  std::string text = what;
-  if (!text.empty() && text[0] == '[') {
-    const auto end = text.find("] ");
-    if (end != std::string::npos) text.erase(0, end + 2);
-  }
-  return text;
-}
-
 // The shortest decimal that reads back as the same float, as a double: 0.08f is written "0.08",
 // not "0.07999999821186066".
 double Widen(float f) {
@@ -464,14 +455,14 @@ std::optional<CharacterAsset> ReadCharacterAsset(const std::string& path, std::s
 
 std::optional<CharacterAsset> ParseCharacterAsset(const std::string& text, const std::string& sourceName,
                                                   std::string* error) {
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::exception& e) {
-    if (error)
-      *error = fmt::format("{}: not JSON ({})", sourceName, engine::Printable(WithoutExceptionTag(e.what()), 200));
+  std::string why;
+  // A key given twice would silently take its last value: the template is refused instead.
+  std::optional<json> parsed = engine::ParseJson(text, &why, engine::kMaxJsonDepth, true);
+  if (!parsed) {
+    if (error) *error = fmt::format("{}: not JSON ({})", sourceName, engine::Printable(why, 200));
     return std::nullopt;
   }
+  json root = std::move(*parsed);
   try {
     CharacterAsset asset = ReadAsset(root);
     Validate(asset);

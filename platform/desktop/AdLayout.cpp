@@ -52,7 +52,9 @@ ConsentFormLayout LayOutConsentForm(const sdk::ConsentFormOnScreen& form, float 
   f.card = {(w - cardW) * 0.5f, std::max(0.0f, (h - cardH) * 0.5f), cardW, cardH};
   float y = f.card.y + title;
   for (int purpose : form.purposes) {
-    f.toggles.push_back({purpose, {f.card.x + gap, y, cardW - 2.0f * gap, row - 2.0f}});
+    const auto saved = form.saved.find(purpose);
+    f.toggles.push_back(
+        {purpose, {f.card.x + gap, y, cardW - 2.0f * gap, row - 2.0f}, saved != form.saved.end() && saved->second});
     y += row;
   }
   const float bw = (cardW - 4.0f * gap) / 3.0f, by = y + 2.0f * gap;

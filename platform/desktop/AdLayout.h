@@ -38,6 +38,7 @@ struct FullScreenLayout {
 struct ConsentToggleLayout {
   int purpose = 0;
   PixelRect box;
+  bool saved = false;  // the state the toggle opens with
 };
 
 // The consent form: a card with a row per purpose and three answers under them.

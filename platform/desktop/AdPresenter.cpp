@@ -204,13 +204,14 @@ void AdPresenter::DrawView(SceneDrawer& drawer, const AdViewLayout& view) {
 void AdPresenter::DrawConsentForm(SceneDrawer& drawer, const ConsentFormLayout& form) {
   const float dp = sdk::AdDensity(width_, height_);
   const Pen pen{drawer, static_cast<float>(height_), dp};
-  // A new form starts with every purpose off: consent is given, not assumed.
+  // A new form starts from the saved answers; with none saved every purpose is off: consent is
+  // given, not assumed.
   std::vector<int> purposes;
   for (const ConsentToggleLayout& t : form.toggles) purposes.push_back(t.purpose);
   if (formShown_ != purposes) {
     formShown_ = purposes;
     choices_.clear();
-    for (int p : purposes) choices_[p] = false;
+    for (const ConsentToggleLayout& t : form.toggles) choices_[t.purpose] = t.saved;
   }
   pen.Box({0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)}, kShade);
   pen.Box(form.card, kCard);

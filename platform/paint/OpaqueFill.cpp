@@ -147,10 +147,21 @@ bool OpaqueFill::AllEqual(const engine::Rgba8* px, int n, std::uint32_t value) {
   return true;
 }
 
-void OpaqueFill::FillChanged(engine::Rgba8* px, int n, std::uint32_t before, std::uint32_t after) {
-  const engine::Rgba8 was = Unpack(before), now = Unpack(after);
+void OpaqueFill::CountPending() {
+  if (pending_ == 0) return;
+  const engine::Rgba8 was = Unpack(pendingValue_), now = Unpack((pendingValue_ & keep_) | set_);
   for (std::size_t c = 0; c < ranges_.size(); ++c)
-    change_[c] += (InRange(now, ranges_[c]) ? n : 0) - (InRange(was, ranges_[c]) ? n : 0);
+    change_[c] += (InRange(now, ranges_[c]) ? pending_ : 0) - (InRange(was, ranges_[c]) ? pending_ : 0);
+  pending_ = 0;
+}
+
+void OpaqueFill::FillChanged(engine::Rgba8* px, int n, std::uint32_t before, std::uint32_t after) {
+  if (before != pendingValue_) {
+    CountPending();
+    pendingValue_ = before;
+  }
+  pending_ += n;
+  const engine::Rgba8 now = Unpack(after);
   int i = 0;
 #if defined(__SSE2__)
   const __m128i v = _mm_set1_epi32(static_cast<int>(after));
@@ -188,7 +199,8 @@ int OpaqueFill::FillMixed(engine::Rgba8* px, int n) {
   return n - same;
 }
 
-void OpaqueFill::CountChanges(long long* out) const {
+void OpaqueFill::CountChanges(long long* out) {
+  CountPending();
   const engine::Rgba8 end = Unpack(set_);
   for (std::size_t c = 0; c < ranges_.size(); ++c) {
     long long before = 0, after = 0;

@@ -37,7 +37,7 @@ class OpaqueFill {
 
   long long changed() const { return changed_; }
   // For each counted colour, matches after the fills less matches before (ranges.size() values).
-  void CountChanges(long long* out) const;
+  void CountChanges(long long* out);
 
  private:
   static bool AllEqual(const engine::Rgba8* px, int n, std::uint32_t value);
@@ -48,6 +48,8 @@ class OpaqueFill {
     return n;
   }
   void FillChanged(engine::Rgba8* px, int n, std::uint32_t before, std::uint32_t after);
+  // Uniform spans are counted a value at a time: consecutive spans mostly held the same value.
+  void CountPending();
   int FillMixed(engine::Rgba8* px, int n);
   int FillVector(engine::Rgba8* px, int n);  // the first n / 4 * 4 texels; returns texels unchanged
 
@@ -56,6 +58,8 @@ class OpaqueFill {
   bool constant_;  // keep_ == 0: every filled texel ends as set_
   long long changed_ = 0, mixed_ = 0;
   long long change_[ColorCounter::kMaxColors];  // from uniform spans
+  std::uint32_t pendingValue_ = 0;              // the value the pending uniform texels held
+  long long pending_ = 0;                       // uniform texels changed from it, not yet in change_
   // Four lane counters per colour over mixed spans, for matches before and (unless constant_)
   // after.
   std::uint32_t before_[4 * ColorCounter::kMaxColors];

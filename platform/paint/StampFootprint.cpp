@@ -116,7 +116,37 @@ bool StampFootprint::Build(const RegionPlane& plane, engine::Vector3 centre, flo
       rowLast_ = std::max(rowLast_, e.rowLast);
     }
   }
+  ListRingRows();
   return rowFirst_ <= rowLast_;
+}
+
+void StampFootprint::ListRingRows() {
+  walkRingRows_ = false;
+  if (!hasInner_ || ellipses_.size() != 1 || rowFirst_ > rowLast_) return;
+  walkRingRows_ = true;
+  const Ellipse& e = ellipses_[0];
+  ringRows_.resize(static_cast<std::size_t>(rowLast_) - static_cast<std::size_t>(rowFirst_) + 1);
+  int* out = ringRows_.data();
+  std::size_t n = 0;
+  const std::int32_t* outer = bounds_.data() + e.outer;
+  const std::int32_t* inner = bounds_.data() + e.inner;
+  const int lastX = texW_ - 1;
+  // Without branches: whether a row's ring holds a texel is close to a coin toss late in a
+  // bloom. The same test as RowSpans: the row's span [xa, xb] less the inner span of the row.
+  for (int y = rowFirst_; y <= rowLast_; ++y) {
+    const std::int32_t* b = outer + 2 * static_cast<std::size_t>(y - e.rowFirst);
+    const int xa = std::max(0, b[0]), xb = std::min(lastX, b[1]);
+    int leftEnd = xb, rightStart = xb + 1;
+    if (y >= e.innerFirst && y <= e.innerLast) {
+      const std::int32_t* bi = inner + 2 * static_cast<std::size_t>(y - e.innerFirst);
+      const bool cut = bi[0] <= bi[1];
+      leftEnd = cut ? std::min(xb, bi[0] - 1) : leftEnd;
+      rightStart = cut ? std::max(xa, bi[1] + 1) : rightStart;
+    }
+    out[n] = y;
+    n += static_cast<std::size_t>((xa <= xb) & ((xa <= leftEnd) | (rightStart <= xb)));
+  }
+  ringRows_.resize(n);
 }
 
 bool StampFootprint::RingIsEmpty(const Ellipse& e) const {

@@ -63,8 +63,14 @@ class StampFootprint {
 
   // Outer bounds of recent footprints, which the next stamp at a centre skips.
   static thread_local RowBoundsCache recent_;
+  // With one map and an inner disc: the rows whose ring holds a texel, which are all a walk
+  // visits (a ring one texel wide late in a bloom leaves most rows as they were).
+  void ListRingRows();
+
   std::vector<Ellipse> ellipses_;
   std::vector<std::int32_t> bounds_;
+  std::vector<int> ringRows_;
+  bool walkRingRows_ = false;
   double s2_ = 0, s2Inner_ = 0;
   bool hasInner_ = false;
   int texW_ = 0, rowFirst_ = 0, rowLast_ = -1;
@@ -97,13 +103,17 @@ void StampFootprint::ForEachSpan(const CoverageMask& mask, F&& f, const void* te
   const auto* base = static_cast<const std::uint32_t*>(texels);
   const auto stride = static_cast<std::size_t>(mask.width());
   constexpr int kAhead = 6;
-  for (int y = rowFirst_; y <= rowLast_; ++y) {
-    if (base && mask.IsAffine() && y + kAhead <= ellipses_[0].rowLast) {
+  const int count = walkRingRows_ ? static_cast<int>(ringRows_.size()) : rowLast_ - rowFirst_ + 1;
+  for (int row = 0; row < count; ++row) {
+    const int y = walkRingRows_ ? ringRows_[static_cast<std::size_t>(row)] : rowFirst_ + row;
+    const int yAhead =
+        row + kAhead < count ? (walkRingRows_ ? ringRows_[static_cast<std::size_t>(row + kAhead)] : y + kAhead) : -1;
+    if (base && mask.IsAffine() && yAhead >= 0 && yAhead <= ellipses_[0].rowLast) {
       const std::int32_t* ahead =
-          bounds_.data() + ellipses_[0].outer + 2 * static_cast<std::size_t>(y + kAhead - ellipses_[0].rowFirst);
-      const std::size_t row = static_cast<std::size_t>(y + kAhead) * stride;
-      __builtin_prefetch(base + row + static_cast<std::size_t>(std::clamp(ahead[0], 0, texW_ - 1)));
-      __builtin_prefetch(base + row + static_cast<std::size_t>(std::clamp(ahead[1], 0, texW_ - 1)));
+          bounds_.data() + ellipses_[0].outer + 2 * static_cast<std::size_t>(yAhead - ellipses_[0].rowFirst);
+      const std::size_t line = static_cast<std::size_t>(yAhead) * stride;
+      __builtin_prefetch(base + line + static_cast<std::size_t>(std::clamp(ahead[0], 0, texW_ - 1)));
+      __builtin_prefetch(base + line + static_cast<std::size_t>(std::clamp(ahead[1], 0, texW_ - 1)));
     }
     const std::uint32_t begin = rowStart[static_cast<std::size_t>(y)], end = rowStart[static_cast<std::size_t>(y) + 1];
     std::uint32_t lastMap = ~0u;

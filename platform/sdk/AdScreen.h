@@ -49,6 +49,9 @@ enum class AdViewing {
 // The MAX consent flow's form while it waits for an answer: the purposes it asks about.
 struct ConsentFormOnScreen {
   std::vector<int> purposes{};
+  // The answers saved from an earlier form: a reopened form starts from them (a purpose missing
+  // here, as on the first form, starts off).
+  std::map<int, bool> saved{};
 };
 
 class AdScreen {

@@ -1,11 +1,15 @@
 #include "sdk/InstallationId.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
-#include <fstream>
+#include <cstdlib>
+#include <optional>
 #include <random>
-#include <sstream>
 #include <system_error>
+
+#include "engine/BoundedFile.h"
 
 namespace sdk {
 
@@ -41,28 +45,36 @@ std::string LoadOrCreateInstallationId(const std::filesystem::path& dataDir,
   };
   const std::filesystem::path file = dataDir / kFileName;
   std::error_code ec;
-  if (std::filesystem::exists(file, ec)) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string id = Trimmed(text.str());
-    if (in && IsInstallationId(id)) return id;
+  if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found) {
+    const std::optional<std::string> text = engine::ReadBoundedFile(file.string(), nullptr, 4096);
+    std::string id = text ? Trimmed(*text) : std::string();
+    if (IsInstallationId(id)) return id;
     report(file.string() + ": does not hold an installation id; making a new one");
   }
   std::string id = NewId();
   std::filesystem::create_directories(dataDir, ec);
-  const std::filesystem::path tmp = file.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << id << '\n';
-    if (!out) {
-      report(file.string() + ": cannot be written; the installation id lasts for this run only");
-      return id;
-    }
+  // Written under a fresh name that nothing else can hold (created exclusively, so a link left
+  // in the folder is never written through), then renamed over the id: readers never see half
+  // an id, and a link at the id's own name is replaced, not followed.
+  std::string tmp = file.string() + ".XXXXXX";
+  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    report(file.string() + ": cannot be written; the installation id lasts for this run only");
+    return id;
   }
-  std::filesystem::rename(tmp, file, ec);  // readers never see half an id
-  if (ec)
+  const std::string line = id + "\n";
+  const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed) {
+    std::filesystem::remove(tmp, ec);
+    report(file.string() + ": cannot be written; the installation id lasts for this run only");
+    return id;
+  }
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) {
     report(file.string() + ": cannot be written (" + ec.message() + "); the installation id lasts for this run only");
+    std::filesystem::remove(tmp, ec);
+  }
   return id;
 }
 

@@ -1,10 +1,12 @@
 #include "sdk/RemoteConfigBackend.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "engine/BoundedFile.h"
 #include "net/CurlWebClient.h"
 #include "sdk/RemoteConfigDocument.h"
 
@@ -56,12 +58,10 @@ class FileBackend final : public RemoteConfigBackend {
   bool AnswersAtOnce() const override { return true; }
 
   FetchAnswer Fetch(const FetchRequest& request) override {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return Error("remote configuration " + path_ + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string why;
-    const auto doc = ParseRemoteConfigDocument(text.str(), path_, &why);
+    const std::optional<std::string> text = engine::ReadBoundedFile(path_, &why);
+    if (!text) return Error("remote configuration " + path_ + ": " + why);
+    const auto doc = ParseRemoteConfigDocument(*text, path_, &why);
     if (!doc) return Error(why);
     const RemoteConfigBehaviour& b = doc->behaviour;
     const std::chrono::milliseconds latency(b.latencyMs);
@@ -130,7 +130,10 @@ class HttpBackend final : public RemoteConfigBackend {
     }
     const net::WebResult r = *pending->Result();
     if (r.status == 429) {
-      const long seconds = r.retryAfterSeconds > 0 ? r.retryAfterSeconds : 60;
+      // A server may send any number; more than a day is taken as a day, so the throttle end
+      // stays a real date.
+      constexpr long kLongestThrottle = 86400;
+      const long seconds = r.retryAfterSeconds > 0 ? std::min(r.retryAfterSeconds, kLongestThrottle) : 60;
       return Throttled(std::chrono::seconds(seconds), "HTTP status 429");
     }
     if (!r.IsSuccess()) return Error(std::string(net::ToString(r.error)) + ": " + r.message);

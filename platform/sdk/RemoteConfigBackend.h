@@ -53,7 +53,7 @@ std::unique_ptr<RemoteConfigBackend> MakeOffBackend();
 // time-out.
 std::unique_ptr<RemoteConfigBackend> MakeFileBackend(std::string path);
 // GETs `url` with "installation=<id>" added to its query. 200 with a document is a success, 429 is
-// throttled (for Retry-After seconds, 60 when it gives none), 5xx, refused or timed out is an error.
+// throttled (for Retry-After seconds, at most a day, 60 when it gives none), 5xx, refused or timed out is an error.
 // Uses `web` when given (it must outlive the backend), else a libcurl client of its own.
 std::unique_ptr<RemoteConfigBackend> MakeHttpBackend(std::string url, net::WebClient* web = nullptr);
 

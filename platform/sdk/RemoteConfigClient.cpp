@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "services/ThreadName.h"
@@ -45,6 +46,9 @@ std::string FormatDateTime(std::chrono::system_clock::time_point t) {
 namespace {
 
 RemoteConfig* installed = nullptr;
+
+// No backend throttles longer than this (the file backend allows 30 days).
+constexpr std::chrono::seconds kLongestThrottle{86400 * 30};
 
 }  // namespace
 
@@ -153,7 +157,8 @@ void RemoteConfigClient::Finish(const FetchAnswer& answer, TaskCompletionSource<
       case FetchAnswer::Outcome::Throttled:
         info_.lastFetchStatus = LastFetchStatus::Failure;
         info_.lastFetchFailureReason = FetchFailureReason::Throttled;
-        info_.throttledEndTime = now + answer.throttle;
+        // Bounded before adding, whatever the backend said, so the end cannot overflow.
+        info_.throttledEndTime = now + std::clamp(answer.throttle, std::chrono::seconds(0), kLongestThrottle);
         break;
       case FetchAnswer::Outcome::Error:
         info_.lastFetchStatus = LastFetchStatus::Failure;

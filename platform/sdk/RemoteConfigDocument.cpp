@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonText.h"
+
 namespace sdk {
 
 namespace {
@@ -114,12 +116,10 @@ std::optional<RemoteConfigDocument> ParseRemoteConfigDocument(const std::string&
     if (error) *error = "remote configuration " + origin + ": " + what;
     return std::nullopt;
   };
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    return fail(std::string("not valid JSON (") + e.what() + ")");
-  }
+  std::string why;
+  const std::optional<json> parsed = engine::ParseJson(text, &why);
+  if (!parsed) return fail(why);
+  const json& doc = *parsed;
   try {
     if (!doc.is_object()) Throw(std::string("expected a JSON object, found ") + doc.type_name());
     OnlyKeys(doc, "the document", {"parameters", "experiments", "behaviour"});

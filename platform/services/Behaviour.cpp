@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/BoundedFile.h"
+#include "engine/JsonText.h"
+
 namespace services {
 
 double Latency::Draw(RandomStream& stream) const {
@@ -41,8 +44,8 @@ const nlohmann::json* BehaviourSection::Raw(std::string_view key) const { return
 void BehaviourSection::Problem(std::string_view key, const std::string& expected, const nlohmann::json& found) const {
   if (!problems_) return;
   const std::string where = path_.empty() ? std::string(key) : fmt::format("{}.{}", path_, key);
-  problems_(
-      fmt::format("service behaviour {}: expected {}, found {}; using the default", where, expected, found.dump()));
+  problems_(fmt::format("service behaviour {}: expected {}, found {}; using the default", where, expected,
+                        engine::JsonExcerpt(found)));
 }
 
 double BehaviourSection::Number(std::string_view key, double def, double min, double max) const {
@@ -127,16 +130,12 @@ std::optional<nlohmann::json> LoadBehaviourFile(const std::string& path, std::st
     if (error) *error = fmt::format("service behaviour file {}: {}; the services run on their defaults", path, why);
     return std::nullopt;
   };
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    return fail(fmt::format("is not JSON ({})", e.what()));
-  }
+  std::string why;
+  const std::optional<std::string> text = engine::ReadBoundedFile(path, &why);
+  if (!text) return fail(why);
+  std::optional<nlohmann::json> parsed = engine::ParseJson(*text, &why);
+  if (!parsed) return fail("is not JSON: " + why);
+  nlohmann::json doc = std::move(*parsed);
   if (!doc.is_object()) return fail("must hold one object with a section per service");
   return doc;
 }

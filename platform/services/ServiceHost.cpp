@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/JsonText.h"
 #include "services/ServiceWorker.h"
 #include "services/SimulatedService.h"
 #include "services/ThreadName.h"
@@ -57,7 +59,9 @@ std::chrono::steady_clock::time_point ServiceHost::TimePointOf(double seconds) c
 
 void ServiceHost::Problem(const std::string& text) const {
   {
-    std::lock_guard lock(mutex_);
+    // Said once: a value read at every use would otherwise repeat its problem each time.
+    std::lock_guard lock(problemsMutex_);
+    if (std::find(problems_.begin(), problems_.end(), text) != problems_.end()) return;
     problems_.push_back(text);
   }
   if (settings_.problems)
@@ -73,14 +77,14 @@ BehaviourSection ServiceHost::Behaviour(std::string_view service) const {
     if (it->is_object())
       section = &*it;
     else
-      Problem("service behaviour " + std::string(service) + ": expected an object, found " + it->dump() +
+      Problem("service behaviour " + std::string(service) + ": expected an object, found " + engine::JsonExcerpt(*it) +
               "; using the defaults");
   }
   return BehaviourSection(behaviour_, section, std::string(service), [this](const std::string& p) { Problem(p); });
 }
 
 std::vector<std::string> ServiceHost::Problems() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(problemsMutex_);
   return problems_;
 }
 
@@ -92,10 +96,18 @@ CallLog& ServiceHost::Log(std::string_view name) {
   if (!settings_.logDirectory.empty()) s.file = settings_.logDirectory / (std::string(name) + ".jsonl");
   s.rotateBytes = settings_.logRotateBytes;
   s.memoryRecords = settings_.logMemoryRecords;
+  s.problems = [this](const std::string& p) { Problem(p); };
   auto log = std::make_unique<CallLog>(std::string(name), std::move(s));
+  if (feed_) log->SetFeed(feed_);
   CallLog& ref = *log;
   logs_.emplace(std::string(name), std::move(log));
   return ref;
+}
+
+void ServiceHost::SetFeed(std::shared_ptr<RecordFeed> feed) {
+  std::lock_guard lock(mutex_);
+  feed_ = feed;
+  for (auto& [name, log] : logs_) log->SetFeed(feed);
 }
 
 void ServiceHost::Record(std::string_view log, RecordKind kind, std::string_view op, nlohmann::ordered_json fields) {
@@ -139,7 +151,10 @@ void ServiceHost::AddFrameStep(std::function<void()> step) {
 
 void ServiceHost::Attach(engine::Engine& engine) {
   attached_ = &engine;
-  engine.servicesStep = [this, &engine] { AdvanceTo(engine.clock().unscaledTime, engine.clock().frameCount); };
+  engine.servicesStep = [this, &engine] {
+    SetDeviceOnline(engine::Application::internetReachability() != engine::NetworkReachability::NotReachable);
+    AdvanceTo(engine.clock().unscaledTime, engine.clock().frameCount);
+  };
 }
 
 void ServiceHost::Shutdown() {

@@ -79,6 +79,8 @@ class ServiceHost {
   // The call log of a name ("admob", "android.toast"), made on first use; the reference stays
   // valid for the host's life.
   CallLog& Log(std::string_view name);
+  // From now on every log (those made already and those to come) also appends to `feed`.
+  void SetFeed(std::shared_ptr<RecordFeed> feed);
   // Appends to a log with the current time, frame and thread filled in.
   void Record(std::string_view log, RecordKind kind, std::string_view op,
               nlohmann::ordered_json fields = nlohmann::ordered_json::object());
@@ -86,8 +88,13 @@ class ServiceHost {
   // Main thread, once per frame: moves service time to `seconds` (deterministic: delivers, in
   // order, everything due by then and returns when it has run) and flushes the call logs.
   void AdvanceTo(double seconds, std::uint64_t frame);
-  // Has the engine call AdvanceTo with its real time after every frame's late updates.
+  // Has the engine call AdvanceTo with its real time after every frame's late updates, and
+  // samples the simulated device's reachability for DeviceOnline() each frame before it.
   void Attach(engine::Engine& engine);
+  // Whether the simulated device has a network, as last sampled (any thread). A simulated
+  // service fails what needs the network while it is false.
+  bool DeviceOnline() const { return deviceOnline_.load(std::memory_order_acquire); }
+  void SetDeviceOnline(bool online) { deviceOnline_.store(online, std::memory_order_release); }
   // A main-thread step run at the end of every AdvanceTo, after the deliveries and before the
   // dispatcher drain, in the order added (e.g. a service's queue of continuations that must not
   // share the dispatcher's log-and-carry-on policy). Main thread.
@@ -126,10 +133,13 @@ class ServiceHost {
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::atomic<double> virtualNow_{0.0};
   std::atomic<std::uint64_t> frame_{0};
+  std::atomic<bool> deviceOnline_{true};
   std::atomic<std::uint64_t> order_{0};
 
-  mutable std::mutex mutex_;  // guards logs_, workers_, problems_
+  mutable std::mutex mutex_;          // guards logs_, feed_, workers_
+  mutable std::mutex problemsMutex_;  // guards problems_ (a log reports while mutex_ is held)
   std::map<std::string, std::unique_ptr<CallLog>, std::less<>> logs_;
+  std::shared_ptr<RecordFeed> feed_;
   std::vector<ServiceWorker*> workers_;
   mutable std::vector<std::string> problems_;
 

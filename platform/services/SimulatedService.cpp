@@ -74,8 +74,15 @@ void SimulatedService::RecordNote(std::string_view op, nlohmann::ordered_json fi
 
 void SimulatedService::Post(double delaySeconds, std::string op, nlohmann::ordered_json fields,
                             std::function<void()> callback) {
+  PostIf(delaySeconds, std::move(op), std::move(fields), nullptr, std::move(callback));
+}
+
+void SimulatedService::PostIf(double delaySeconds, std::string op, nlohmann::ordered_json fields,
+                              std::function<bool()> due, std::function<void()> callback) {
   worker_->Post(host_.Now() + std::max(0.0, delaySeconds),
-                [this, op = std::move(op), fields = std::move(fields), callback = std::move(callback)]() mutable {
+                [this, op = std::move(op), fields = std::move(fields), due = std::move(due),
+                 callback = std::move(callback)]() mutable {
+                  if (due && !due()) return;
                   log_.Record(RecordKind::Callback, op, std::move(fields), host_.Now(), host_.frame(), ThreadName());
                   try {
                     if (callback) callback();

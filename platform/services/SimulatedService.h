@@ -77,6 +77,10 @@ class SimulatedService {
   // Delivers `callback` on the worker `delaySeconds` of service time from now, recording it as a
   // callback (op, fields) just before it runs. An exception from it is caught and recorded.
   void Post(double delaySeconds, std::string op, nlohmann::ordered_json fields, std::function<void()> callback);
+  // As Post, but only when `due()` still holds as the callback falls due; otherwise nothing runs
+  // and nothing is recorded (an event that a later one called off).
+  void PostIf(double delaySeconds, std::string op, nlohmann::ordered_json fields, std::function<bool()> due,
+              std::function<void()> callback);
   // An unrecorded step on the worker (e.g. an auto-refresh that decides what to call back).
   void PostStep(double delaySeconds, std::function<void()> step);
 

@@ -35,7 +35,12 @@ void SplineMesh::SetClipRange(double from, double to) {
   clipFrom_ = ClampPercent(from);
   clipTo_ = ClampPercent(to);
   if (IsSampleStale()) Resample();
-  Assemble();
+  current_.Take(transform());
+  if (CanExtend(current_)) {
+    Extend();
+  } else {
+    Assemble();
+  }
 }
 
 void SplineMesh::Rebuild() {
@@ -63,6 +68,7 @@ SplineMesh::Sample SplineMesh::SampleAt(const Spline& curve, double percent) con
 }
 
 void SplineMesh::Resample() {
+  assembled_ = false;
   samples_.clear();
   const SplineComputer* s = spline.Get();
   sampledRevision_ = s ? s->revision() : 0;
@@ -75,11 +81,26 @@ void SplineMesh::Resample() {
   for (int i = 0; i <= steps; ++i) samples_.push_back(SampleAt(curve, static_cast<double>(i) / steps));
 }
 
+void SplineMesh::ToLocal::Take(const engine::Transform& t) {
+  links.clear();
+  for (const engine::Transform* link = &t; link; link = link->parent())
+    links.push_back({link->localPosition(), link->localRotation().Inverse(), link->localScale()});
+}
+
+engine::Vector3 SplineMesh::ToLocal::operator()(engine::Vector3 world) const {
+  auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+  engine::Vector3 p = world;
+  for (auto link = links.rbegin(); link != links.rend(); ++link) {
+    const engine::Vector3 unrotated = link->inverseRotation * (p - link->position);
+    p = {safeDiv(unrotated.x, link->scale.x), safeDiv(unrotated.y, link->scale.y), safeDiv(unrotated.z, link->scale.z)};
+  }
+  return p;
+}
+
 void SplineMesh::AddPair(const Sample& s) {
-  const engine::Transform& t = transform();
   const auto first = static_cast<int>(mesh_->vertices.size());
-  mesh_->vertices.push_back(t.InverseTransformPoint(s.center + s.offset));
-  mesh_->vertices.push_back(t.InverseTransformPoint(s.center - s.offset));
+  mesh_->vertices.push_back(toLocal_(s.center + s.offset));
+  mesh_->vertices.push_back(toLocal_(s.center - s.offset));
   const auto u = static_cast<float>(s.percent);
   mesh_->uv.push_back({u, 1.0f});
   mesh_->uv.push_back({u, 0.0f});
@@ -94,8 +115,10 @@ void SplineMesh::Assemble() {
   mesh_->uv.clear();
   mesh_->triangles.clear();
   assembledAt_ = CurrentPlacement();
+  assembled_ = false;
   const SplineComputer* s = spline.Get();
   if (samples_.empty() || !s || !(clipFrom_ < clipTo_)) return;
+  toLocal_.Take(transform());
   // Exact pairs at both clip ends, the stored samples strictly between.
   const Spline& curve = s->spline();
   AddPair(SampleAt(curve, clipFrom_));
@@ -104,6 +127,31 @@ void SplineMesh::Assemble() {
   for (; i < samples_.size() && samples_[i].percent < clipTo_; ++i)
     if (samples_[i].percent > clipFrom_) AddPair(samples_[i]);
   AddPair(SampleAt(curve, clipTo_));
+  assembled_ = true;
+  assembledFrom_ = clipFrom_;
+  assembledTo_ = clipTo_;
+  nextSample_ = i;
+}
+
+bool SplineMesh::CanExtend(const ToLocal& now) const {
+  return assembled_ && clipFrom_ == assembledFrom_ && clipTo_ >= assembledTo_ && spline.Get() &&
+         mesh_->vertices.size() >= 4 && mesh_->uv.size() == mesh_->vertices.size() && mesh_->triangles.size() >= 6 &&
+         now.links == toLocal_.links;
+}
+
+void SplineMesh::Extend() {
+  if (clipTo_ == assembledTo_) return;  // the mesh already ends here
+  // The old end pair and the two triangles reaching it give way (the mesh holds at least the
+  // two end pairs).
+  mesh_->vertices.resize(mesh_->vertices.size() - 2);
+  mesh_->uv.resize(mesh_->uv.size() - 2);
+  mesh_->triangles.resize(mesh_->triangles.size() - 6);
+  std::size_t i = nextSample_;
+  for (; i < samples_.size() && samples_[i].percent < clipTo_; ++i)
+    if (samples_[i].percent > clipFrom_) AddPair(samples_[i]);
+  AddPair(SampleAt(spline.Get()->spline(), clipTo_));
+  assembledTo_ = clipTo_;
+  nextSample_ = i;
 }
 
 }  // namespace spline

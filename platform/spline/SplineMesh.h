@@ -6,9 +6,12 @@
 //
 // The stroke is sampled at equal arc-length steps when the spline, size or sampling changes;
 // a clip change only re-assembles the mesh from those samples into buffers that keep their
-// capacity, so calling SetClipRange every frame is cheap. The spline is in world space and the
+// capacity, and a clip end that only moves forward (a stroke being traced) appends the samples
+// it passed and moves the end pair, so calling SetClipRange every frame costs the same however
+// long the stroke already is. The spline is in world space and the
 // vertices are in the object's local space: the stroke stays on the curve if the object moves.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -60,10 +63,28 @@ class SplineMesh : public engine::Component {
     bool operator==(const Placement&) const = default;
   };
 
+  // World to this object's local space, the chain's links taken once (root first) and applied
+  // as Transform::InverseTransformPoint applies them, so the points come out the same.
+  struct ToLocal {
+    struct Link {
+      engine::Vector3 position;
+      engine::Quaternion inverseRotation;
+      engine::Vector3 scale;
+      bool operator==(const Link&) const = default;
+    };
+    std::vector<Link> links;
+    void Take(const engine::Transform& t);
+    engine::Vector3 operator()(engine::Vector3 world) const;
+  };
+
   bool IsSampleStale() const;
   Placement CurrentPlacement() const;
   void Resample();
   void Assemble();
+  // The clip end moved forward from the assembled one, nothing else changed: the end pair is
+  // replaced by the samples passed and the new end pair.
+  void Extend();
+  bool CanExtend(const ToLocal& now) const;
   Sample SampleAt(const Spline& curve, double percent) const;
   void AddPair(const Sample& s);
 
@@ -75,6 +96,13 @@ class SplineMesh : public engine::Component {
   float sampledSize_ = 0.0f;
   int sampledPerSegment_ = 0;
   Placement assembledAt_{};
+  // What the mesh holds: the clip range it was assembled for (valid only while `assembled_`),
+  // and the first stored sample not yet in it.
+  bool assembled_ = false;
+  double assembledFrom_ = 0.0, assembledTo_ = 0.0;
+  std::size_t nextSample_ = 0;
+  ToLocal toLocal_;  // the chain the mesh's points were computed with
+  ToLocal current_;  // this frame's, kept for its storage
 };
 
 // The same component under the name the drawing code also uses for it.

@@ -7,12 +7,15 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -40,12 +43,31 @@ std::vector<nlohmann::json> ReadLog(const std::filesystem::path& file, std::vect
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <services dir> [max file bytes]\n", argv[0]);
+  const auto usage = [&](std::FILE* to) { std::fprintf(to, "usage: %s <services dir> [max file bytes]\n", argv[0]); };
+  if (argc >= 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    usage(stdout);
+    return 0;
+  }
+  if (argc < 2 || argc > 3) {
+    usage(stderr);
     return 2;
   }
   const std::filesystem::path dir = argv[1];
-  const std::uintmax_t maxBytes = argc > 2 ? std::stoull(argv[2]) : 4u * 1024u * 1024u;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    std::fprintf(stderr, "tracepaint-check-services: %s is not a folder of service logs\n", dir.string().c_str());
+    usage(stderr);
+    return 2;
+  }
+  std::uintmax_t maxBytes = 4u * 1024u * 1024u;
+  if (argc > 2) {
+    const std::string_view text = argv[2];
+    const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), maxBytes);
+    if (err != std::errc() || end != text.data() + text.size()) {
+      std::fprintf(stderr, "tracepaint-check-services: max file bytes \"%s\" is not a whole number\n", argv[2]);
+      return 2;
+    }
+  }
   std::vector<std::string> problems;
 
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {

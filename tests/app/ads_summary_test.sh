@@ -31,6 +31,7 @@ run --levels 3 --ads instant
 
 run --levels 1 --murals --ads sim
 grep -q '"muralsCompleted":3' "$work/out" || fail "sim: not every mural was completed"
+grep -q '"most_banners_on_screen":[01][,}]' "$work/out" || fail "sim: more than one banner on screen in a frame"
 [ "$(count interstitial)" -ge 1 ] || fail "sim: no interstitial"
 [ "$(count rewarded_unlocks)" -eq 1 ] || fail "sim: the mural that opens by ads was not unlocked once"
 [ "$(count rewarded)" -eq "$(count rewarded_unlocks)" ] || fail "sim: rewarded videos differ from rewarded unlocks"

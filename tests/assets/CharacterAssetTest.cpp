@@ -222,6 +222,27 @@ TEST(CharacterAssetTest, TextThatIsNotJsonFailsNamingTheFile) {
   }
 }
 
+// A key given twice would silently take its last value; a value nested past any template's
+// depth would be quoted recursively. Both are refused, named.
+TEST(CharacterAssetTest, DuplicateKeysAndDeepValuesAreRefusedNamingTheFault) {
+  const struct {
+    std::string text;
+    const char* fault;
+  } cases[] = {
+      {R"({"format": 1, "name": "Cat", "name": "Dog"})", "the key \"name\" appears twice"},
+      {R"({"format": 1, "regions": [{"name": "a", "threshold": 0.5, "threshold": 0.9}]})",
+       "the key \"threshold\" appears twice"},
+      {R"({"format": 1, "name": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "nested deeper than 64"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(assets::ParseCharacterAsset(c.text, "Characters/Cat.prefab", &error));
+    EXPECT_THAT(error, StartsWith("Characters/Cat.prefab: not JSON ("));
+    EXPECT_THAT(error, HasSubstr(c.fault));
+  }
+}
+
 TEST(CharacterAssetTest, FileFaultsNameThePath) {
   std::string error;
   EXPECT_FALSE(assets::ReadCharacterAsset(kData + "/Characters/Missing.prefab", &error));

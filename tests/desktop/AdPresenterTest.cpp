@@ -132,5 +132,20 @@ TEST_F(AdPresenterTest, TheConsentFormAnswersWhatTheViewerChose) {
   }
 }
 
+// A form opened again starts from the saved answers: saving at once keeps them.
+TEST_F(AdPresenterTest, AReopenedFormStartsFromTheSavedAnswers) {
+  Open();
+  std::optional<std::map<int, bool>> got;
+  sdk::ConsentFormOnScreen reopened{{1, 3, 7}};
+  reopened.saved = {{1, false}, {3, true}, {7, true}};
+  AdScreen::ShowConsentForm(reopened, [&](const std::map<int, bool>& granted) { got = granted; });
+  Frame();
+  EXPECT_EQ(backend.ads().consentChoices(), reopened.saved);
+  const ConsentFormLayout form = *Layout().consentForm;
+  EXPECT_FALSE(Click(form.save.x + 2, form.save.y + 2));
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(*got, reopened.saved);
+}
+
 }  // namespace
 }  // namespace desktop::testing

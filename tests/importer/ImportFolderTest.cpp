@@ -77,6 +77,51 @@ TEST_F(ImportFolderTest, TwoPagesOfTheSameNameAreNotBothImported) {
   EXPECT_EQ(out_.str(), "imported 1, failed 1\n");
 }
 
+// Pages imported on several workers give the same files, byte for byte, and the same messages in
+// the same order as one page at a time: good pages, broken ones, a name whose first page fails
+// (its second is imported) and a name whose first page succeeds (its second is refused).
+TEST_F(ImportFolderTest, ParallelImportWritesAndSaysExactlyWhatOneWorkerDoes) {
+  const char* colours[] = {"red", "#4b9be8", "green", "orange", "purple", "#f2a541", "teal", "navy"};
+  for (int i = 0; i < 24; ++i) {
+    const std::string name = fmt::format("page{:02}.svg", i);
+    WriteText(root_ / "a" / name, i % 7 == 3 ? std::string("<svg><g id=\"color\">") : Page(colours[i % 8]));
+  }
+  WriteText(root_ / "a" / "dup.svg", "not svg at all");
+  WriteText(root_ / "b" / "dup.svg", Page("blue"));
+  WriteText(root_ / "b" / "page00.svg", Page("black"));
+  const std::vector<std::string> inputs = {(root_ / "a").string(), (root_ / "b").string()};
+  importer::ImportOptions options;
+  options.readyFolder = true;
+  options.pensDir = (root_ / "pens").string();
+  WriteText(root_ / "pens" / "pens.json", R"([{"id": 0, "picture": "p0.png", "silhouette": "p0.png"}])");
+  WriteText(root_ / "pens" / "p0.png", "p0");
+  options.jobs = 1;
+  const importer::ImportSummary one = Run(inputs, root_ / "one", options);
+  const std::string oneOut = out_.str(), oneErr = err_.str();
+  options.jobs = 6;
+  const importer::ImportSummary six = Run(inputs, root_ / "six", options);
+  EXPECT_EQ(one.imported, six.imported);
+  EXPECT_EQ(one.failed, six.failed);
+  EXPECT_EQ(one.imported, 22);  // 20 good pages of a, and b's dup; b's page00 is refused
+  EXPECT_EQ(oneOut, out_.str());
+  std::string sixErr = err_.str();
+  // The ready line names the output folder.
+  for (std::size_t at = 0; (at = sixErr.find((root_ / "six").string(), at)) != std::string::npos;)
+    sixErr.replace(at, (root_ / "six").string().size(), (root_ / "one").string());
+  EXPECT_EQ(oneErr, sixErr);
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root_ / "one"))
+    if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), root_ / "one"));
+  EXPECT_GT(files.size(), 44u);
+  for (const fs::path& file : files) {
+    ASSERT_TRUE(fs::exists(root_ / "six" / file)) << file;
+    EXPECT_TRUE(ReadText(root_ / "one" / file) == ReadText(root_ / "six" / file)) << file << " differs";
+  }
+  std::size_t sixFiles = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root_ / "six")) sixFiles += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(sixFiles, files.size());
+}
+
 TEST_F(ImportFolderTest, LinksPlantedAtOutputNamesAreReplacedNeverFollowed) {
   WriteText(root_ / "pages" / "cat.svg", Page("red"));
   const fs::path out = root_ / "out";

@@ -39,8 +39,14 @@ TEST_F(Rewards, EachShowGrantsItsRewardAtMostOnceOnTheMainThread) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Launch({{"max", Network({{"rewarded", {{"fill", c.maxFills ? 1.0 : 0.0}}}})}});
-    ASSERT_TRUE(
-        RunUntil([&] { return ads->HasRewarded() && (!c.maxFills || ads->Applovin->HasRewarded(false)); }, 10.0f));
+    // Once nothing covers the game (a later launch's app-open ad shows itself on load): the
+    // player cannot ask for a video under another full-screen ad.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          return ads->HasRewarded() && (!c.maxFills || ads->Applovin->HasRewarded(false)) &&
+                 !sdk::AdScreen::FullScreenShowing();
+        },
+        10.0f));
     (c.maxFills ? static_cast<services::SimulatedService&>(MaxSim()) : AdMobSim()).Script("rewarded.show", c.show);
     int rewards = 0;
     bool onMain = true;
@@ -57,7 +63,9 @@ TEST_F(Rewards, EachShowGrantsItsRewardAtMostOnceOnTheMainThread) {
   }
 }
 
-// A reward still due from video A is A's, even when B is asked for before it arrives.
+// A reward still due from video A is A's, even when B is asked for before it arrives. B's video
+// cannot open over A's (one full-screen ad at a time), so B earns nothing; C, asked for once A has
+// gone, earns C's.
 TEST_F(Rewards, ALaterRequestCannotTakeOverAPendingReward) {
   Launch({{"max", Network({{"rewarded", {{"watch_ms", 2000}}}})},
           {"admob", Network({{"rewarded", {{"watch_ms", 2000}}}})}});
@@ -67,9 +75,12 @@ TEST_F(Rewards, ALaterRequestCannotTakeOverAPendingReward) {
   Seconds(1.6f);
   ASSERT_TRUE(ads->ShowRewarded([&] { granted.push_back("B"); }, "rewarded"));  // MAX is busy: AdMob
   Seconds(3.0f);
-  EXPECT_EQ(granted, (std::vector<std::string>{"A", "B"}));
-  EXPECT_EQ(Shows("rewarded", "max"), 1);
-  EXPECT_EQ(Shows("rewarded", "admob"), 1);
+  EXPECT_EQ(granted, (std::vector<std::string>{"A"}));
+  EXPECT_EQ(Count(AdMobLog(), "failedToShow", "format", "rewarded"), 1);
+  ASSERT_TRUE(RunUntil([&] { return ads->HasRewarded(); }, 10.0f));
+  ASSERT_TRUE(ads->ShowRewarded([&] { granted.push_back("C"); }, "rewarded"));
+  ASSERT_TRUE(RunUntil([&] { return granted.size() == 2; }, 10.0f));
+  EXPECT_EQ(granted, (std::vector<std::string>{"A", "C"}));
 }
 
 // The game's reward checks its own scene objects: a reload during the video leaves it nothing to

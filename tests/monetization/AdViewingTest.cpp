@@ -9,6 +9,7 @@
 #include <map>
 
 #include "AdsFixture.h"
+#include "engine/Application.h"
 #include "monetization/ConsentManager.h"
 #include "monetization/ConsentSettings.h"
 #include "state/PrefKeys.h"
@@ -121,8 +122,85 @@ TEST_F(Viewing, ARewardedVideoPaysOnlyWhenWatchedToItsReward) {
     Seconds(12.0f);  // past the reward's moment for the one closed early
     EXPECT_EQ(rewards, c.rewards);
     EXPECT_EQ(Up(), "");
+    // The network records a reward only when one was earned.
+    EXPECT_EQ(LogOf(c.network).Entries(std::string(c.network) == "max" ? "receivedReward" : "userEarnedReward").size(),
+              static_cast<std::size_t>(c.rewards));
     Quit();
   }
+}
+
+// The reward is the first step after the video has gone, in both viewing modes: nothing of the
+// game runs under the ad (a skip reward reloads the scene), and the network's next request comes
+// after it.
+TEST_F(Viewing, TheRewardRunsOnlyOnceTheVideoHasGone) {
+  for (const AdViewing viewing : {AdViewing::Timed, AdViewing::Viewer}) {
+    for (const char* network : {"max", "admob"}) {
+      SCOPED_TRACE(std::string(network) + " " + sdk::ToString(viewing));
+      const nlohmann::json rewarded = {
+          {"rewarded", {{"watch_ms", 2000}, {"close_after_ms", 3000}, {"reward_after_ms", 2000}}}};
+      Start(viewing, {{"admob", Quick(rewarded)}, {"max", Quick(rewarded)}});
+      const std::string loadOp = std::string(network) == "max" ? "loadAd" : "load";
+      const int loadsBefore = Count(LogOf(network), loadOp, "format", "rewarded");
+      int rewards = 0;
+      bool underTheAd = false;
+      int loadsAtReward = -1;
+      ShowOn(network, "rewarded", [&] {
+        ++rewards;
+        underTheAd = AdScreen::FullScreenShowing();
+        loadsAtReward = Count(LogOf(network), loadOp, "format", "rewarded");
+      });
+      const std::string key = Up();
+      ASSERT_FALSE(key.empty());
+      if (viewing == AdViewing::Viewer) {
+        Seconds(3.2f);  // earned at 2 s, closable at 3 s: the video is still up
+        EXPECT_EQ(rewards, 0) << "earned, but not delivered while the video is on screen";
+        ASSERT_TRUE(AdScreen::Press(key, AdControl::Close));
+      }
+      ASSERT_TRUE(RunUntil([&] { return rewards == 1; }, 5.0f));
+      EXPECT_FALSE(underTheAd);
+      EXPECT_EQ(loadsAtReward, loadsBefore) << "the reward comes before the next request";
+      Quit();
+    }
+  }
+}
+
+// The simulated networks keep the documented contracts: with the device offline every load fails
+// with a network error, and a full-screen ad cannot open over another one (on either network).
+TEST_F(Viewing, TheSimulatedNetworksFailOfflineLoadsAndASecondFullScreenShow) {
+  Start(AdViewing::Timed, {{"admob", Quick({{"interstitial", {{"watch_ms", 2000}}}})},
+                           {"max", Quick({{"interstitial", {{"watch_ms", 2000}}}})}});
+  // A second show while one is up fails, and the first stays on screen.
+  ads->Applovin->ShowInterstitial();
+  const std::string first = Up();
+  ASSERT_FALSE(first.empty());
+  ads->Admob->ShowInterstitial();
+  Frames(2);
+  EXPECT_EQ(Up(), first);
+  EXPECT_EQ(Count(AdMobLog(), "failedToShow", "format", "interstitial"), 1);
+  EXPECT_EQ(Count(AdMobLog(), "opened", "format", "interstitial"), 0);
+  Seconds(2.5f);
+  ASSERT_EQ(Up(), "");
+  ads->Admob->ShowInterstitial();
+  const std::string second = Up();
+  ASSERT_FALSE(second.empty());
+  ads->Applovin->ShowInterstitial();
+  Frames(2);
+  EXPECT_EQ(Up(), second);
+  EXPECT_EQ(Count(MaxLog(), "displayFailed", "format", "interstitial"), 1);
+  Seconds(2.5f);
+
+  // Offline: loads on both networks fail as network errors, none fills.
+  engine::Application::info().internetReachability = engine::NetworkReachability::NotReachable;
+  Frames(1);  // the device's state reaches the networks with the frame
+  const int admobLoaded = Count(AdMobLog(), "loaded"), maxLoaded = Count(MaxLog(), "loaded");
+  AdMobSim().Load(sdk::AdMobFormat::Rewarded, "offline-unit", {}, {});
+  MaxSim().LoadAd(sdk::MaxAdKind::Rewarded, "offline-unit");
+  Seconds(1.0f);
+  engine::Application::info().internetReachability = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+  EXPECT_EQ(Count(AdMobLog(), "loaded"), admobLoaded);
+  EXPECT_EQ(Count(MaxLog(), "loaded"), maxLoaded);
+  EXPECT_EQ(Count(AdMobLog(), "loadFailed", "message", "Network error."), 1);
+  EXPECT_EQ(Count(MaxLog(), "loadFailed", "adUnit", "offline-unit"), 1);
 }
 
 // A click on the ad's body is the network's clicked event, once per click.
@@ -231,6 +309,30 @@ TEST_F(Viewing, TheConsentFormsAnswerBecomesMaxsPurposes) {
   EXPECT_EQ(MaxLog().Entries("consentFlowCompleted").at(1)["result"], "reject_all");
   EXPECT_TRUE(ConsentManager::isEurArea());
   EXPECT_FALSE(ConsentManager::isPersonalized());
+}
+
+// The privacy button reopens the form on the answers saved last time, not with every purpose
+// off; the first form, at the SDK's start, still starts with nothing granted.
+TEST_F(Viewing, AReopenedConsentFormShowsTheSavedChoices) {
+  AdScreen::SetViewing(AdViewing::Viewer);
+  Launch({{"max",
+           {{"initialize_ms", 10},
+            {"consent", {{"geography", "Gdpr"}, {"purposes", "11111111111"}, {"flow_at_start", true}}}}}});
+  auto& settings = engine::GameObject::Create("Privacy").AddComponent<ConsentSettings>();
+  Seconds(4.0f);
+  ASSERT_TRUE(AdScreen::ConsentForm().has_value());
+  EXPECT_TRUE(AdScreen::ConsentForm()->saved.empty()) << "the first form assumes nothing";
+  const std::map<int, bool> answer = {{1, true}, {2, false}, {3, true}, {7, true}, {10, true}};
+  ASSERT_TRUE(AdScreen::AnswerConsentForm(answer));
+  Seconds(1.0f);
+  settings.OpenSettings();
+  Seconds(1.0f);
+  ASSERT_TRUE(AdScreen::ConsentForm().has_value());
+  std::map<int, bool> expected;
+  for (int p = 1; p <= 11; ++p) expected[p] = answer.count(p) && answer.at(p);
+  EXPECT_EQ(AdScreen::ConsentForm()->saved, expected);
+  ASSERT_TRUE(AdScreen::AnswerConsentForm(expected));
+  Frames(2);
 }
 
 // Without a viewer, the flow at start answers from the behaviour file before the SDK starts.

@@ -21,6 +21,8 @@ nlohmann::json Quick(nlohmann::json formats = nlohmann::json::object()) {
   return n;
 }
 
+int BannersOnScreen() { return sdk::AdScreen::Visible("admob", "banner") + sdk::AdScreen::Visible("max", "banner"); }
+
 void StoreRemote(const AdsRemoteSettings& remote) {
   prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, remote.ToJson());
 }
@@ -157,6 +159,38 @@ TEST_F(AppOpen, AFailedShowDropsTheAdAndTheNextAttemptLoadsAgain) {
     EXPECT_EQ(Shows("app_open", c.network), 2);
     EXPECT_TRUE(sdk::AdScreen::FullScreenShowing());
     Seconds(1.0f);
+    Quit();
+  }
+}
+
+// An expired app-open ad is not available, on either network: the banners stay on screen, no
+// show is attempted, and a fresh ad is loaded instead (with expiry this is the common path).
+TEST_F(AppOpen, AnExpiredAdLeavesTheBannersAndLoadsAFreshOne) {
+  struct Case {
+    const char* network;
+    bool admobServes;
+  };
+  for (const Case c : {Case{"admob", true}, Case{"max", false}}) {
+    SCOPED_TRACE(c.network);
+    prefs::PlayerPrefs::DeleteAll();  // a first launch: no app-open ad shows by itself
+    AdsRemoteSettings remote;
+    remote.UseAdmobAppopen = c.admobServes;
+    StoreRemote(remote);
+    const nlohmann::json expiring = {{"app_open", {{"expiry_s", 1}}}};
+    Launch({{"max", Quick(expiring)}, {"admob", Quick(expiring)}});
+    services::CallLog& log = c.admobServes ? AdMobLog() : MaxLog();
+    const std::string loadOp = c.admobServes ? "load" : "loadAd";
+    ASSERT_TRUE(RunUntil([&] { return Count(log, "loaded", "format", "app_open") == 1; }));
+    ads->ShowBanner();
+    ASSERT_TRUE(RunUntil([&] { return BannersOnScreen() == 1; }));
+    Seconds(1.5f);  // the loaded ad has expired
+    const int loads = Count(log, loadOp, "format", "app_open");
+    ads->ShowAppOpen();
+    Seconds(0.5f);
+    EXPECT_EQ(Shows("app_open", c.network), 0);
+    EXPECT_TRUE(ads->BannerStatus());
+    EXPECT_EQ(BannersOnScreen(), 1);
+    EXPECT_EQ(Count(log, loadOp, "format", "app_open"), loads + 1);
     Quit();
   }
 }

@@ -237,7 +237,9 @@ TEST_F(SphereBrushTest, SkippingThePreviousOpaqueDiscChangesNoTexel) {
   };
   // Growing as the sampler's curve does, with a repeat and a step back.
   const float radii[] = {0.045f, 0.05f, 0.0571f, 0.0571f, 0.07f, 0.066f, 0.09f, 0.1033f, 0.12f, 0.12f};
-  const engine::Vector3 centres[] = {{0.45f, 0.55f, 0}, {0.52f, 0.6f, 0.03f}, {0.62f, 0.62f, 0}};
+  // The last two reach past the texture's edges, where a row's span is cut by the texture.
+  const engine::Vector3 centres[] = {
+      {0.45f, 0.55f, 0}, {0.52f, 0.6f, 0.03f}, {0.62f, 0.62f, 0}, {0.02f, 0.4f, 0}, {0.97f, 0.985f, 0}};
   const engine::Color base{1, 1, 1, 0.5f}, red{1, 0, 0, 1}, blue{0, 0, 1, 1}, faint{0, 1, 0, 1};
   constexpr int kSize = 128;
   for (const auto& c : cases) {

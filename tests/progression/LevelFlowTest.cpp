@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "LevelTestSupport.h"
@@ -107,6 +108,23 @@ TEST_F(LevelTest, TheLastLevelOfAShortStoreWrapsBothCounters) {
   EXPECT_EQ(GetInt(PrefKeys::SET_LEVEL_NUM), 1);
   EXPECT_EQ(GetInt(PrefKeys::CHARACTER_ID), 0);
   EXPECT_TRUE(HasEvent("Next_Tapped_14"));
+}
+
+// A level number below 1 in a damaged store is played, reported and stored as level 1, and the
+// next step goes on to level 2: no event ever carries a minus sign or level 0.
+TEST_F(LevelTest, AStoredLevelBelowOneStartsAgainFromLevelOne) {
+  for (const int stored : {-5, 0, std::numeric_limits<int>::min()}) {
+    SCOPED_TRACE(stored);
+    SetInt(PrefKeys::SET_LEVEL_NUM, stored);
+    StartLevel();
+    EXPECT_EQ(GetInt(PrefKeys::SET_LEVEL_NUM), 1);
+    EXPECT_TRUE(HasEvent("Level_Started_01"));
+    EXPECT_FALSE(HasEvent(fmt::format("Level_Started_{:02}", stored)));
+    level->LoadNextCharacterFromPenProgressPanel();
+    RunThroughReload();
+    EXPECT_TRUE(HasEvent("Next_Tapped_01"));
+    EXPECT_EQ(GetInt(PrefKeys::SET_LEVEL_NUM), 2);
+  }
 }
 
 struct ShakeCase {

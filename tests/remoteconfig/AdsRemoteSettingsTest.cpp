@@ -27,10 +27,25 @@ TEST(AdsRemoteSettingsTest, ReadsPartialTextsAndRefusesWrongShapesWhole) {
   for (const char* bad :
        {"", "not json", "[]", "7", R"({"UseAdmobSDK":1})", R"({"NextInterstitialDelay":"ten"})",
         R"({"NextInterstitialDelay":2.5})", R"({"BannerRefreshRate":2147483648})",
-        R"({"BannerRefreshRate":-2147483649})", R"({"NextInterstitialDelay":20,"ShowInternetPopup":null})"}) {
+        R"({"BannerRefreshRate":-2147483649})", R"({"NextInterstitialDelay":20,"ShowInternetPopup":null})",
+        R"({"NextInterstitialDelay":1e400})", R"({"UseAdmobSDK":-1e400})"}) {
     std::string error;
     EXPECT_FALSE(AdsRemoteSettings::FromJson(bad, &error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;
+  }
+}
+
+// A field holding a deeply nested or very long value is refused with a short message: the
+// message quotes an excerpt, never the whole value.
+TEST(AdsRemoteSettingsTest, RefusesHostileValuesWithABoundedMessage) {
+  const std::string deep = R"({"UseAdmobSDK":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  const std::string shallowButDeepEnough = R"({"UseAdmobSDK":)" + std::string(60, '[') + std::string(60, ']') + "}";
+  const std::string longText = R"({"UseAdmobSDK":")" + std::string(2000000, 'x') + R"("})";
+  for (const std::string* text : {&deep, &shallowButDeepEnough, &longText}) {
+    std::string error;
+    EXPECT_FALSE(AdsRemoteSettings::FromJson(*text, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
   }
 }
 
@@ -55,6 +70,24 @@ TEST_F(RemoteSettingsTest, AStoredTextIsUsedAndAPoisonedOneIsReplaced) {
   EXPECT_EQ(AdsManager::RemoteSettings(), AdsRemoteSettings{});
   EXPECT_EQ(store_->GetString(PrefKeys::Remote_AdSettings), kDefaults);
   EXPECT_TRUE(log_.Has(std::string("Local AdSettings : ") + kDefaults));
+}
+
+// Stored texts that the JSON library itself refuses in other ways than a syntax fault: the
+// defaults apply and the key is rewritten, so the next launch reads it again.
+TEST_F(RemoteSettingsTest, AStoredTextWithAHostileValueIsReplacedByTheDefaults) {
+  for (const std::string& poisoned :
+       {std::string(R"({"NextInterstitialDelay":1e400})"),
+        R"({"BannerRefreshRate":)" + std::string(100000, '[') + std::string(100000, ']') + "}"}) {
+    ForgetAdSettings();
+    // Switched off before its first frame, so it starts no services in the next case's frame.
+    engine::GameObject& go = engine::GameObject::Create("AdsManager");
+    go.AddComponent<AdsManager>();
+    go.SetActive(false);
+    prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, poisoned);
+    EXPECT_EQ(AdsManager::RemoteSettings(), AdsRemoteSettings{});
+    EXPECT_EQ(store_->GetString(PrefKeys::Remote_AdSettings), kDefaults);
+    engine::Destroy(go);
+  }
 }
 
 // Before the manager exists (or after it is gone) a read answers the record's defaults and keeps

@@ -365,4 +365,30 @@ TEST(InstallationIdTest, IsMadeOnceAndKeptAndAReplacedBrokenOneIsReported) {
   std::filesystem::remove_all(dir);
 }
 
+// The id is written under a fresh name and renamed into place: a link left at the temporary name
+// the game once used, or at the id's own name, is never written through.
+TEST(InstallationIdTest, ALinkInTheDataFolderIsNeverWrittenThrough) {
+  const auto dir = std::filesystem::temp_directory_path() / ("rc-id-link-" + std::to_string(::getpid()));
+  const auto outside = std::filesystem::temp_directory_path() / ("rc-id-outside-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(outside);
+  std::filesystem::create_directories(dir);
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside / "target") << "precious\n";
+  std::filesystem::create_symlink(outside / "target", dir / "installation-id.tmp");
+  std::filesystem::create_symlink(outside / "dangling", dir / "installation-id");
+  std::vector<std::string> errors;
+  const std::string id = sdk::LoadOrCreateInstallationId(dir, [&](const std::string& e) { errors.push_back(e); });
+  EXPECT_TRUE(sdk::IsInstallationId(id));
+  std::ifstream target(outside / "target");
+  std::string line;
+  std::getline(target, line);
+  EXPECT_EQ(line, "precious");
+  EXPECT_FALSE(std::filesystem::exists(outside / "dangling"));
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "installation-id"));
+  EXPECT_EQ(sdk::LoadOrCreateInstallationId(dir, {}), id);
+  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(outside);
+}
+
 }  // namespace

@@ -48,6 +48,17 @@ TEST_F(ShippedContentFilesTest, NumbersOutOfRangeAreNamedAndTheBuiltInListsKept)
       {"murals.json", R"([{"number": 1e300, "name": "M"}])", "entry 0: \"number\""},
       {"murals.json", R"([{"number": 0, "name": "M", "level": -1e12}])", "entry 0: \"level\""},
       {"murals.json", R"([{"number": 0, "name": "M", "level": "ten"}])", "entry 0: \"level\""},
+      // Nesting this deep once overflowed the stack while the fault was being quoted.
+      {"murals.json",
+       R"([{"number": 0, "name": "M", "level": )" + std::string(100000, '[') + std::string(100000, ']') + "}]",
+       "nested deeper than 64"},
+      {"pens.json", R"([{"id": )" + std::string(100000, '[') + "}]", "nested deeper than 64"},
+      // What a mural opens by, its number and its name are checked too, and a key given twice.
+      {"murals.json", R"([{"number": 0, "name": "M", "opens": "banana"}])", "entry 0: \"opens\" is \"banana\""},
+      {"murals.json", R"([{"number": 0, "name": "M"}, {"number": 0, "name": "N"}])",
+       "entry 1: \"number\" 0 is already mural \"M\"'s"},
+      {"murals.json", R"([{"number": 0, "name": "../.."}])", "entry 0: \"name\" \"../..\" is not a plain name"},
+      {"murals.json", R"([{"number": 0, "name": "M", "number": 1}])", "the key \"number\" appears twice"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

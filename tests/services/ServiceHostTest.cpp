@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -265,6 +267,31 @@ TEST(BehaviourLatency, TheThreeShapesAndABrokenOne) {
   EXPECT_THAT(host.Problems(), ElementsAre(HasSubstr("s.bad")));
 }
 
+// Files the JSON library or the reader would choke on: a number beyond double range, nesting far
+// deeper than a behaviour needs, a FIFO (which would block the start) and an endless device.
+TEST(BehaviourFile, AHostileFileIsRefusedWithItsName) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tp-behaviour-hostile-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "huge.json") << R"({"admob": {"fill": 1e400}})";
+  std::ofstream(dir / "deep.json") << R"({"admob": {"fill": )" << std::string(100000, '[') << std::string(100000, ']')
+                                   << "}}";
+  ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* fault;
+  } cases[] = {{(dir / "huge.json").string(), "beyond the range of a double"},
+               {(dir / "deep.json").string(), "nested deeper than 64"},
+               {(dir / "fifo.json").string(), "is not a regular file"},
+               {"/dev/zero", "is not a regular file"}};
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(LoadBehaviourFile(c.path, &error)) << c.path;
+    EXPECT_THAT(error, HasSubstr(c.path + ": "));
+    EXPECT_THAT(error, HasSubstr(c.fault));
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(BehaviourFile, AMissingOrBrokenFileIsNamedAndTheDefaultsKept) {
   const auto dir = std::filesystem::temp_directory_path() / "tp-behaviour-test";
   std::filesystem::create_directories(dir);
@@ -315,6 +342,96 @@ TEST(CallLogFile, IsBoundedByRotationAndANewRunSetsThePreviousOneAside) {
   std::ifstream previous(dir / "appmetrica.1.jsonl");
   std::getline(previous, line);
   EXPECT_THAT(line, HasSubstr("GameData")) << "the previous run's log is kept beside the new one";
+  std::filesystem::remove_all(dir);
+}
+
+// A link at the log's name (dangling or not) is moved aside as it is: nothing is created or
+// written at its target, and the new log is a plain file of its own.
+TEST(CallLogFile, ALinkAtItsNameIsNeverWrittenThrough) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tp-calllog-link-" + std::to_string(::getpid()));
+  const auto outside = std::filesystem::temp_directory_path() / ("tp-calllog-outside-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(outside);
+  std::filesystem::create_directories(dir);
+  std::filesystem::create_directories(outside);
+  std::filesystem::create_symlink(outside / "dangling.jsonl", dir / "admob.jsonl");
+  std::ofstream(outside / "kept.jsonl") << "precious\n";
+  std::filesystem::create_symlink(outside / "kept.jsonl", dir / "max.jsonl");
+  {
+    ServiceHostSettings settings;
+    settings.logDirectory = dir;
+    ServiceHost host(settings);
+    host.Record("admob", RecordKind::Call, "load", {{"n", 1}});
+    host.Record("max", RecordKind::Call, "loadAd", {{"n", 1}});
+    EXPECT_TRUE(host.Problems().empty());
+  }
+  EXPECT_FALSE(std::filesystem::exists(outside / "dangling.jsonl")) << "the dangling link's target was created";
+  std::ifstream kept(outside / "kept.jsonl");
+  std::string line;
+  std::getline(kept, line);
+  EXPECT_EQ(line, "precious");
+  for (const char* name : {"admob.jsonl", "max.jsonl"}) {
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / name)) << name;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / name)) << name;
+  }
+  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(outside);
+}
+
+// When the previous run's log cannot be moved aside (a folder holds the rotated name, or the
+// folder is read-only), the log says so, keeps the old file untouched and goes on in memory.
+TEST(CallLogFile, ARotationThatFailsIsSaidAndKeepsThePreviousLog) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tp-calllog-rotate-" + std::to_string(::getpid()));
+  struct Case {
+    const char* name;
+    bool blockWithFolder;  // else the folder is made read-only
+  };
+  for (const Case c : {Case{"a folder at the rotated name", true}, Case{"a read-only folder", false}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "firebase.jsonl") << "previous run\n";
+    if (c.blockWithFolder) std::filesystem::create_directories(dir / "firebase.1.jsonl" / "x");
+    if (!c.blockWithFolder)
+      std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (!c.blockWithFolder && ::access(dir.c_str(), W_OK) == 0) {
+      std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+      continue;  // this user (root) writes into read-only folders: the folder case stands for it
+    }
+    {
+      ServiceHostSettings settings;
+      settings.logDirectory = dir;
+      ServiceHost host(settings);
+      host.Record("firebase", RecordKind::Call, "logEvent", {{"name", "x"}});
+      EXPECT_EQ(host.Log("firebase").Lines().size(), 1u) << "the memory record goes on";
+      ASSERT_EQ(host.Problems().size(), 1u);
+      EXPECT_THAT(host.Problems()[0], HasSubstr("firebase.jsonl: cannot move it"));
+    }
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    std::ifstream in(dir / "firebase.jsonl");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "previous run");
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A record far beyond the file's bound (a 20 MB document) keeps its envelope and an excerpt; the
+// file stays within its bound.
+TEST(CallLogFile, AHugeRecordIsCutToAnExcerpt) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tp-calllog-huge-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  {
+    ServiceHostSettings settings;
+    settings.logDirectory = dir;
+    ServiceHost host(settings);
+    host.Record("firebase", RecordKind::Callback, "remoteConfig.fetched", {{"parameters", std::string(20000000, 'x')}});
+    const auto e = host.Log("firebase").Entries().at(0);
+    EXPECT_EQ(e["op"], "remoteConfig.fetched");
+    EXPECT_EQ(e["truncated"], true);
+    EXPECT_GT(e["bytes"].get<std::size_t>(), 20000000u);
+  }
+  EXPECT_LE(std::filesystem::file_size(dir / "firebase.jsonl"), kMaxRecordBytes + 1);
   std::filesystem::remove_all(dir);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -134,6 +135,53 @@ TEST_F(SplineMeshTest, RebuildsWhenTheSplineOrObjectChanges) {
   stroke->spline = nullptr;
   eng.RunFrames(1);
   EXPECT_TRUE(mesh().vertices.empty());
+}
+
+// A stroke traced frame by frame (its clip end moving forward by uneven steps, at times not at
+// all) holds exactly the mesh assembled at once for the same range, also after the object moves,
+// the start of the range moves or the spline changes.
+TEST_F(SplineMeshTest, TracedStrokeEqualsTheStrokeAssembledAtOnce) {
+  engine::GameObject& parent = engine::GameObject::Create("parent");
+  parent.transform().SetLocalPosition({0.3f, -0.2f, 0.0f});
+  parent.transform().SetLocalEulerAngles({0.0f, 0.0f, 17.0f});
+  parent.transform().SetLocalScale({1.3f, 0.9f, 1.0f});
+  outline->transform().SetParent(&parent.transform(), false);
+  outline->transform().SetLocalPosition({0.1f, 0.4f, 0.0f});
+  line->SetPoints({{0, 0}, {1, 2}, {3, -1}, {3.5f, 3}, {7, 0}, {6, 5}});
+  engine::GameObject& twin = engine::GameObject::Create("twin", &parent.transform());
+  twin.transform().SetLocalPosition({0.1f, 0.4f, 0.0f});
+  auto& reference = twin.AddComponent<SplineMesh>();
+  reference.spline = line;
+  reference.size = stroke->size;
+
+  std::uint32_t seed = 7;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<double>(seed >> 8) / 16777216.0;
+  };
+  double from = 0.0, to = 0.0;
+  for (int frame = 0; frame < 400; ++frame) {
+    if (frame == 150) {
+      parent.transform().SetLocalPosition({0.5f, 0.1f, 0.0f});
+    } else if (frame == 220) {
+      from = 0.05;
+      to = 0.1;
+    } else if (frame == 300) {
+      line->SetPoints({{0, 0}, {2, 1}, {4, 0}, {5, 2}});
+      to = 0.0;
+    }
+    const double r = next();
+    if (r > 0.2) to = std::min(1.0, to + 0.01 * next());
+    stroke->SetClipRange(from, to);
+    reference.SetClipRange(from, to);
+    reference.Rebuild();
+    const engine::Mesh& got = mesh();
+    const engine::Mesh& want = *reference.mesh();
+    ASSERT_EQ(got.vertices, want.vertices) << "frame " << frame;
+    ASSERT_EQ(got.uv, want.uv) << "frame " << frame;
+    ASSERT_EQ(got.triangles, want.triangles) << "frame " << frame;
+  }
+  EXPECT_GE(mesh().vertices.size(), 10u);  // the last spline was traced some way
 }
 
 TEST_F(SplineMeshTest, DegenerateSplinesGiveAnEmptyMesh) {

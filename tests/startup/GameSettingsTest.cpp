@@ -2,6 +2,7 @@
 // the file's name while the defaults of what was wrong are kept.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -129,6 +130,36 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"UnknownKey", R"({"checkAdress": "https://c.example", "storeWebAddress": "https://s.example"})",
                   "unknown key \"checkAdress\"", "https://s.example"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A settings path that names no regular file (a FIFO would block the start for ever, a device
+// would grow without end), or a file beyond the size cap: one error naming the file, the defaults.
+TEST_F(GameSettingsTest, OnlyASmallRegularFileIsRead) {
+  const fs::path fifo = dir_ / "settings.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path big = Write(R"({"storeWebAddress": ")" + std::string(2 * 1024 * 1024, 'a') + "\"}");
+  const struct {
+    fs::path file;
+    const char* fault;
+  } cases[] = {{fifo, "is not a regular file"}, {"/dev/zero", "is not a regular file"}, {big, "is larger than"}};
+  for (const auto& c : cases) {
+    errors.clear();
+    const GameSettings s = Load(c.file);
+    ASSERT_EQ(errors.size(), 1u) << c.file;
+    EXPECT_NE(errors[0].find(c.file.string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.fault), std::string::npos) << errors[0];
+    EXPECT_EQ(s.storeWebAddress, GameSettings{}.storeWebAddress);
+  }
+}
+
+TEST_F(GameSettingsTest, AHugeNumberOrADeepValueIsRefusedAsNotJson) {
+  for (const std::string& text : {std::string(R"({"checkAddress": 1e400})"),
+                                  R"({"checkAddress": )" + std::string(100000, '[') + std::string(100000, ']') + "}"}) {
+    errors.clear();
+    Load(Write(text));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("not valid JSON"), std::string::npos) << errors[0];
+  }
+}
 
 // Outside text in an error line is escaped and capped: it can neither cut the line (a NUL), forge
 // a second one (a newline) nor flood the log (a megabyte).

@@ -2,6 +2,7 @@
 // waits (one scaled, one real), the launch count, and the gallery flag cleared on entry.
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -90,6 +91,17 @@ INSTANTIATE_TEST_SUITE_P(Launches, SceneIntroHandOverTest,
                                            HandOverCase{"FirstAtHalfSpeed", 0, 0.5f, 0.75f},
                                            HandOverCase{"SecondAtHalfSpeed", 1, 0.5f, 10.75f}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// The largest count a stored int holds stays there: adding one would wrap it (undefined, and a
+// negative count reads as a first launch).
+TEST_F(GameTest, TheLargestLaunchCountIsKeptInsteadOfWrapping) {
+  PlayerPrefs::SetInt(PrefKeys::SessionID, std::numeric_limits<int>::max());
+  E().RegisterScene(scenes::kIntroSceneName, scenes::BuildIntroScene);
+  E().RegisterScene("Gameplay", [](engine::Scene&) { engine::GameObject::Create("GameplayRoot"); });
+  engine::SceneManager::LoadScene(0);
+  ASSERT_TRUE(E().RunUntil([&] { return E().activeScene().name() == "Gameplay"; }, 20.0f, kStep));
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::SessionID, -1), std::numeric_limits<int>::max());
+}
 
 TEST_F(GameTest, AHandOverToAMissingGameplaySceneIsLoggedAndCountsNothing) {
   E().RegisterScene(scenes::kIntroSceneName, scenes::BuildIntroScene);

@@ -33,4 +33,8 @@ struct Affine {
 // not parse.
 std::optional<Affine> ParseTransform(std::string_view text, std::string* error);
 
+// Reads the CSS `transform` property: the same functions with units on their numbers ("80px",
+// "45deg", absolute lengths), translateX/Y and scaleX/Y, and "none".
+std::optional<Affine> ParseCssTransform(std::string_view text, std::string* error);
+
 }  // namespace importer

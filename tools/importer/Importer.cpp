@@ -11,11 +11,13 @@
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "assets/PlayabilityCheck.h"
 #include "engine/Printable.h"
 #include "importer/AtomicFile.h"
 #include "importer/Palette.h"
+#include "importer/ParallelImport.h"
 #include "importer/PictureRenderer.h"
 #include "importer/ShapeComplexity.h"
 #include "importer/StrokeMesh.h"
@@ -514,6 +516,19 @@ bool CopyShippedPens(const fs::path& from, const fs::path& to, std::string* erro
 
 }  // namespace
 
+namespace {
+
+// For each file, whether it is the first of the list with its name (the template it makes).
+std::vector<bool> FirstOfEachName(const std::vector<std::string>& files) {
+  std::set<std::string> seen;
+  std::vector<bool> first;
+  first.reserve(files.size());
+  for (const std::string& file : files) first.push_back(seen.insert(fs::path(file).stem().string()).second);
+  return first;
+}
+
+}  // namespace
+
 ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::string& outDir,
                           const ImportOptions& options, std::ostream& out, std::ostream& err) {
   ImportSummary summary;
@@ -542,6 +557,10 @@ ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::str
   int thinRegionsFilled = 0;
   std::map<std::string, std::string> imported;  // template name -> the file it came from
   std::vector<std::string> catalogue;           // template names in import order
+  // The first page of each name is imported ahead on the workers; the rest of the loop keeps file
+  // order, so the messages and the catalogue are the same for any number of workers.
+  const std::vector<bool> firstOfName = FirstOfEachName(files);
+  ParallelImport ahead(files, firstOfName, templateDir, options);
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::string& file = files[i];
     if (files.size() > 1) err << fmt::format("[{}/{}] {}\n", i + 1, files.size(), file);
@@ -555,7 +574,8 @@ ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::str
       summary.pages.push_back({file, false, error});
       continue;
     }
-    const ImportResult result = ImportSvgFile(file, templateDir, options);
+    // A later page of a name whose earlier pages all failed is imported now, in turn.
+    const ImportResult result = firstOfName[i] ? ahead.Take(i) : ImportSvgFile(file, templateDir, options);
     summary.pages.push_back(
         {file, result.asset.has_value(), result.error, result.thinRegionsFilled, result.shapesDropped});
     for (const std::string& w : result.warnings) err << "warning: " << w << "\n";

@@ -19,11 +19,16 @@ namespace importer {
 // game's own pen and bot (tools/measure-paintable-width; docs/content-format.md has the table).
 constexpr double kPaintableWidth = 0.12;
 
+// The preview's default size: the picture is shown at most 384 pixels wide on the game's
+// 1080 × 1920 layout (the completion screen), so 512 keeps it sharp up to a 1440-wide screen.
+constexpr int kPreviewSize = 512;
+
 struct ImportOptions {
   float worldSize = 4.0f;  // side of the box the drawing is scaled to fit
   bool mural = false;      // single-colour regions, no outlines traced
   bool renderPicture = true;
-  int pictureSize = 1024;  // pixels on the picture's longer side
+  int pictureSize = kPreviewSize;  // pixels on the picture's longer side
+  int jobs = 0;                    // folder imports: pages imported at once; 0 is one per core
   // Folder imports: make the output folder one the game plays (`tracepaint --content DIR`): the
   // templates under Characters/ (Murals/ for murals), catalogue.json listing the characters in
   // import order, and the shipped pens (pens.json and its pictures, copied from `pensDir`).

@@ -27,6 +27,8 @@ bool RenderPicture(std::string_view svgText, double pageWidth, double pageHeight
     if (gerror) g_error_free(gerror);
     return fail(what);
   }
+  // CSS's 96 px to the inch, as the importer converts absolute units (librsvg's own default is 90).
+  rsvg_handle_set_dpi(handle.get(), 96.0);
   const double scale = longestSide / std::max(pageWidth, pageHeight);
   const int width = std::max(1, static_cast<int>(std::lround(pageWidth * scale)));
   const int height = std::max(1, static_cast<int>(std::lround(pageHeight * scale)));

@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include "engine/Printable.h"
+#include "importer/StyleSheet.h"
 #include "importer/SvgColor.h"
 #include "importer/SvgNumbers.h"
 
@@ -23,6 +24,67 @@ struct Fault {
 
 [[noreturn]] void Fail(std::string what) { throw Fault{std::move(what)}; }
 
+const char* LocalName(const pugi::xml_node& node) {
+  const char* name = node.name();
+  const char* colon = std::strrchr(name, ':');
+  return colon ? colon + 1 : name;
+}
+
+// The properties the importer reads, as presentation attributes or as CSS.
+constexpr std::string_view kReadProperties[] = {"fill",  "stroke",  "stroke-width", "fill-rule",
+                                                "color", "display", "visibility",   "transform"};
+
+bool IsRead(std::string_view property) {
+  return std::find(std::begin(kReadProperties), std::end(kReadProperties), property) != std::end(kReadProperties);
+}
+
+// An element's own properties after the cascade.
+struct OwnStyle {
+  std::map<std::string, std::string, std::less<>> values;
+  bool cssTransform = false;  // the transform is CSS's, which writes units on its numbers
+
+  std::optional<std::string> Get(std::string_view name) const {
+    const auto it = values.find(name);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+  }
+};
+
+// The text of every <style> element of the document, in document order (a sheet applies to
+// the whole document wherever it stands).
+std::vector<std::string> StyleElementTexts(const pugi::xml_node& root) {
+  struct Collector : pugi::xml_tree_walker {
+    std::vector<std::string> texts;
+    bool for_each(pugi::xml_node& node) override {
+      if (node.type() != pugi::node_element || std::strcmp(LocalName(node), "style") != 0) return true;
+      const std::string_view type = node.attribute("type").value();
+      if (!type.empty() && type != "text/css") return true;
+      std::string text;
+      for (const pugi::xml_node& child : node.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
+      }
+      texts.push_back(std::move(text));
+      return true;
+    }
+  } collector;
+  // The walker is iterative, so a deeply nested document cannot exhaust the stack here.
+  pugi::xml_node(root).traverse(collector);
+  if (std::strcmp(LocalName(root), "style") == 0) collector.texts.insert(collector.texts.begin(), root.child_value());
+  return std::move(collector.texts);
+}
+
+// "a", "b" and 3 more: a bounded list for a warning.
+std::string QuotedList(const std::vector<std::string>& items) {
+  constexpr std::size_t kShown = 8;
+  std::string out;
+  for (std::size_t i = 0; i < items.size() && i < kShown; ++i) {
+    if (i > 0) out += ", ";
+    out += fmt::format("\"{}\"", engine::Printable(items[i]));
+  }
+  if (items.size() > kShown) out += fmt::format(" and {} more", items.size() - kShown);
+  return out;
+}
+
 // The properties a child takes from its parent unless it sets them.
 struct Inherited {
   std::optional<engine::Color> fill = engine::Color::Black();
@@ -33,6 +95,8 @@ struct Inherited {
   bool visible = true;
   Layer layer = Layer::Other;
   Affine transform;
+  // The size of the nearest viewport in its user units, which percentages refer to (0: none).
+  double viewportWidth = 0.0, viewportHeight = 0.0;
 };
 
 class Reader {
@@ -41,39 +105,60 @@ class Reader {
 
   SvgDrawing Read(const pugi::xml_node& root) {
     if (std::strcmp(LocalName(root), "svg") != 0) Fail(fmt::format("the root element is <{}>, not <svg>", root.name()));
-    if (const auto vb = root.attribute("viewBox")) {
-      std::array<double, 4> box{};
-      NumberScanner scan(vb.value());
-      for (double& v : box) {
-        scan.SkipSeparators();
-        const auto n = scan.Number();
-        if (!n) Fail(fmt::format("{}: viewBox {}", Label(root), scan.Error()));
-        v = *n;
-      }
-      scan.SkipSpaces();
-      if (!scan.AtEnd())
-        Fail(fmt::format("{}: viewBox \"{}\" has more than four numbers", Label(root), engine::Printable(vb.value())));
-      if (box[2] <= 0 || box[3] <= 0)
-        Fail(fmt::format("{}: viewBox \"{}\" has no area", Label(root), engine::Printable(vb.value())));
-      drawing_.viewBox = box;
+    ReadStyleSheets(root);
+    if (const auto box = ViewBox(root)) {
+      drawing_.viewBox = *box;
     } else {
       const auto width = root.attribute("width"), height = root.attribute("height");
-      if (width && height) {
+      // A size relative to a window the page does not have leaves the drawing's own extent.
+      const auto relative = [](const pugi::xml_attribute& a) { return std::strchr(a.value(), '%') != nullptr; };
+      if (width && height && !relative(width) && !relative(height)) {
         const double w = Length(root, "width", 0.0), h = Length(root, "height", 0.0);
         if (w > 0 && h > 0) drawing_.viewBox = std::array<double, 4>{0, 0, w, h};
       }
     }
     Inherited top;
-    Apply(root, top);
+    if (drawing_.viewBox) top.viewportWidth = (*drawing_.viewBox)[2], top.viewportHeight = (*drawing_.viewBox)[3];
+    Apply(root, Style(root), top);
     Children(root, top);
     return std::move(drawing_);
   }
 
  private:
-  static const char* LocalName(const pugi::xml_node& node) {
-    const char* name = node.name();
-    const char* colon = std::strrchr(name, ':');
-    return colon ? colon + 1 : name;
+  void ReadStyleSheets(const pugi::xml_node& root) {
+    for (const std::string& text : StyleElementTexts(root)) sheet_.Add(text);
+    std::vector<std::string> unreadProperties;
+    for (const std::string& p : sheet_.Properties()) {
+      if (!IsRead(p)) unreadProperties.push_back(p);
+    }
+    if (!sheet_.UnreadSelectors().empty()) {
+      drawing_.warnings.push_back(fmt::format("style sheet: the selectors {} are not read (their rules are skipped)",
+                                              QuotedList(sheet_.UnreadSelectors())));
+    }
+    if (!unreadProperties.empty()) {
+      drawing_.warnings.push_back(
+          fmt::format("style sheet: the properties {} are not read", QuotedList(unreadProperties)));
+    }
+  }
+
+  // The viewBox attribute's four numbers; nullopt when the element has none.
+  std::optional<std::array<double, 4>> ViewBox(const pugi::xml_node& node) const {
+    const auto vb = node.attribute("viewBox");
+    if (!vb) return std::nullopt;
+    std::array<double, 4> box{};
+    NumberScanner scan(vb.value());
+    for (double& v : box) {
+      scan.SkipSeparators();
+      const auto n = scan.Number();
+      if (!n) Fail(fmt::format("{}: viewBox {}", Label(node), scan.Error()));
+      v = *n;
+    }
+    scan.SkipSpaces();
+    if (!scan.AtEnd())
+      Fail(fmt::format("{}: viewBox \"{}\" has more than four numbers", Label(node), engine::Printable(vb.value())));
+    if (box[2] <= 0 || box[3] <= 0)
+      Fail(fmt::format("{}: viewBox \"{}\" has no area", Label(node), engine::Printable(vb.value())));
+    return box;
   }
 
   std::size_t LineOf(const pugi::xml_node& node) const {
@@ -89,27 +174,42 @@ class Reader {
               : fmt::format("<{}> (line {})", node.name(), LineOf(node));
   }
 
-  // A property from the style attribute (which wins) or the presentation attribute.
-  static std::optional<std::string> Property(const pugi::xml_node& node, const char* name) {
-    if (const auto style = node.attribute("style")) {
-      std::string_view s = style.value();
-      std::optional<std::string> found;
-      while (!s.empty()) {
-        const auto semi = s.find(';');
-        const std::string_view decl = s.substr(0, semi);
-        const auto colon = decl.find(':');
-        if (colon != std::string_view::npos) {
-          std::string key(decl.substr(0, colon));
-          std::erase_if(key, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
-          if (key == name) found = std::string(decl.substr(colon + 1));
-        }
-        if (semi == std::string_view::npos) break;
-        s.remove_prefix(semi + 1);
-      }
-      if (found) return found;
+  // The element's own properties: presentation attributes, then the style sheets' rules by
+  // specificity and order, then the style attribute; important declarations over all of those.
+  OwnStyle Style(const pugi::xml_node& node) const {
+    OwnStyle style;
+    for (std::string_view name : kReadProperties) {
+      if (const auto attr = node.attribute(std::string(name).c_str())) style.values[std::string(name)] = attr.value();
     }
-    if (const auto attr = node.attribute(name)) return std::string(attr.value());
-    return std::nullopt;
+    const auto set = [&](const Declaration& d) {
+      if (!IsRead(d.property)) return;
+      style.values[d.property] = d.value;
+      if (d.property == "transform") style.cssTransform = true;
+    };
+    std::vector<const Declaration*> normal, important;
+    if (!sheet_.Empty()) {
+      StyledElement element{LocalName(node), node.attribute("id").value(), {}};
+      std::string_view classes = node.attribute("class").value();
+      while (!classes.empty()) {
+        const auto start = classes.find_first_not_of(" \t\r\n\f");
+        if (start == std::string_view::npos) break;
+        classes.remove_prefix(start);
+        const auto end = std::min(classes.find_first_of(" \t\r\n\f"), classes.size());
+        element.classes.emplace_back(classes.substr(0, end));
+        classes.remove_prefix(end);
+      }
+      sheet_.Match(element, normal, important);
+    }
+    const std::vector<Declaration> inlineStyle = ParseDeclarations(node.attribute("style").value());
+    for (const Declaration* d : normal) set(*d);
+    for (const Declaration& d : inlineStyle) {
+      if (!d.important) set(d);
+    }
+    for (const Declaration* d : important) set(*d);
+    for (const Declaration& d : inlineStyle) {
+      if (d.important) set(d);
+    }
+    return style;
   }
 
   static std::string Trimmed(std::string s) {
@@ -147,8 +247,8 @@ class Reader {
   }
 
   // The node's own properties over the inherited ones.
-  void Apply(const pugi::xml_node& node, Inherited& state) const {
-    if (const auto v = Property(node, "color")) {
+  void Apply(const pugi::xml_node& node, const OwnStyle& style, Inherited& state) const {
+    if (const auto v = style.Get("color")) {
       const std::string t = Trimmed(*v);
       if (t != "inherit") {
         const auto c = ParseSvgColor(t);
@@ -156,11 +256,10 @@ class Reader {
         state.color = *c;
       }
     }
-    if (const auto v = Property(node, "fill"); v && Trimmed(*v) != "inherit")
-      state.fill = Paint(node, "fill", *v, state);
-    if (const auto v = Property(node, "stroke"); v && Trimmed(*v) != "inherit")
+    if (const auto v = style.Get("fill"); v && Trimmed(*v) != "inherit") state.fill = Paint(node, "fill", *v, state);
+    if (const auto v = style.Get("stroke"); v && Trimmed(*v) != "inherit")
       state.stroke = Paint(node, "stroke", *v, state);
-    if (const auto v = Property(node, "fill-rule")) {
+    if (const auto v = style.Get("fill-rule")) {
       const std::string t = Trimmed(*v);
       if (t == "evenodd")
         state.fillRule = FillRule::EvenOdd;
@@ -169,30 +268,89 @@ class Reader {
       else if (t != "inherit")
         Fail(fmt::format("{}: fill-rule \"{}\" is neither nonzero nor evenodd", Label(node), engine::Printable(*v)));
     }
-    if (const auto v = Property(node, "stroke-width"); v && Trimmed(*v) != "inherit") {
+    if (const auto v = style.Get("stroke-width"); v && Trimmed(*v) != "inherit") {
       std::string error;
       const auto w = ParseLength(*v, &error);
       if (!w || *w < 0) Fail(fmt::format("{}: stroke-width {}", Label(node), w ? "is negative" : error));
       state.strokeWidth = *w;
     }
-    if (const auto v = Property(node, "visibility")) {
+    if (const auto v = style.Get("visibility")) {
       const std::string t = Trimmed(*v);
       if (t == "hidden" || t == "collapse")
         state.visible = false;
       else if (t == "visible")
         state.visible = true;
     }
-    if (const auto t = node.attribute("transform")) {
+    if (const auto t = style.Get("transform")) {
       std::string error;
-      const auto m = ParseTransform(t.value(), &error);
+      const auto m = style.cssTransform ? ParseCssTransform(*t, &error) : ParseTransform(*t, &error);
       if (!m) Fail(fmt::format("{}: {}", Label(node), error));
       state.transform = state.transform * *m;
     }
   }
 
-  static bool IsHidden(const pugi::xml_node& node) {
-    const auto v = Property(node, "display");
-    return v && Trimmed(*v) == "none";
+  // A length that may be a percentage of the nearest viewport's width or height.
+  double ViewportLength(const pugi::xml_node& node, const char* name, double reference, double fallback) const {
+    const auto attr = node.attribute(name);
+    if (!attr) return fallback;
+    std::string text = Trimmed(attr.value());
+    if (!text.ends_with('%')) return Length(node, name, fallback);
+    if (!(reference > 0))
+      Fail(fmt::format("{}: {} \"{}\" is a percentage of a viewport without a size", Label(node), name,
+                       engine::Printable(attr.value())));
+    text.pop_back();
+    std::string error;
+    const auto v = ParseLength(text, &error);
+    if (!v) Fail(fmt::format("{}: {} {}", Label(node), name, error));
+    return *v * reference / 100.0;
+  }
+
+  // A nested <svg>: its content placed in the box x, y, width, height, its viewBox fitted into
+  // that box as preserveAspectRatio says. False when the box is empty (nothing is drawn).
+  bool EnterViewport(const pugi::xml_node& node, Inherited& state) const {
+    const double pw = state.viewportWidth, ph = state.viewportHeight;
+    const double x = ViewportLength(node, "x", pw, 0.0), y = ViewportLength(node, "y", ph, 0.0);
+    const double w = node.attribute("width") ? ViewportLength(node, "width", pw, 0.0) : pw;
+    const double h = node.attribute("height") ? ViewportLength(node, "height", ph, 0.0) : ph;
+    if (!node.attribute("width") && !(pw > 0))
+      Fail(fmt::format("{}: a nested <svg> needs a width when the page has no size", Label(node)));
+    if (!node.attribute("height") && !(ph > 0))
+      Fail(fmt::format("{}: a nested <svg> needs a height when the page has no size", Label(node)));
+    if (w < 0 || h < 0) Fail(fmt::format("{}: a negative size", Label(node)));
+    if (w == 0 || h == 0) return false;
+    const auto box = ViewBox(node);
+    if (!box) {
+      state.transform = state.transform * Affine::Translate(x, y);
+      state.viewportWidth = w, state.viewportHeight = h;
+      return true;
+    }
+    const auto [vx, vy, vw, vh] = *box;
+    double sx = w / vw, sy = h / vh, ax = 0.5, ay = 0.5;
+    std::string aspect = Trimmed(node.attribute("preserveAspectRatio").value());
+    if (aspect.starts_with("defer")) aspect = Trimmed(aspect.substr(5));
+    const std::string align = aspect.substr(0, aspect.find(' '));
+    const bool slice = aspect.find("slice") != std::string::npos;
+    if (align != "none") {
+      if (!align.empty()) {
+        if (align.size() != 8 || !align.starts_with('x') || align[4] != 'Y')
+          Fail(fmt::format("{}: preserveAspectRatio \"{}\" is not an alignment", Label(node),
+                           engine::Printable(node.attribute("preserveAspectRatio").value())));
+        const auto part = [](std::string_view p) {
+          return p == "Min" ? 0.0 : p == "Mid" ? 0.5 : p == "Max" ? 1.0 : -1.0;
+        };
+        ax = part(std::string_view(align).substr(1, 3));
+        ay = part(std::string_view(align).substr(5, 3));
+        if (ax < 0 || ay < 0)
+          Fail(fmt::format("{}: preserveAspectRatio \"{}\" is not an alignment", Label(node),
+                           engine::Printable(node.attribute("preserveAspectRatio").value())));
+      }
+      sx = sy = slice ? std::max(sx, sy) : std::min(sx, sy);
+    }
+    const double tx = x + (w - vw * sx) * (align == "none" ? 0.0 : ax);
+    const double ty = y + (h - vh * sy) * (align == "none" ? 0.0 : ay);
+    state.transform = state.transform * Affine::Translate(tx, ty) * Affine::Scale(sx, sy) * Affine::Translate(-vx, -vy);
+    state.viewportWidth = vw, state.viewportHeight = vh;
+    return true;
   }
 
   void Children(const pugi::xml_node& parent, const Inherited& state) {
@@ -213,13 +371,15 @@ class Reader {
     for (const char* skip : kNotDrawn) {
       if (name == skip) return;
     }
-    if (IsHidden(node)) return;
+    const OwnStyle style = Style(node);
+    if (const auto display = style.Get("display"); display && Trimmed(*display) == "none") return;
     const std::string id = node.attribute("id").value();
     if (id == "grid") return;
     Inherited state = parent;
     if (id == "line") state.layer = Layer::Line;
     if (id == "color") state.layer = Layer::Color;
-    Apply(node, state);
+    Apply(node, style, state);
+    if (name == "svg" && !EnterViewport(node, state)) return;
     if (name == "g" || name == "svg" || name == "a" || name == "switch") {
       Children(node, state);
       return;
@@ -269,11 +429,12 @@ class Reader {
       shape.contours = std::move(*contours);
     } else if (name == "rect") {
       const double w = Length(node, "width", 0), h = Length(node, "height", 0);
-      const auto rxAttr = node.attribute("rx"), ryAttr = node.attribute("ry");
-      double rx = Length(node, "rx", 0), ry = Length(node, "ry", 0);
-      if (rxAttr && !ryAttr) ry = rx;
-      if (ryAttr && !rxAttr) rx = ry;
-      if (w < 0 || h < 0 || rx < 0 || ry < 0) Fail(fmt::format("{}: a negative size", shape.label));
+      double rx = Length(node, "rx", -1), ry = Length(node, "ry", -1);
+      // A missing or negative radius is "auto": the other one, else none.
+      if (rx < 0) rx = ry;
+      if (ry < 0) ry = rx;
+      rx = std::max(rx, 0.0), ry = std::max(ry, 0.0);
+      if (w < 0 || h < 0) Fail(fmt::format("{}: a negative size", shape.label));
       if (w > 0 && h > 0)
         shape.contours.push_back(RectContour(Length(node, "x", 0), Length(node, "y", 0), w, h, rx, ry));
     } else if (name == "circle" || name == "ellipse") {
@@ -306,6 +467,7 @@ class Reader {
   static constexpr int kMaxDepth = 256;
 
   std::string_view text_;
+  StyleSheet sheet_;
   SvgDrawing drawing_;
   int depth_ = 0;
 };

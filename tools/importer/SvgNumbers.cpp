@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include "engine/Printable.h"
 
@@ -83,6 +85,17 @@ std::optional<bool> NumberScanner::Flag() {
   return Take() == '1';
 }
 
+std::optional<double> AbsoluteUnitInPx(std::string_view unit) {
+  // CSS fixes 96 px to the inch.
+  if (unit == "px") return 1.0;
+  if (unit == "in") return 96.0;
+  if (unit == "cm") return 96.0 / 2.54;
+  if (unit == "mm") return 96.0 / 25.4;
+  if (unit == "pt") return 96.0 / 72.0;
+  if (unit == "pc") return 16.0;
+  return std::nullopt;
+}
+
 std::optional<double> ParseLength(std::string_view text, std::string* error) {
   NumberScanner scan(text);
   scan.SkipSpaces();
@@ -93,13 +106,20 @@ std::optional<double> ParseLength(std::string_view text, std::string* error) {
   }
   std::string rest(text.substr(scan.Position()));
   while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
-  if (!rest.empty() && rest != "px") {
-    if (error)
-      *error = fmt::format("\"{}\" has the unit \"{}\"; only plain numbers and px are read", engine::Printable(text),
-                           engine::Printable(rest));
-    return std::nullopt;
+  if (rest.empty()) return v;
+  if (const auto px = AbsoluteUnitInPx(rest)) return *v * *px;
+  if (error) {
+    static constexpr std::string_view kRelative[] = {"%", "em", "ex", "rem", "ch", "vw", "vh", "vmin", "vmax"};
+    const bool relative = std::find(std::begin(kRelative), std::end(kRelative), rest) != std::end(kRelative);
+    *error = relative
+                 ? fmt::format(
+                       "\"{}\" is relative (\"{}\"), which the importer cannot resolve; give px or an "
+                       "absolute unit (mm, cm, in, pt, pc)",
+                       engine::Printable(text), engine::Printable(rest))
+                 : fmt::format("\"{}\" has the unit \"{}\"; only plain numbers, px, mm, cm, in, pt and pc are read",
+                               engine::Printable(text), engine::Printable(rest));
   }
-  return v;
+  return std::nullopt;
 }
 
 }  // namespace importer

@@ -43,8 +43,11 @@ class NumberScanner {
   std::string error_;
 };
 
-// Reads a length attribute: a number with an optional "px" unit. nullopt with `error` set
-// otherwise.
+// Pixels in one of CSS's absolute units (px, in, cm, mm, pt, pc); nullopt for any other.
+std::optional<double> AbsoluteUnitInPx(std::string_view unit);
+
+// Reads a length attribute: a number with an optional absolute unit, converted to px. Relative
+// units (%, em, vw...) are refused: nullopt with `error` set, as for anything else.
 std::optional<double> ParseLength(std::string_view text, std::string* error);
 
 }  // namespace importer

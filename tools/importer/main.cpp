@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
       ->capture_default_str()
       ->check(CLI::Range(16, 8192));
   app.add_flag("--no-picture", noPicture, "Do not render the preview pictures");
+  app.add_option("-j,--jobs", options.jobs, "Pages imported at once (0: one per core)")
+      ->capture_default_str()
+      ->check(CLI::Range(0, 1024));
   app.add_flag("--check", check, "Validate template files without writing anything");
   // A ready folder is a catalogue of characters; murals join a folder through its murals.json.
   app.add_flag("--ready", options.readyFolder,

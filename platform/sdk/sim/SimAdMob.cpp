@@ -213,7 +213,9 @@ void SimAdMob::ShowAd(const std::shared_ptr<FullScreenAd>& ad, std::function<voi
   RecordCall("show", id);
   const bool showable = ad->CanShowAd();
   const ShowOutcome outcome = DecideShow(name);
-  if (!showable || outcome.fail || !ad->MarkShown()) {
+  // One full-screen ad at a time: a show while another is up fails, and the ad stays unused.
+  const bool busy = AdScreen::FullScreenShowing();
+  if (!showable || outcome.fail || busy || !ad->MarkShown()) {
     Post(0.0, "failedToShow", id, [ad] {
       if (auto f = ad->Events().failedToShow) f(AdMobError{0, "The ad can not be shown."});
     });

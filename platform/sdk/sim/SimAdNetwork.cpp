@@ -31,8 +31,22 @@ LoadOutcome SimAdNetwork::DecideLoad(const std::string& format) {
   const auto scripted = TakeScripted(format + ".load");
   const services::BehaviourSection sec = Format(format);
   LoadOutcome out;
+  if (!host().DeviceOnline()) {
+    // No network, no ad: the request fails as a real SDK's does, after its latency.
+    out.fill = false;
+    out.latency = DrawLatency(format + ".latency", sec.LatencyOf("latency_ms", services::Latency::Fixed(0.3)));
+    out.code = 2;
+    out.message = "Network error.";
+    return out;
+  }
+  // A switch of the inspector leaves the draws as they are, so the run's streams stay in step.
+  const bool noFill = NoFillSwitched(format);
   if (IsFullScreenFormat(format) && AdScreen::Viewing() == AdViewing::Instant) {
     out.latency = DrawLatency(format + ".latency", sec.LatencyOf("latency_ms", services::Latency::Fixed(0.3)));
+    if (!noFill) return out;
+    out.fill = false;
+    out.code = 3;
+    out.message = "No fill.";
     return out;
   }
   out.fill = scripted && scripted->contains("fill") ? ScriptedOr(scripted, "fill", true)
@@ -40,8 +54,10 @@ LoadOutcome SimAdNetwork::DecideLoad(const std::string& format) {
   out.latency = scripted && scripted->contains("latency_ms")
                     ? ScriptedOr(scripted, "latency_ms", 300.0) / 1000.0
                     : DrawLatency(format + ".latency", sec.LatencyOf("latency_ms", services::Latency::Fixed(0.3)));
-  if (out.fill) return out;
-  const std::string error = ScriptedOr<std::string>(scripted, "error", sec.Text("error", "no_fill"));
+  if (out.fill && !noFill) return out;
+  out.fill = false;
+  const std::string error =
+      noFill ? std::string("no_fill") : ScriptedOr<std::string>(scripted, "error", sec.Text("error", "no_fill"));
   if (error == "timeout") {
     out.latency = sec.Number("timeout_ms", 8000.0, 0.0, 600000.0) / 1000.0;
     out.code = -1;
@@ -144,15 +160,42 @@ void SimAdNetwork::ShowToViewer(const std::weak_ptr<SimAdNetwork>& self, FullScr
   AdScreen::Put(show.key, show.item, std::move(controls));
   if (opening) opening();
   if (show.onReward)
-    Post(times.rewardAfter, show.rewardOp, show.fields, [closed, key = show.key, onReward = show.onReward] {
-      if (closed->load()) return;  // closed before it was earned
-      AdScreen::Modify(key, [](AdOnScreen& item) { item.rewardEarned = true; });
-      onReward();
-    });
+    // Decided when it falls due: a video closed before then earns nothing, and nothing is
+    // recorded as earned.
+    PostIf(
+        times.rewardAfter, show.rewardOp, show.fields, [closed] { return !closed->load(); },
+        [key = show.key, onReward = show.onReward] {
+          AdScreen::Modify(key, [](AdOnScreen& item) { item.rewardEarned = true; });
+          onReward();
+        });
   Post(times.closeAfter, "closable", show.fields, [closed, key = show.key] {
     if (!closed->load()) AdScreen::Modify(key, [](AdOnScreen& item) { item.closable = true; });
   });
 }
+
+void SimAdNetwork::SetNoFill(const std::string& format, bool on) {
+  {
+    std::lock_guard lock(switchMutex_);
+    if (on)
+      noFill_.insert(format);
+    else
+      noFill_.erase(format);
+  }
+  RecordNote("inspectorSwitch", {{"noFill", format}, {"on", on}});
+}
+
+void SimAdNetwork::SetSwitchedOff(bool off) {
+  switchedOff_.store(off);
+  RecordNote("inspectorSwitch", {{"switchedOff", off}});
+}
+
+bool SimAdNetwork::NoFillSwitched(const std::string& format) const {
+  if (switchedOff_.load()) return true;
+  std::lock_guard lock(switchMutex_);
+  return noFill_.count(format) > 0;
+}
+
+double SimAdNetwork::ExpiryOf(const std::string& format) const { return ExpirySeconds(format); }
 
 double SimAdNetwork::ExpirySeconds(const std::string& format) const {
   return Format(format).Number("expiry_s", 3600.0, 0.0, 1e7);

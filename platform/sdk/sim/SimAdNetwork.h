@@ -27,11 +27,13 @@
 // click are still drawn, so a run's streams stay in step whatever the mode, but unused). Instant: every full-screen
 // load fills and a show opens, pays, rewards and closes at once (fill, error, show_fail and watch_ms are not drawn).
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "sdk/AdScreen.h"
@@ -79,6 +81,13 @@ class SimAdNetwork : public services::SimulatedService {
   // Ads of a kind this network has shown so far: full-screen shows that opened ("interstitial",
   // "rewarded", "app_open"), and banner and MREC impressions (each fill while on screen).
   int Shown(const std::string& kind) const;
+  // Developer switches (the inspector's): every load of `format` fails with no fill; every load
+  // of this network does. Each change is a note in the call log.
+  void SetNoFill(const std::string& format, bool on);
+  void SetSwitchedOff(bool off);
+  bool switchedOff() const { return switchedOff_.load(); }
+  // How long a loaded full-screen ad of this format stays showable.
+  double ExpiryOf(const std::string& format) const;
 
  protected:
   void CountShown(const std::string& kind);
@@ -102,8 +111,13 @@ class SimAdNetwork : public services::SimulatedService {
   // A rewarded video not watched to its end closes at half time, unrewarded.
   void ShowTimed(const FullScreenShow& show, const ShowOutcome& outcome, const std::function<void()>& opening);
 
+  bool NoFillSwitched(const std::string& format) const;
+
   mutable std::mutex shownMutex_;
   std::map<std::string, int> shown_;
+  mutable std::mutex switchMutex_;
+  std::set<std::string> noFill_;
+  std::atomic<bool> switchedOff_{false};
 };
 
 double DefaultWatchSeconds(const std::string& format);

@@ -57,7 +57,7 @@ void SimMax::InitializeSdk() {
   }
   // The consent flow comes first; the SDK reports its start once it has been answered (even a
   // failed flow lets it start).
-  RunConsentFlow([this, latency](const std::optional<CmpError>&) { PostInitialized(latency); });
+  RunConsentFlow(false, [this, latency](const std::optional<CmpError>&) { PostInitialized(latency); });
 }
 
 void SimMax::PostInitialized(double latency) {
@@ -72,8 +72,29 @@ void SimMax::PostInitialized(double latency) {
   });
 }
 
+void SimMax::SetGeographyOverride(const std::string& geography) {
+  {
+    std::lock_guard lock(mutex_);
+    geographyOverride_ = geography;
+  }
+  RecordNote("inspectorSwitch", {{"geography", geography.empty() ? "behaviour" : geography}});
+}
+
+void SimMax::ForgetConsent() {
+  {
+    std::lock_guard lock(mutex_);
+    purposes_ = std::string(11, '?');
+  }
+  RecordNote("inspectorSwitch", {{"consent", "forgotten"}});
+}
+
 ConsentGeography SimMax::ConsentFlowUserGeography() {
-  const std::string g = behaviour().Section("consent").Text("geography", "Other");
+  std::string g;
+  {
+    std::lock_guard lock(mutex_);
+    g = geographyOverride_;
+  }
+  if (g.empty()) g = behaviour().Section("consent").Text("geography", "Other");
   const ConsentGeography geography = g == "Gdpr"      ? ConsentGeography::Gdpr
                                      : g == "Unknown" ? ConsentGeography::Unknown
                                                       : ConsentGeography::Other;
@@ -98,14 +119,14 @@ void SimMax::SetHasUserConsent(bool consent) { RecordCall("setHasUserConsent", {
 
 void SimMax::ShowConsentFlowForExistingUser(std::function<void(std::optional<CmpError>)> completion) {
   RecordCall("showConsentFlowForExistingUser");
-  RunConsentFlow([completion = std::move(completion)](const std::optional<CmpError>& error) {
+  RunConsentFlow(true, [completion = std::move(completion)](const std::optional<CmpError>& error) {
     if (completion) completion(error);
   });
 }
 
-void SimMax::RunConsentFlow(std::function<void(std::optional<CmpError>)> done) {
+void SimMax::RunConsentFlow(bool existingUser, std::function<void(std::optional<CmpError>)> done) {
   if (AdScreen::Viewing() == AdViewing::Viewer) {
-    AskViewerForConsent(std::move(done));
+    AskViewerForConsent(existingUser, std::move(done));
     return;
   }
   const auto scripted = TakeScripted("consent.flow");
@@ -133,7 +154,7 @@ void SimMax::RunConsentFlow(std::function<void(std::optional<CmpError>)> done) {
 
 // The form asks about every purpose. The answer may come from any thread (the window, the bot):
 // the flow completes on the worker.
-void SimMax::AskViewerForConsent(std::function<void(std::optional<CmpError>)> done) {
+void SimMax::AskViewerForConsent(bool existingUser, std::function<void(std::optional<CmpError>)> done) {
   // One form at a time: a second flow while one waits (the privacy button during the flow at
   // start) fails, rather than taking the screen's only form and leaving the first unanswered.
   bool waiting = false;
@@ -150,6 +171,14 @@ void SimMax::AskViewerForConsent(std::function<void(std::optional<CmpError>)> do
   }
   ConsentFormOnScreen form;
   for (int p = 1; p <= static_cast<int>(kConsentPurposes); ++p) form.purposes.push_back(p);
+  if (existingUser) {
+    // The saved answers, as the platform's form shows them when it is opened again.
+    std::lock_guard lock(mutex_);
+    for (int p = 1; p <= static_cast<int>(kConsentPurposes) && static_cast<std::size_t>(p) <= purposes_.size(); ++p) {
+      const char c = purposes_[static_cast<std::size_t>(p - 1)];
+      if (c == '1' || c == '0') form.saved[p] = c == '1';
+    }
+  }
   RecordNote("consentFormShown", {{"purposes", form.purposes}});
   AdScreen::ShowConsentForm(form,
                             [self = weak_from_this(), done = std::move(done)](const std::map<int, bool>& granted) {
@@ -347,17 +376,19 @@ bool SimMax::IsAdReady(MaxAdKind kind, const std::string& unit) {
 void SimMax::ShowAd(MaxAdKind kind, const std::string& unit) {
   const nlohmann::ordered_json id = {{"format", ToString(kind)}, {"adUnit", unit}};
   RecordCall("showAd", id);
+  // One full-screen ad at a time: a show while another is up fails, and the ad stays ready.
+  const bool busy = AdScreen::FullScreenShowing();
   bool ready = false;
   {
     std::lock_guard lock(mutex_);
     auto it = fullScreen_.find({kind, unit});
     ready = it != fullScreen_.end() && it->second.ready && Now() < it->second.expiresAt;
-    if (it != fullScreen_.end()) it->second.ready = false;
+    if (it != fullScreen_.end() && !busy) it->second.ready = false;
   }
   const std::string format = ToString(kind);
   const ShowOutcome outcome = DecideShow(format);
   const MaxAdInfo info = InfoFor(kind, unit);
-  if (!ready || outcome.fail) {
+  if (!ready || outcome.fail || busy) {
     Post(0.0, "displayFailed", id, [this, kind, unit, info] {
       Fire(MaxEvent::DisplayFailed, kind, {unit, info, {-23, "The ad could not be displayed."}});
     });

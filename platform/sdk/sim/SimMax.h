@@ -57,6 +57,12 @@ class SimMax : public AppLovinMax, public SimAdNetwork, public std::enable_share
   int Subscribe(MaxEvent event, MaxAdKind kind, MaxHandler handler) override;
   void Unsubscribe(int token) override;
 
+  // Developer switches (the inspector's), each a note in the call log: the geography the consent
+  // flow reports ("Gdpr", "Other" or "Unknown"; empty: the behaviour file's), and the answers to
+  // the purposes forgotten, so that the next flow asks them again.
+  void SetGeographyOverride(const std::string& geography);
+  void ForgetConsent();
+
   // Clicks every view on screen.
   void ClickAdViews();
   // Subscriptions held now (for tests of what an adapter subscribed to).
@@ -89,8 +95,10 @@ class SimMax : public AppLovinMax, public SimAdNetwork, public std::enable_share
                         const AdOnScreen& item);
   // The consent flow's answer: the viewer's form, or the behaviour file's (or a test's) result.
   // `done` runs on the worker once the purposes are stored, with the flow's error if it failed.
-  void RunConsentFlow(std::function<void(std::optional<CmpError>)> done);
-  void AskViewerForConsent(std::function<void(std::optional<CmpError>)> done);
+  // `existingUser`: the flow reopened for a user who answered before, whose form starts from the
+  // saved answers (the first flow's starts with every purpose off).
+  void RunConsentFlow(bool existingUser, std::function<void(std::optional<CmpError>)> done);
+  void AskViewerForConsent(bool existingUser, std::function<void(std::optional<CmpError>)> done);
   void CompleteViewerConsent(const std::map<int, bool>& granted,
                              const std::function<void(std::optional<CmpError>)>& done);
   void PostInitialized(double latency);
@@ -106,6 +114,7 @@ class SimMax : public AppLovinMax, public SimAdNetwork, public std::enable_share
   std::map<Key, FullScreen> fullScreen_;
   std::string purposes_;
   bool consentFormUp_ = false;  // a flow's form waits for the viewer
+  std::string geographyOverride_;
   std::uint64_t generations_ = 0;
 };
 
