@@ -26,7 +26,11 @@ bool PrepareOutputPaths(const ProgramOptions& opt) {
     }
   }
   if (!opt.report.empty()) {
-    // The report is written beside itself and renamed over it: that file must be creatable.
+    // The report is written beside itself and renamed over it: that file must be creatable, in a
+    // folder made for it when missing (the data folder, say, made later by the store).
+    const std::filesystem::path parent = std::filesystem::path(opt.report).parent_path();
+    std::error_code made;
+    if (!parent.empty()) std::filesystem::create_directories(parent, made);
     const std::string probe = opt.report + ".tmp";
     errno = 0;
     std::ofstream out(probe, std::ios::app);

@@ -4,6 +4,7 @@
 
 #include "app/ProgramOptions.h"
 
-// Creates the --screenshots folder and makes sure the --report file can be written. False, with
+// Creates the --screenshots folder and the --report file's folder, and makes sure the report can
+// be written. False, with
 // an error naming the path and why, when either cannot.
 bool PrepareOutputPaths(const ProgramOptions& opt);
