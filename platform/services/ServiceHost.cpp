@@ -104,7 +104,7 @@ CallLog& ServiceHost::Log(std::string_view name) {
   return ref;
 }
 
-void ServiceHost::SetFeed(std::shared_ptr<RecordFeed> feed) {
+void ServiceHost::SetFeed(const std::shared_ptr<RecordFeed>& feed) {
   std::lock_guard lock(mutex_);
   feed_ = feed;
   for (auto& [name, log] : logs_) log->SetFeed(feed);

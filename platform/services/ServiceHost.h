@@ -80,7 +80,7 @@ class ServiceHost {
   // valid for the host's life.
   CallLog& Log(std::string_view name);
   // From now on every log (those made already and those to come) also appends to `feed`.
-  void SetFeed(std::shared_ptr<RecordFeed> feed);
+  void SetFeed(const std::shared_ptr<RecordFeed>& feed);
   // Appends to a log with the current time, frame and thread filled in.
   void Record(std::string_view log, RecordKind kind, std::string_view op,
               nlohmann::ordered_json fields = nlohmann::ordered_json::object());

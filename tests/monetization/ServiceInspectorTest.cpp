@@ -102,7 +102,8 @@ TEST(ServiceInspectionTest, ReadsAdMobsAdIdsFailuresAndViolations) {
   view.Consume("admob", R"({"time":2,"kind":"callback","op":"opened","format":"rewarded","adUnit":"u","ad":7})");
   view.Consume("admob", R"({"time":2,"kind":"callback","op":"paid","ad":7,"valueMicros":25000})");
   view.Consume("admob", R"({"time":3,"kind":"call","op":"load","format":"interstitial","adUnit":"i"})");
-  view.Consume("admob", R"({"time":4,"kind":"callback","op":"loadFailed","format":"interstitial","message":"Network error."})");
+  view.Consume("admob",
+               R"({"time":4,"kind":"callback","op":"loadFailed","format":"interstitial","message":"Network error."})");
   view.Consume("firebase", R"({"time":5,"kind":"note","op":"violation","call":"logEvent","rule":"bad name"})");
   view.Consume("firebase", "not a record");
   const auto units = view.Units();
