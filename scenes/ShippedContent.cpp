@@ -99,32 +99,8 @@ std::optional<std::string> FirstMissingTemplate(const std::filesystem::path& roo
   return std::nullopt;
 }
 
-}  // namespace
-
-bool LoadShippedContent(const std::string& dir, GameConfig& config, std::string* error) {
-  const std::filesystem::path root(dir);
-  std::string catalogueError;
-  std::error_code ec;
-  if (!std::filesystem::exists(root / "catalogue.json", ec)) {
-    // The importer writes the catalogue only when asked to make a playable folder.
-    if (error)
-      *error =
-          (root / "catalogue.json").string() + ": cannot open the file; import with --ready to make a playable folder";
-    return false;
-  }
-  auto catalogue = state::ReadCatalogue((root / "catalogue.json").string(), &catalogueError);
-  if (!catalogueError.empty() || catalogue.empty()) {
-    if (error)
-      *error = catalogueError.empty() ? (root / "catalogue.json").string() + ": no characters" : catalogueError;
-    return false;
-  }
-  if (const auto missing = FirstMissingTemplate(root, catalogue)) {
-    if (error) *error = *missing;
-    return false;
-  }
-  config.catalogue = std::move(catalogue);
-  assets::AssetLoader::SetContentDirectory(dir);
-
+// The pens of pens.json, when it is there and sound; else the built-in ones stay.
+void ReadPens(const std::filesystem::path& root, GameConfig& config) {
   if (auto pens = ReadArray(root / "pens.json")) {
     std::vector<PenEntry> list;
     std::size_t index = 0;
@@ -146,6 +122,10 @@ bool LoadShippedContent(const std::string& dir, GameConfig& config, std::string*
       engine::Log::PlatformError((root / "pens.json").string() + ": " + e.what() + "; the built-in pens are used");
     }
   }
+}
+
+// The murals of murals.json; false when it is missing or unsound (the built-in ones are used).
+bool ReadMurals(const std::filesystem::path& root, GameConfig& config) {
   bool muralsRead = false;
   if (auto murals = ReadArray(root / "murals.json")) {
     std::vector<MuralEntry> list;
@@ -185,6 +165,37 @@ bool LoadShippedContent(const std::string& dir, GameConfig& config, std::string*
       engine::Log::PlatformError((root / "murals.json").string() + ": " + e.what() + "; the built-in murals are used");
     }
   }
+  return muralsRead;
+}
+
+}  // namespace
+
+bool LoadShippedContent(const std::string& dir, GameConfig& config, std::string* error) {
+  const std::filesystem::path root(dir);
+  std::string catalogueError;
+  std::error_code ec;
+  if (!std::filesystem::exists(root / "catalogue.json", ec)) {
+    // The importer writes the catalogue only when asked to make a playable folder.
+    if (error)
+      *error =
+          (root / "catalogue.json").string() + ": cannot open the file; import with --ready to make a playable folder";
+    return false;
+  }
+  auto catalogue = state::ReadCatalogue((root / "catalogue.json").string(), &catalogueError);
+  if (!catalogueError.empty() || catalogue.empty()) {
+    if (error)
+      *error = catalogueError.empty() ? (root / "catalogue.json").string() + ": no characters" : catalogueError;
+    return false;
+  }
+  if (const auto missing = FirstMissingTemplate(root, catalogue)) {
+    if (error) *error = *missing;
+    return false;
+  }
+  config.catalogue = std::move(catalogue);
+  assets::AssetLoader::SetContentDirectory(dir);
+
+  ReadPens(root, config);
+  const bool muralsRead = ReadMurals(root, config);
   if (!muralsRead) RegisterDemoMurals();  // the default gallery lists the built-in murals
   return true;
 }

@@ -527,31 +527,59 @@ std::vector<bool> FirstOfEachName(const std::vector<std::string>& files) {
   return first;
 }
 
+// The SVG files of the inputs: files as given, the *.svg directly in each folder in name order.
+// A folder that cannot be read counts as a failed page.
+std::vector<std::string> InputFiles(const std::vector<std::string>& inputs, ImportSummary& summary, std::ostream& err) {
+  std::vector<std::string> files;
+  for (const std::string& input : inputs) {
+    std::error_code ec;
+    if (!fs::is_directory(input, ec)) {
+      files.push_back(input);
+      continue;
+    }
+    std::vector<std::string> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(input, ec)) {
+      if (entry.path().extension() == ".svg") found.push_back(entry.path().string());
+    }
+    if (ec) {
+      const std::string error = fmt::format("{}: the folder cannot be read ({})", input, ec.message());
+      err << "error: " << error << "\n";
+      ++summary.failed;
+      summary.pages.push_back({input, false, error});
+    }
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  return files;
+}
+
+// A folder the game plays: catalogue.json in import order and the shipped pens. False when
+// they cannot be written (said on `err`).
+bool WriteReadyFolder(const std::vector<std::string>& catalogue, const std::string& kind, const std::string& outDir,
+                      const ImportOptions& options, std::ostream& err) {
+  std::string error;
+  nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+  for (const std::string& stem : catalogue) {
+    entries.push_back({{"CharacterPath", kind + "/" + stem}, {"name", DisplayName(stem)}});
+  }
+  if (catalogue.empty()) {
+    err << "error: nothing was imported, so no catalogue.json is written\n";
+  } else if (!WriteFileAtomically(fs::path(outDir) / "catalogue.json", entries.dump(2) + "\n", &error) ||
+             !CopyShippedPens(options.pensDir, outDir, &error)) {
+    err << "error: " << error << "\n";
+    return false;
+  } else {
+    err << fmt::format("{} is ready to play: tracepaint --content {}\n", outDir, outDir);
+  }
+  return true;
+}
+
 }  // namespace
 
 ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::string& outDir,
                           const ImportOptions& options, std::ostream& out, std::ostream& err) {
   ImportSummary summary;
-  std::vector<std::string> files;
-  for (const std::string& input : inputs) {
-    std::error_code ec;
-    if (fs::is_directory(input, ec)) {
-      std::vector<std::string> found;
-      for (const fs::directory_entry& entry : fs::directory_iterator(input, ec)) {
-        if (entry.path().extension() == ".svg") found.push_back(entry.path().string());
-      }
-      if (ec) {
-        const std::string error = fmt::format("{}: the folder cannot be read ({})", input, ec.message());
-        err << "error: " << error << "\n";
-        ++summary.failed;
-        summary.pages.push_back({input, false, error});
-      }
-      std::sort(found.begin(), found.end());
-      files.insert(files.end(), found.begin(), found.end());
-    } else {
-      files.push_back(input);
-    }
-  }
+  const std::vector<std::string> files = InputFiles(inputs, summary, err);
   const std::string kind = options.mural ? "Murals" : "Characters";
   const std::string templateDir = options.readyFolder ? (fs::path(outDir) / kind).string() : outDir;
   int thinRegionsFilled = 0;
@@ -589,22 +617,8 @@ ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::str
       ++summary.failed;
     }
   }
-  if (options.readyFolder && !options.mural) {
-    std::string error;
-    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
-    for (const std::string& stem : catalogue) {
-      entries.push_back({{"CharacterPath", kind + "/" + stem}, {"name", DisplayName(stem)}});
-    }
-    if (catalogue.empty()) {
-      err << "error: nothing was imported, so no catalogue.json is written\n";
-    } else if (!WriteFileAtomically(fs::path(outDir) / "catalogue.json", entries.dump(2) + "\n", &error) ||
-               !CopyShippedPens(options.pensDir, outDir, &error)) {
-      err << "error: " << error << "\n";
-      ++summary.failed;
-    } else {
-      err << fmt::format("{} is ready to play: tracepaint --content {}\n", outDir, outDir);
-    }
-  }
+  if (options.readyFolder && !options.mural && !WriteReadyFolder(catalogue, kind, outDir, options, err))
+    ++summary.failed;
   out << fmt::format("imported {}, failed {}", summary.imported, summary.failed);
   if (thinRegionsFilled > 0) {
     out << fmt::format("; {} region{} too thin to paint drawn in {} own colour (see the warnings)", thinRegionsFilled,
