@@ -113,6 +113,7 @@ class HeadlessRun {
         [&] {
           WatchBanners();
           adPause_.Watch();
+          session_.KeepsakesFrame();
           session_.BotFrame();
           return condition();
         },

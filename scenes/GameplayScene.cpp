@@ -36,6 +36,7 @@
 #include "scenes/ScenePieces.h"
 #include "scenes/UiBuilder.h"
 #include "spline/SplineFollower.h"
+#include "state/KeepsakeActions.h"
 #include "state/LevelTextDelegates.h"
 
 namespace scenes {
@@ -165,6 +166,20 @@ void BuildCompleteCamera(UIManager& uiManager) {
   BuildCompletionDecorations(completeCameraObject.transform());
 }
 
+// The keep controls in a row between the picture and Next: they write the finished picture and
+// its time-lapse through whatever the program installed.
+void BuildKeepControls(Transform& screen) {
+  const auto call = [](std::function<void()>& action) {
+    return [&action] {
+      if (action) action();
+    };
+  };
+  ui::MakeButton(names::kSavePictureButton, screen, {0.5f, 0.0f}, {-225.0f, 385.0f}, {420.0f, 110.0f}, kAccent,
+                 "Save picture", call(KeepsakeActions::savePicture));
+  ui::MakeButton(names::kSaveTimelapseButton, screen, {0.5f, 0.0f}, {225.0f, 385.0f}, {420.0f, 110.0f}, kAccent,
+                 "Save time-lapse", call(KeepsakeActions::saveTimelapse));
+}
+
 // The player's own finished painting, with the praise word over it, is the one picture of the
 // completion screen: the screen itself is clear (it still takes the presses), its rays burst
 // behind the title, between the top bar and the picture, and the character's picture it
@@ -190,6 +205,7 @@ void BuildCompletionScreen(Transform& overlay, UIManager& uiManager, LevelManage
       ui::MakeButton(names::kNextButton, completeScreen.transform(), {0.5f, 0.0f}, {0.0f, 220.0f}, {420.0f, 150.0f},
                      kGood, "Next", Call(level, &LevelManager::OpenPenProgressPanel));
   completion.CompleteScreenObject = {toProgress.gameObject().GetComponent<Image>()};
+  BuildKeepControls(completeScreen.transform());
   uiManager.CompleteScreen = &completeScreen;
 }
 
