@@ -99,15 +99,14 @@ void Keepsakes::Record(bool finished) {
     recorder_.Add(std::move(indexed));
 }
 
-std::optional<desktop::RgbaImage> Keepsakes::RenderNow(float pixelsPerUnit, std::string* error) {
+std::optional<desktop::RgbaImage> Keepsakes::RenderNow(float pixelsPerUnit, std::string* error, int maxSide) {
   Follow();
   if (!playing_) {
     if (error) *error = "no level is being played";
     return std::nullopt;
   }
-  const auto frame = pixelsPerUnit > 0.0f
-                         ? desktop::PictureRenderer::FrameOf(playing_->gameObject(), kMaxSide, pixelsPerUnit)
-                         : frame_;
+  const auto frame =
+      pixelsPerUnit > 0.0f ? desktop::PictureRenderer::FrameOf(playing_->gameObject(), maxSide, pixelsPerUnit) : frame_;
   if (!frame) {
     if (error) *error = "the level has nothing to draw";
     return std::nullopt;

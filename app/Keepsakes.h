@@ -42,8 +42,9 @@ class Keepsakes {
   // Writes the level's time-lapse (ending on the finished picture); the path, or nullopt with
   // the reason.
   std::optional<std::filesystem::path> SaveTimelapse(std::string* error);
-  // The picture of the level as it is now, at `pixelsPerUnit` (0: the longer side kMaxSide).
-  std::optional<desktop::RgbaImage> RenderNow(float pixelsPerUnit, std::string* error);
+  // The picture of the level as it is now, at `pixelsPerUnit` up to `maxSide` pixels on the
+  // longer side (0: the frame of the saved picture and the time-lapse).
+  std::optional<desktop::RgbaImage> RenderNow(float pixelsPerUnit, std::string* error, int maxSide = kMaxSide);
 
   const TimelapseRecorder& recorder() const { return recorder_; }
   // The character being played, as the catalogue names it ("" before a level).

@@ -174,10 +174,12 @@ void BuildKeepControls(Transform& screen) {
       if (action) action();
     };
   };
-  ui::MakeButton(names::kSavePictureButton, screen, {0.5f, 0.0f}, {-225.0f, 385.0f}, {420.0f, 110.0f}, kAccent,
-                 "Save picture", call(KeepsakeActions::savePicture));
-  ui::MakeButton(names::kSaveTimelapseButton, screen, {0.5f, 0.0f}, {225.0f, 385.0f}, {420.0f, 110.0f}, kAccent,
-                 "Save time-lapse", call(KeepsakeActions::saveTimelapse));
+  const auto keep = [&](const char* name, float x, const char* label, std::function<void()>& action) {
+    Button& b = ui::MakeButton(name, screen, {0.5f, 0.0f}, {x, 390.0f}, {420.0f, 150.0f}, kAccent, label, call(action));
+    if (auto* text = b.transform().children().front()->gameObject().GetComponent<Text>()) text->fontSize = 40.0f;
+  };
+  keep(names::kSavePictureButton, -225.0f, "Save picture", KeepsakeActions::savePicture);
+  keep(names::kSaveTimelapseButton, 225.0f, "Save time-lapse", KeepsakeActions::saveTimelapse);
 }
 
 // The player's own finished painting, with the praise word over it, is the one picture of the
