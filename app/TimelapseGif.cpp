@@ -17,7 +17,7 @@ struct Change {
 };
 
 bool SameColour(const IndexedFrame& a, const IndexedFrame& b, std::size_t i) {
-  const std::size_t ia = a.indices[i] * 3u, ib = b.indices[i] * 3u;
+  const std::size_t ia = std::size_t{a.indices[i]} * 3u, ib = std::size_t{b.indices[i]} * 3u;
   return a.palette[ia] == b.palette[ib] && a.palette[ia + 1] == b.palette[ib + 1] &&
          a.palette[ia + 2] == b.palette[ib + 2];
 }

@@ -175,7 +175,7 @@ void BuildKeepControls(Transform& screen) {
     };
   };
   const auto keep = [&](const char* name, float x, const char* label, std::function<void()>& action) {
-    Button& b = ui::MakeButton(name, screen, {0.5f, 0.0f}, {x, 390.0f}, {420.0f, 150.0f}, kAccent, label, call(action));
+    Button& b = ui::MakeButton(name, screen, {0.5f, 0.0f}, {x, 375.0f}, {420.0f, 130.0f}, kAccent, label, call(action));
     if (auto* text = b.transform().children().front()->gameObject().GetComponent<Text>()) text->fontSize = 40.0f;
   };
   keep(names::kSavePictureButton, -225.0f, "Save picture", KeepsakeActions::savePicture);
