@@ -303,6 +303,7 @@ TEST_F(KeepsakesPlayTest, ThePictureAndTimelapseMatchTheCompletionScreen) {
   prefs::PlayerPrefs::SetInt(PrefKeys::CHARACTER_ID, 0);
   scenes::BuildServiceHub();
   engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
+  ASSERT_FALSE(scenes::Config().catalogue.empty()) << "no catalogue in " << TP_CONTENT_DIR;
   AutoplayBot bot(E());
   const auto finished = [] {
     const UIManager* ui = ServiceManager::CurrentUIManager();
