@@ -1,5 +1,6 @@
 #include "app/LevelReport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,10 +14,12 @@
 #include "desktop/AdLayout.h"
 #include "engine/Application.h"
 #include "engine/Button.h"
+#include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
+#include "engine/Renderers.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "prefs/PlayerPrefs.h"
@@ -121,6 +124,24 @@ void AddPens(nlohmann::ordered_json& r, const LevelManager& lm) {
   r["pensByVideo"] = byVideo;
 }
 
+// Where the character's drawing (its regions and lines) shows, window pixels from the top-left.
+void AddPictureBox(nlohmann::ordered_json& r, const Character& ch) {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return;
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const engine::MeshRenderer* m : ch.gameObject().GetComponentsInChildren<engine::MeshRenderer>(false)) {
+    if (!m->mesh || !m->enabled()) continue;
+    const engine::Bounds b = m->bounds();
+    for (const engine::Vector3 corner : {b.min(), b.max()}) {
+      const engine::Vector3 p = camera->WorldToScreenPoint(corner);
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+  }
+  if (x0 > x1) return;
+  const float h = static_cast<float>(engine::Screen::height());
+  r["pictureBox"] = {std::lround(x0), std::lround(h - y1), std::lround(x1 - x0), std::lround(y1 - y0)};
+}
+
 }  // namespace
 
 nlohmann::ordered_json LevelReport() {
@@ -144,6 +165,7 @@ nlohmann::ordered_json LevelReport() {
     r["region"] = ch.paintAreas->index;
   }
   r["screen"] = ScreenShowing(lm, ui);
+  AddPictureBox(r, ch);
   if (lm.penProgressManager && lm.penProgressManager->progressText)
     r["progressText"] = lm.penProgressManager->progressText->text;
   r["buttons"] = PressableButtons();

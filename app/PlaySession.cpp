@@ -91,7 +91,14 @@ void PlaySession::WriteReport(nlohmann::ordered_json extra) const {
   r["network"] = engine::ReachabilityName(engine::Application::internetReachability());
   for (auto& [k, v] : extra.items()) r[k] = v;
   const std::string tmp = options.report + ".tmp";
-  std::ofstream(tmp) << r.dump() << '\n';
+  std::ofstream out(tmp);
+  out << r.dump() << '\n';
+  out.close();
   std::error_code ec;
-  std::filesystem::rename(tmp, options.report, ec);  // readers never see half a file
+  if (out) std::filesystem::rename(tmp, options.report, ec);  // readers never see half a file
+  if ((!out || ec) && !reportFailed_) {
+    reportFailed_ = true;  // said once; the run goes on
+    std::fprintf(stderr, "tracepaint: --report %s: cannot be written (%s)\n", options.report.c_str(),
+                 ec ? ec.message().c_str() : "the file cannot be created");
+  }
 }

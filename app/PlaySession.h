@@ -47,5 +47,6 @@ class PlaySession {
 
   const bool botPlays_;
   int milestone_ = 0;
+  mutable bool reportFailed_ = false;  // the report could not be written (said once)
   std::string lastPhase_;
 };

@@ -1,8 +1,11 @@
 #include "app/ProgramOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "android/ProfileCatalog.h"
 #include "sdk/RemoteConfigBackend.h"
@@ -25,15 +28,71 @@ bool HasDisplay() {
   return (x && *x) || (w && *w);
 }
 
+// A number from `min` to `max`: a word is "not a number", a number outside is "not in range".
+template <typename T>
+CLI::Validator NumberIn(T min, T max) {
+  return CLI::Validator(
+      [min, max](std::string& text) {
+        T value{};
+        if (!CLI::detail::lexical_cast(text, value)) return "'" + text + "' is not a number";
+        if (value < min || value > max)
+          return "'" + text + "' is not in range " + CLI::detail::to_string(min) + " to " + CLI::detail::to_string(max);
+        return std::string();
+      },
+      "NUMBER in [" + CLI::detail::to_string(min) + " - " + CLI::detail::to_string(max) + "]");
+}
+
+// Edits (insertions, deletions, substitutions) from one word to another.
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// For each option on the command line the program does not know, the nearest one it does (when
+// one is close enough to be a slip of the keyboard).
+void SuggestNearestOptions(const CLI::App& cli, int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string given = argv[i];
+    if (given.rfind("--", 0) != 0 || given == "--") continue;
+    given = given.substr(0, given.find('='));
+    std::string best;
+    std::size_t bestDistance = 0;
+    bool known = false;
+    for (const CLI::Option* option : cli.get_options()) {
+      for (const std::string& name : option->get_lnames()) {
+        const std::string candidate = "--" + name;
+        if (candidate == given) known = true;
+        const std::size_t d = EditDistance(given, candidate);
+        if (best.empty() || d < bestDistance) {
+          best = candidate;
+          bestDistance = d;
+        }
+      }
+    }
+    if (!known && !best.empty() && bestDistance <= std::max<std::size_t>(2, given.size() / 3))
+      std::fprintf(stderr, "tracepaint: unknown option %s; did you mean %s?\n", given.c_str(), best.c_str());
+  }
+}
+
 // What runs and what the bot plays. The options are added in the order the help lists them.
 void AddRunOptions(CLI::App& cli, ProgramOptions& opt) {
   cli.add_flag("--headless", opt.headless, "Run without a window (the default when there is no display)");
   cli.add_flag("--window", opt.window, "Open the game's window (the default when there is a display)");
   cli.add_flag("--autoplay", opt.autoplay, "Let the autoplay bot play (always on when headless)");
-  cli.add_option("--levels", opt.levels, "Levels the bot plays (0: the whole catalogue)")->check(CLI::Range(0, 1000));
+  cli.add_option("--levels", opt.levels, "Levels the bot plays (0: the whole catalogue)")->check(NumberIn(0, 1000));
   cli.add_option("--level-limit", opt.levelLimit,
                  "Simulated seconds a level may take before it is marked stuck and skipped")
-      ->check(CLI::Range(0.1f, 3600.0f));
+      ->check(NumberIn(0.1f, 3600.0f));
   cli.add_flag("--murals", opt.murals, "After the levels, the bot paints every mural of the gallery");
   cli.add_flag("--test-ads", opt.testAds,
                "Developer: an ad test panel in the gameplay scene (tab under the top bar), ads on test units");
@@ -62,8 +121,7 @@ void AddSetupOptions(CLI::App& cli, ProgramOptions& opt) {
                  "pressed, by you in the window, by the bot headless) or instant (every full-screen ad fills and "
                  "closes at once with its reward)")
       ->capture_default_str();
-  cli.add_option("--fixed-step", opt.fixedStep, "Seconds per frame of the headless run")
-      ->check(CLI::Range(0.001f, 0.1f));
+  cli.add_option("--fixed-step", opt.fixedStep, "Seconds per frame of the headless run")->check(NumberIn(0.001f, 0.1f));
   cli.add_flag("--reset", opt.reset, "Start from a fresh store");
   cli.add_option("--content", opt.contentDir, "Imported content directory (default: the build's)");
   cli.add_option("--art", opt.artDir, "Directory of the pictures");
@@ -108,7 +166,9 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, ProgramOptions& op
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
+    const int status = cli.exit(e);
+    if (dynamic_cast<const CLI::ExtrasError*>(&e)) SuggestNearestOptions(cli, argc, argv);
+    return status;
   }
   if (opt.ads != "sim" && opt.ads != "instant") {
     std::fprintf(stderr, "tracepaint: --ads %s: not a way of playing ads (sim or instant)\n", opt.ads.c_str());

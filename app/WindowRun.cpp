@@ -111,14 +111,19 @@ int RunWindow(PlaySession& session, const scenes::GameConfig& config, desktop::I
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (opt.exitAfter > 0.0f && seconds >= static_cast<double>(opt.exitAfter)) break;
     if (opt.frames > 0 && frames >= opt.frames) break;
-    // Lets a driving script follow the game.
-    if (frames % kFramesPerReport == 0)
-      session.WriteReport(inspector ? nlohmann::ordered_json{{"inspector", inspector->ToJson()}}
-                                    : nlohmann::ordered_json::object());
+    // Lets a driving script follow the game, and wait on the window's frames (which go on under a
+    // full-screen ad that holds the game's clock) rather than on its own clock.
+    if (frames % kFramesPerReport == 0) {
+      nlohmann::ordered_json extra{{"frame", frames}};
+      if (inspector) extra["inspector"] = inspector->ToJson();
+      session.WriteReport(extra);
+    }
   }
   session.Screenshot("final");
   const nlohmann::ordered_json timing = Timings(backend);
   if (opt.frames > 0) std::printf("%s\n", timing.dump().c_str());
-  session.WriteReport(timing);
+  nlohmann::ordered_json last = timing;
+  last["frame"] = frames;
+  session.WriteReport(last);
   return 0;
 }

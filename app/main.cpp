@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/HeadlessRun.h"
+#include "app/OutputPaths.h"
 #include "app/PlaySession.h"
 #include "app/ProgramOptions.h"
 #include "app/ProgramSetup.h"
@@ -27,6 +28,7 @@
 int main(int argc, char** argv) {
   ProgramOptions opt;
   if (const std::optional<int> status = ParseProgramOptions(argc, argv, opt)) return *status;
+  if (!PrepareOutputPaths(opt)) return 2;
   const bool windowed = opt.Windowed();
   CatchStopSignals();
 
@@ -63,7 +65,6 @@ int main(int argc, char** argv) {
   // The drawing backend: the window, or an off-screen surface for screenshots.
   desktop::DesktopBackend backend;
   if (!OpenDrawing(backend, e, opt, windowed)) return 2;
-  if (!opt.screenshots.empty()) std::filesystem::create_directories(opt.screenshots);
 
   std::fprintf(stderr, "Trace & Paint %s on device '%s'; progress in %s\n", e.app().version.c_str(),
                profile.name.c_str(), dataDir.string().c_str());

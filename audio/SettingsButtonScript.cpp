@@ -19,6 +19,8 @@ void SettingsButtonScript::ShowState() {
       return;
   }
   if (btnIcon) runtime::DOFade(*btnIcon, on ? 1.0f : 0.5f, 0.2f)->SetEase(tween::Ease::Linear);
+  // Transparency alone does not say which way a switch is: the label says it.
+  if (stateText) stateText->text = switchName + (on ? ": On" : ": Off");
 }
 
 void SettingsButtonScript::Start() { ShowState(); }

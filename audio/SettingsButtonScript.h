@@ -1,6 +1,9 @@
 #pragma once
 // A settings toggle: flips the music, effects or haptics switch and shows it on its icon
-// (alpha 1 on, 0.5 off); a toggle also closes the settings panel it sits on.
+// (alpha 1 on, 0.5 off) and, when it has one, in words on its label ("Music: On", "Music: Off");
+// a toggle also closes the settings panel it sits on.
+
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -14,6 +17,9 @@ class SettingsButtonScript : public engine::Component {
   engine::Ref<engine::Image> btnIcon;
   SettingButtonType buttonType = SettingButtonType::none;
   engine::Ref<engine::GameObject> settingPanel;
+  // The label that says the switch in words, and the switch's name in it (both may be unset).
+  engine::Ref<engine::Text> stateText;
+  std::string switchName;
 
   // Flips this toggle's switch, shows it on the icon and closes the settings panel when set.
   void OnButtonClickResponse();

@@ -7,12 +7,14 @@
 #include "core/GlideClamp.h"
 #include "core/ServiceManager.h"
 #include "core/VisibilityChecker.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Renderers.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "progression/LevelManager.h"
 #include "runtime/EngineTweens.h"
+#include "sdk/AdPlacement.h"
 #include "state/Delegates.h"
 
 namespace {
@@ -81,6 +83,8 @@ void CameraController::MoveCamera(engine::Vector2 movePos) {
   if (drawing && first) {
     const float half = _glideOrtho.value_or(first->orthographicSize);
     movePos = ClampGlideTarget(movePos, *drawing, {half * first->aspect(), half});
+    // The point shows at the centre of the space the top bar and the controls leave.
+    movePos.y -= BandOffset(half, engine::Screen::height(), Margins());
   }
   runtime::DOMove(rig, {movePos.x, movePos.y, rig.position().z}, kMoveSeconds)->SetEase(tween::Ease::Linear);
 }
@@ -104,16 +108,76 @@ engine::Routine CameraController::AutoZoom() {
   startOrthoSize = _zoomValue;
 
   co_await engine::WaitUntil{[] { return CurrentCharacter() != nullptr; }};
+  home_ = transform().position().XY();
   co_await engine::WaitUntil{[] { return IsMarkerInView(); }};
   // A marker that never leaves the view (one placed inside the picture) would shrink the view
-  // past zero; the zoom stops at its minimum and that becomes the start framing.
-  while (IsMarkerInView() && _zoomValue > minimumZoom) {
-    _zoomValue = std::max(minimumZoom, _zoomValue - engine::Time::deltaTime() * speed);
+  // past zero; the zoom stops at its minimum and that becomes the start framing. It stops too
+  // where the drawing just fits the free band: in a wide window the marker beside the picture
+  // would leave the view only once the picture had run off the top and bottom.
+  while (IsMarkerInView() && _zoomValue > std::max(minimumZoom, FittingSize())) {
+    _zoomValue = std::max({minimumZoom, FittingSize(), _zoomValue - engine::Time::deltaTime() * speed});
     ApplyOrtho(_zoomValue);
+    PlaceRig(home_, _zoomValue);
     co_await engine::NextFrame{};
   }
   const engine::Camera* first = cameras.empty() ? nullptr : cameras.front().Get();
+  if (first && first->orthographicSize < FittingSize()) {
+    // A window too small for the drawing at the rig's own size: the view opens out to fit it.
+    ApplyOrtho(FittingSize());
+    PlaceRig(home_, FittingSize());
+  }
   if (first) startOrthoSize = first->orthographicSize;
+  framed_ = true;
+  framedWidth_ = engine::Screen::width();
+  framedHeight_ = engine::Screen::height();
+}
+
+FieldMargins CameraController::Margins() const {
+  const int width = engine::Screen::width(), height = engine::Screen::height();
+  const float h = static_cast<float>(height);
+  return {topMargin * h, bottomMargin * h + sdk::BottomBannerPixels(sdk::AdScreen::Current(), width, height)};
+}
+
+float CameraController::FittingSize() const {
+  const Character* character = CurrentCharacter();
+  const std::optional<engine::Bounds> drawing = character ? DrawingBounds(*character) : std::nullopt;
+  if (!drawing) return 0.0f;
+  return FittingOrthoSize(*drawing, home_.x, engine::Screen::width(), engine::Screen::height(), Margins());
+}
+
+void CameraController::PlaceRig(engine::Vector2 point, float ortho) {
+  const float offset = BandOffset(ortho, engine::Screen::height(), Margins());
+  if (offset == 0.0f) return;  // no margins: the rig stays where the scene put it
+  const engine::Vector3 at = transform().position();
+  transform().SetPosition({point.x, point.y - offset, at.z});
+}
+
+void CameraController::LateUpdate() {
+  if (!framed_ || (engine::Screen::width() == framedWidth_ && engine::Screen::height() == framedHeight_)) return;
+  framedWidth_ = engine::Screen::width();
+  framedHeight_ = engine::Screen::height();
+  Reframe();
+}
+
+void CameraController::Reframe() {
+  const engine::Camera* first = cameras.empty() ? nullptr : cameras.front().Get();
+  const Character* character = CurrentCharacter();
+  if (!first || !character) return;
+  // Where the start zoom would have stopped in this window: the marker beside the picture just
+  // out of view, or the drawing just fitting the band, whichever comes first.
+  float size = std::max(minimumZoom, FittingSize());
+  if (const VisibilityChecker* checker = character->_visibilityCheckers.Get()) {
+    const auto* marker = checker->gameObject().GetComponent<engine::SpriteRenderer>();
+    const float aspect = first->aspect();
+    if (marker && aspect > 0.0f) size = std::max(size, (marker->bounds().min().x - home_.x) / aspect);
+  }
+  runtime::Kill(transform());
+  for (const auto& ref : cameras)
+    if (engine::Camera* camera = ref.Get()) runtime::Kill(*camera);
+  startOrthoSize = size;
+  ApplyOrtho(size);
+  transform().SetPosition({home_.x, home_.y, transform().position().z});
+  PlaceRig(home_, size);
 }
 
 void CameraController::ApplyOrtho(float ortho) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/PlayFieldFraming.h"
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
@@ -19,6 +20,10 @@ class CameraController : public engine::Component {
   float startOrthoSize = 0.0f;
   // The cameras kept in step; the first is the reference (set by the scene builder).
   std::vector<engine::Ref<engine::Camera>> cameras;
+  // The screen kept clear of the picture, as fractions of its height: the top bar above, the
+  // palette, hints and Done button below (set by the scene builder; a bottom banner is added).
+  float topMargin = 0.0f;
+  float bottomMargin = 0.0f;
 
   // Tweens every camera's size down by `ortho` in 0.5 s (in-quad); positive zooms in.
   void ChangeOrthoSize(float ortho);
@@ -31,11 +36,24 @@ class CameraController : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  // A new window size redoes the start framing (size and place) for it.
+  void LateUpdate() override;
   const char* TypeName() const override { return "CameraController"; }
 
  private:
   engine::Routine AutoZoom();
   void ApplyOrtho(float ortho);
+  FieldMargins Margins() const;
+  // The size at which the character's drawing fits the free band; 0 without a drawing.
+  float FittingSize() const;
+  // Puts the rig where `point` shows at the centre of the free band at size `ortho`.
+  void PlaceRig(engine::Vector2 point, float ortho);
+  // The start framing for the current window: the marker's size, the fitting size, the minimum.
+  void Reframe();
+  // Where the level's framing centres (the rig's place when the character arrived).
+  engine::Vector2 home_{};
+  bool framed_ = false;  // the start zoom has ended: resizes reframe
+  int framedWidth_ = 0, framedHeight_ = 0;
   float _zoomValue = 4.0f;
   // The reference camera's size once its running zoom ends; unset before any zoom.
   std::optional<float> _glideOrtho;

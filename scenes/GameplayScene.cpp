@@ -26,6 +26,7 @@
 #include "monetization/ConsentSettings.h"
 #include "monetization/PrivacyPolicyBtn.h"
 #include "paint/SphereBrush.h"
+#include "presentation/DimmedWhileShown.h"
 #include "presentation/TweenWidgets.h"
 #include "progression/LevelManager.h"
 #include "progression/PenCollection.h"
@@ -126,6 +127,20 @@ void BuildTopBar(Transform& canvas, LevelManager& level) {
                      Color{0.55f, 0.55f, 0.65f, 1.0f}, "icon_settings", Call(level, &LevelManager::OpenSettingPanel));
   ui::MakeIconButton("SkipButton", canvas, {1.0f, 1.0f}, {-100.0f, -100.0f}, 130.0f, kGood, "icon_skip",
                      Call(level, &LevelManager::SkipCharacter));
+  // Skipping plays a rewarded video: the control says so before it is pressed.
+  ui::MakeText("SkipVideoCaption", canvas, {1.0f, 1.0f}, {-100.0f, -192.0f}, {200.0f, 40.0f}, "skip: video", 28.0f);
+}
+
+// The completion screen covers the top bar's buttons: they are drawn dimmed and take no presses.
+void DimTopBarUnder(GameObject& screen, Transform& canvas) {
+  auto& dim = screen.AddComponent<presentation::DimmedWhileShown>();
+  for (const char* name :
+       {names::kPenButton, names::kGalleryButton, "SettingsButton", "SkipButton", "SkipVideoCaption"}) {
+    Transform* t = canvas.Find(name);
+    if (!t) continue;
+    if (auto* button = t->gameObject().GetComponent<Button>()) dim.controls.emplace_back(button);
+    for (Graphic* g : t->gameObject().GetComponentsInChildren<Graphic>(true)) dim.pictures.emplace_back(g);
+  }
 }
 
 // UI manager: palette and complete button.
@@ -241,7 +256,7 @@ GameObject& BuildPenProgressPanel(Transform& overlay, const GameConfig& config, 
       progress.pens.push_back(
           Pens{Sprite::Make(p.picture, {200.0f, 600.0f}), p.id, Sprite::Make(p.silhouette, {200.0f, 600.0f})});
   ui::MakeButton("RewardButton", progressPanel.transform(), {0.5f, 0.0f}, {-240.0f, 200.0f}, {420.0f, 150.0f}, kAccent,
-                 "+30% (ad)", Call(level, &LevelManager::ClickRewardFromPenProgressPanel));
+                 "30% not 20% (video)", Call(level, &LevelManager::ClickRewardFromPenProgressPanel));
   Button& next =
       ui::MakeButton("NextLevelButton", progressPanel.transform(), {0.5f, 0.0f}, {240.0f, 200.0f}, {420.0f, 150.0f},
                      kGood, "Next", Call(level, &LevelManager::ShowRateUsBeforeNextCharacter));
@@ -300,6 +315,10 @@ PenManager& BuildPenSelectionPanel(Transform& overlay, const GameConfig& config,
     penManager.pens.emplace_back(&BuildPenCard(selectionPanel.transform(), config.pens[i], i));
     penManager.penObjects.push_back(i < penSkins.size() ? penSkins[i] : Ref<GameObject>());
   }
+  // A pen behind a video opens only with the reward, which a video closed early never gives.
+  ui::MakeText("VideoPenNote", selectionPanel.transform(), {0.5f, 0.0f}, {0.0f, 420.0f}, {1000.0f, 70.0f},
+               "A video pen opens once the whole video is watched", 36.0f)
+      .color = Color::White();
   // Above the tracing hint along the bottom edge, which would otherwise show through under it.
   ui::MakeButton("Close", selectionPanel.transform(), {0.5f, 0.0f}, {0.0f, 260.0f}, {360.0f, 130.0f}, kAccent, "Close",
                  Call(level, &LevelManager::ClosePenSelectionPanel));
@@ -376,6 +395,9 @@ void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
     toggle.btnIcon = b.gameObject().GetComponent<Image>();
     toggle.buttonType = toggles[i].second;
     toggle.settingPanel = &settingsPanel;
+    toggle.switchName = toggles[i].first;
+    if (Transform* label = b.transform().Find(std::string(toggles[i].first) + " label"))
+      toggle.stateText = label->gameObject().GetComponent<Text>();
     b.onClick.Add(Call(toggle, &SettingsButtonScript::OnButtonClickResponse));
   }
   BuildPrivacyButtons(settingsPanel);
@@ -411,6 +433,10 @@ void BuildGameplayScene(Scene&) {
   const GameConfig& config = Config();
   RegisterCompletionParticle();
   const CameraRig rig = BuildCameraRig();
+  // The picture is framed in the space the top bar and the bottom controls leave, a little clear of both.
+  constexpr float kClearance = 24.0f;
+  rig.controller->topMargin = (kTopBarHeight + kClearance) / kCanvasReferenceHeight;
+  rig.controller->bottomMargin = (kBottomControlsHeight + kClearance) / kCanvasReferenceHeight;
   GameObject& canvasObject = ui::MakeCanvas("Canvas", 0);
   Transform& canvas = canvasObject.transform();
   std::vector<Ref<GameObject>> penSkins;
@@ -423,6 +449,7 @@ void BuildGameplayScene(Scene&) {
   // The screens over the play field: completion, pen progress, pen selection, rating, settings.
   Transform& overlay = ui::MakeCanvas("Overlay", 10).transform();
   BuildCompletionScreen(overlay, uiManager, level);
+  DimTopBarUnder(*uiManager.CompleteScreen, canvas);
   GameObject& progressPanel = BuildPenProgressPanel(overlay, config, level);
   PenManager& penManager = BuildPenSelectionPanel(overlay, config, level, penSkins);
   BuildClaimButton(progressPanel, penManager, level);

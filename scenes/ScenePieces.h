@@ -29,6 +29,11 @@ inline const engine::Color kPaper{0.98f, 0.96f, 0.90f, 1.0f};
 
 // Height of the top bar (level label, round buttons) in reference units; the play field is below.
 inline constexpr float kTopBarHeight = 240.0f;
+// Canvas units from the bottom edge that the gameplay controls take: the palette, the Done
+// button and the painting hint above them; the picture is framed above it.
+inline constexpr float kBottomControlsHeight = 520.0f;
+// The canvases' reference height (they scale to the screen's height).
+inline constexpr float kCanvasReferenceHeight = 1920.0f;
 
 // A handler that calls `method` on `target` if it still exists when the control is pressed.
 template <class T>

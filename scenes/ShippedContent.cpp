@@ -84,15 +84,42 @@ std::string StripExtension(const std::string& name) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+// The first template the catalogue names that is not in the folder: a level without its
+// template would start empty and never finish. Entries without a path are the loader's to report.
+std::optional<std::string> FirstMissingTemplate(const std::filesystem::path& root,
+                                                const std::vector<CharacterData>& catalogue) {
+  for (std::size_t i = 0; i < catalogue.size(); ++i) {
+    if (!catalogue[i].CharacterPath) continue;
+    const std::filesystem::path file = root / (*catalogue[i].CharacterPath + ".prefab");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+      return fmt::format("{}: entry {} names the template {}, which is not there", (root / "catalogue.json").string(),
+                         i, file.string());
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool LoadShippedContent(const std::string& dir, GameConfig& config, std::string* error) {
   const std::filesystem::path root(dir);
   std::string catalogueError;
+  std::error_code ec;
+  if (!std::filesystem::exists(root / "catalogue.json", ec)) {
+    // The importer writes the catalogue only when asked to make a playable folder.
+    if (error)
+      *error =
+          (root / "catalogue.json").string() + ": cannot open the file; import with --ready to make a playable folder";
+    return false;
+  }
   auto catalogue = state::ReadCatalogue((root / "catalogue.json").string(), &catalogueError);
   if (!catalogueError.empty() || catalogue.empty()) {
     if (error)
       *error = catalogueError.empty() ? (root / "catalogue.json").string() + ": no characters" : catalogueError;
+    return false;
+  }
+  if (const auto missing = FirstMissingTemplate(root, catalogue)) {
+    if (error) *error = *missing;
     return false;
   }
   config.catalogue = std::move(catalogue);

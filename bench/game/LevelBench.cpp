@@ -157,7 +157,8 @@ void BM_CatalogueFrameTimeKona(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogueFrameTimeKona)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Every mural of the gallery on kona, after the first level (which the gallery is reached from).
+// Every mural of the gallery on kona (also the one a rewarded video opens), after the first level
+// (which the gallery is reached from).
 void BM_MuralFrameTimeKona(benchmark::State& state) {
   std::vector<double> frameMs;
   for (auto _ : state) {
@@ -166,7 +167,9 @@ void BM_MuralFrameTimeKona(benchmark::State& state) {
       state.SkipWithError("the level did not complete");
     for (const scenes::MuralEntry& m : scenes::Config().murals) {
       g.Play([&] { return g.bot->phase() == AutoplayBot::Phase::Tracing; }, 60.0f, nullptr);
-      if (m.opens == "level") prefs::PlayerPrefs::SetInt(PrefKeys::Family(PrefKeys::MuralIndex_Status, m.number), 1);
+      // Opened as reaching its level, or its rewarded video, would: the frames measured are the
+      // painting's, and no ad network plays here.
+      prefs::PlayerPrefs::SetInt(PrefKeys::Family(PrefKeys::MuralIndex_Status, m.number), 1);
       g.bot->RequestMural(m.number);
       const int target = g.bot->muralsCompleted() + 1;
       if (!g.Play([&] { return g.bot->muralsCompleted() >= target; }, 1200.0f, &frameMs))

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "desktop/AlsaDiagnostics.h"
 #include "desktop/ResourcePath.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -23,6 +24,7 @@ AudioPlayer::~AudioPlayer() { Close(); }
 bool AudioPlayer::Open(std::string soundDir, std::string* error) {
   Close();
   soundDir_ = std::move(soundDir);
+  SilenceAlsaDiagnostics();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error) *error = std::string("no audio: ") + SDL_GetError();
     return false;

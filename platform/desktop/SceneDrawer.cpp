@@ -332,20 +332,36 @@ void SceneDrawer::DrawText(const engine::Text& text, const Rect& screen, float s
   DrawTextIn(text.text, screen, text.fontSize * scale, text.bold, text.color, static_cast<int>(text.alignment));
 }
 
+namespace {
+// A text this much narrower than it would be at its size still fits on one line, shrunk.
+constexpr float kShrinkBeforeWrapping = 0.7f;
+}  // namespace
+
 void SceneDrawer::DrawTextIn(const std::string& text, const Rect& screen, float pixelSize, bool bold, Color color,
                              int alignment) {
   if (text.empty() || pixelSize < 1.0f) return;
-  const int px = static_cast<int>(std::lround(pixelSize));
+  int px = static_cast<int>(std::lround(pixelSize));
   TextCache::Rendered r = texts_.Get(text, px, bold, 0);
-  // Too wide for its box: words wrap at the box's width; a single word shrinks to fit instead of
-  // breaking in the middle.
+  // Too wide for its box: a little too wide shrinks to one line (a title stays one centred line),
+  // much too wide wraps at the box's width; a single word shrinks instead of breaking in the middle.
+  int wrap = 0;
   if (r.texture && static_cast<float>(r.width) > screen.width && screen.width >= 1.0f) {
-    if (text.find(' ') != std::string::npos) {
-      r = texts_.Get(text, px, bold, static_cast<int>(screen.width));
+    const float fit = screen.width / static_cast<float>(r.width);
+    if (text.find(' ') != std::string::npos && fit < kShrinkBeforeWrapping) {
+      wrap = static_cast<int>(screen.width);
+      r = texts_.Get(text, px, bold, wrap);
     } else {
-      const float fit = std::max(0.5f, screen.width / static_cast<float>(r.width));
-      r = texts_.Get(text, static_cast<int>(static_cast<float>(px) * fit), bold, 0);
+      px = std::max(1, static_cast<int>(static_cast<float>(px) * std::max(0.5f, fit)));
+      r = texts_.Get(text, px, bold, 0);
     }
+  }
+  // Wrapped lines taller than the box would spill over what lies above and below it: the text
+  // shrinks until its lines fit (down to a third of its size).
+  const int smallest = std::max(1, static_cast<int>(std::lround(pixelSize / 3.0f)));
+  while (r.texture && wrap > 0 && static_cast<float>(r.height) > screen.height && screen.height >= 1.0f &&
+         px > smallest) {
+    px = std::max(smallest, static_cast<int>(static_cast<float>(px) * 0.9f));
+    r = texts_.Get(text, px, bold, wrap);
   }
   if (!r.texture) return;
   const int column = alignment % 3,

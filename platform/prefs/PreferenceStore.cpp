@@ -229,6 +229,34 @@ Opened TryOpen(const fs::path& file) {
   return result;
 }
 
+// The rows of a store that cannot be written (a read-only folder, a write-protected file), read as
+// they stand; nullopt when even that fails or the file is not a store.
+std::optional<PreferenceStore::Cache> ReadWithoutWriting(const fs::path& file, std::vector<std::string>& notes) {
+  for (const SqliteOpenMode mode : {SqliteOpenMode::Inspect, SqliteOpenMode::Immutable}) {
+    try {
+      SqliteConnection db(file, mode);
+      db.SetBusyTimeout(kBusyTimeoutMs);
+      std::string reason;
+      if (InspectSchema(db, reason) != SchemaState::Ours) return std::nullopt;
+      PreferenceStore::Cache cache;
+      SqliteStatement rows = db.Prepare("SELECT key, kind, value FROM prefs");
+      while (rows.Step()) {
+        std::string key = rows.ColumnText(0);
+        if (std::optional<PreferenceStore::Value> value = DecodeRow(rows)) {
+          cache.insert_or_assign(std::move(key), std::move(*value));
+        } else {
+          notes.push_back(
+              fmt::format("prefs: ignoring key '{}' in '{}': its value does not match its type", key, file.string()));
+        }
+      }
+      return cache;
+    } catch (const SqliteError&) {
+      notes.clear();  // the next way of reading it, if any, reports afresh
+    }
+  }
+  return std::nullopt;
+}
+
 std::string UtcStamp() {
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
@@ -322,6 +350,17 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& dir, Erro
       opened = TryOpen(file);
     }
     if (opened.fault != OpenFault::None) {
+      // The player's progress is still there to play from, even where it cannot be added to.
+      std::vector<std::string> notes;
+      std::error_code existsError;
+      if (fs::exists(file, existsError)) {
+        if (std::optional<Cache> saved = ReadWithoutWriting(file, notes)) {
+          Emit(sink, fmt::format("prefs: '{}' cannot be written ({}); playing from the progress saved there, but {}",
+                                 file.string(), opened.reason, lostNote));
+          for (const std::string& note : notes) Emit(sink, note);
+          return std::unique_ptr<PreferenceStore>(new PreferenceStore(nullptr, {}, std::move(*saved), std::move(sink)));
+        }
+      }
       Emit(sink, fmt::format("prefs: cannot use '{}' ({}); {}", file.string(), opened.reason, lostNote));
       return InMemory(std::move(sink));
     }

@@ -5,9 +5,32 @@
 
 namespace prefs {
 
+namespace {
+
+// The file as an SQLite URI that opens it immutable: "?", "#" and "%" in the path are escaped.
+std::string ImmutableUri(const std::filesystem::path& file) {
+  std::string uri = "file:";
+  for (const char c : file.string()) {
+    if (c == '?' || c == '#' || c == '%') {
+      uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+}  // namespace
+
 SqliteConnection::SqliteConnection(const std::filesystem::path& file, SqliteOpenMode mode) {
-  const int flags = mode == SqliteOpenMode::Inspect ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  std::string name = file.string();
+  if (mode == SqliteOpenMode::Inspect) flags = SQLITE_OPEN_READONLY;
+  if (mode == SqliteOpenMode::Immutable) {
+    flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    name = ImmutableUri(std::filesystem::absolute(file));
+  }
+  const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     sqlite3_close(db_);
@@ -15,7 +38,7 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file, SqliteOpen
     throw SqliteError(rc, fmt::format("opening the database: {}", message));
   }
   sqlite3_extended_result_codes(db_, 1);
-  if (mode == SqliteOpenMode::Inspect) {
+  if (mode != SqliteOpenMode::ReadWriteCreate) {
     // Closing the last connection normally checkpoints the log into the file and deletes it.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   }

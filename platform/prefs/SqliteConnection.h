@@ -16,6 +16,9 @@ namespace prefs {
 enum class SqliteOpenMode {
   ReadWriteCreate,  // creates a missing file
   Inspect,          // read-only, and closing leaves the file and its -wal/-shm as they were
+  // Read-only on a medium that cannot be written at all (a read-only folder or file system):
+  // the file is read as it stands, without locks or the shared-memory index.
+  Immutable,
 };
 
 class SqliteConnection {

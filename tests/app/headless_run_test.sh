@@ -18,6 +18,44 @@ for dir in /nonexistent-content "$work/no-catalogue"; do
   grep -q '"level"' "$work/out" && fail "--content $dir: a level was played anyway"
 done
 
+# A catalogue naming templates the folder does not hold (the source folder, say), and an import
+# made without --ready (templates, no catalogue): refused at load with status 2, saying what is
+# missing or what to do, before any frame is played.
+mkdir -p "$work/source/Characters" "$work/not-ready/Characters"
+echo '[{"CharacterPath": "Characters/Bear", "name": "Bear"}]' >"$work/source/catalogue.json"
+echo '{}' >"$work/not-ready/Characters/Bear.prefab"
+for c in "source:Characters/Bear.prefab" "not-ready:import with --ready to make a playable folder"; do
+  dir="$work/${c%%:*}"; want="${c#*:}"
+  "$program" --headless --reset --data-dir "$work/data" --content "$dir" >"$work/out" 2>"$work/err"
+  rc=$?
+  [ $rc -eq 2 ] || fail "--content $dir exited $rc, not 2"
+  grep -qF -- "$want" "$work/err" || fail "--content $dir: the message does not say '$want': $(cat "$work/err")"
+  grep -q '"level"' "$work/out" && fail "--content $dir: a level was played anyway"
+done
+
+# Output that cannot land: a screenshots folder or a report under a plain file. An error naming
+# the path, status 2, nothing played.
+touch "$work/plain-file"
+for opt in "--screenshots $work/plain-file/shots" "--report $work/plain-file/report.json"; do
+  # shellcheck disable=SC2086
+  "$program" --headless --reset --data-dir "$work/data" $opt >"$work/out" 2>"$work/err"
+  rc=$?
+  [ $rc -eq 2 ] || fail "$opt exited $rc, not 2: $(cat "$work/err")"
+  grep -qF -- "$opt" "$work/err" || fail "$opt: the message does not name it: $(cat "$work/err")"
+  grep -q '"level"' "$work/out" && fail "$opt: a level was played anyway"
+done
+
+# A word where a number goes says so; an option mistyped gets the nearest one suggested.
+for c in "--levels two:'two' is not a number" "--levels 5000:not in range 0 to 1000" "--levle 3:did you mean --levels?" \
+         "--screenshot x:did you mean --screenshots?"; do
+  args="${c%%:*}"; want="${c#*:}"
+  # shellcheck disable=SC2086
+  "$program" --headless --reset --data-dir "$work/data" $args >"$work/out" 2>"$work/err"
+  rc=$?
+  [ $rc -ne 0 ] || fail "$args exited 0"
+  grep -qF -- "$want" "$work/err" || fail "$args: the message does not say '$want': $(cat "$work/err")"
+done
+
 # A way of playing ads that does not exist is refused by name before anything plays.
 "$program" --headless --reset --data-dir "$work/data" --ads sometimes >"$work/out" 2>"$work/err"
 rc=$?

@@ -15,6 +15,9 @@ program="$1"
 behaviour="$2"
 no_banners="$3"
 work=$(mktemp -d)
+# A virtual display has no vertical blank to wait for: presenting with vsync there stalled the
+# window's loop for minutes at a time on a loaded machine. The game paces its own frames.
+export SDL_RENDER_VSYNC=0
 trap 'rm -rf "$work"' EXIT
 
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "skip: xvfb-run or xdotool missing"; exit 77; }
@@ -27,10 +30,14 @@ command -v import >/dev/null && command -v convert >/dev/null || { echo "skip: i
 # every wait closes one whose close control is up, as a person would, unless the step is about
 # that ad.
 cat > "$work/lib.sh" <<'DRIVE'
+# Every wait is on a state the game reports, up to a deadline in seconds that is generous for a
+# loaded machine; none counts ticks. Pauses before a capture count the game's own frames, so a
+# slow machine waits longer in real time and the animations have still run their course.
 find_window() {
   # Only a mapped window that still answers: SDL may make and drop a first window while it picks
   # its renderer, and the name alone would find that one.
-  for _ in $(seq 1 200); do
+  local deadline=$((SECONDS + 120))
+  while [ $SECONDS -lt $deadline ]; do
     win=$(xdotool search --onlyvisible --name "Trace & Paint" 2>/dev/null | tail -n1)
     [ -n "$win" ] && xdotool getwindowgeometry "$win" >/dev/null 2>&1 && return 0
     sleep 0.1
@@ -39,6 +46,16 @@ find_window() {
 }
 field() { sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p" "$report" 2>/dev/null; }
 screen() { sed -n 's/.*"screen":"\([a-z]*\)".*/\1/p' "$report" 2>/dev/null; }
+# The game's frame count at its last report (0 before the first).
+frame() { local f; f=$(field frame); echo "${f:-0}"; }
+# Until the game has run FRAMES more frames than it had reported now (a report comes every 30).
+settle() {
+  local until=$(($(frame) + $1)) deadline=$((SECONDS + 120))
+  while [ "$(frame)" -lt $until ]; do
+    [ $SECONDS -lt $deadline ] || { echo "the game stopped reporting (frame $(frame), waiting for $until)"; return 1; }
+    sleep 0.1
+  done
+}
 # x y w h of a box the report names, and of a button it lists as pressable.
 box() { sed -n "s/.*\"$1\":\[\([0-9]*\),\([0-9]*\),\([0-9]*\),\([0-9]*\)\].*/\1 \2 \3 \4/p" "$report" 2>/dev/null; }
 button() { sed -n "s/.*\"buttons\":{.*\"$1\":\[\([0-9]*\),\([0-9]*\),\([0-9]*\),\([0-9]*\)\].*/\1 \2 \3 \4/p" "$report" 2>/dev/null; }
@@ -52,63 +69,73 @@ pen_status() { sed -n 's/.*"penStatus":\[\([0-9,]*\)\].*/\1/p' "$report" 2>/dev/
 dismiss_ad() {
   # The consent form sits above an ad and takes the presses first: the person accepts it.
   if [ "$(field consentForm)" = true ] && [ -n "$(box consentAcceptAll)" ]; then
-    click_box "$(box consentAcceptAll)"; sleep 0.5; return 0
+    click_box "$(box consentAcceptAll)"; settle 60; return 0
   fi
-  [ -n "$(ad)" ] && [ "$(field adClosable)" = "true" ] && [ -n "$(box adClose)" ] && { click_box "$(box adClose)"; sleep 0.5; }
+  [ -n "$(ad)" ] && [ "$(field adClosable)" = "true" ] && [ -n "$(box adClose)" ] && { click_box "$(box adClose)"; settle 60; }
   return 0
 }
-# until COMMAND succeeds, TICKS quarter seconds at most, closing ads and accepting a consent form
-# that come meanwhile, as the person at the window would (not
-# with a third argument "keep": the step is about the ad that is up).
+# until COMMAND succeeds, SECONDS at most, closing ads and accepting a consent form that come
+# meanwhile, as the person at the window would (not with a third argument "keep": the step is
+# about the ad that is up).
 wait_for() {
-  local cmd="$1"
-  for _ in $(seq 1 "$2"); do
+  local cmd="$1" deadline=$((SECONDS + $2))
+  while [ $SECONDS -lt $deadline ]; do
     eval "$cmd" && return 0
     [ "${3:-}" = keep ] || dismiss_ad
     sleep 0.25
   done
-  echo "gave up waiting for: $cmd; the game reports: $(cat "$report")"
+  eval "$cmd" && return 0
+  echo "gave up after $2 s waiting for: $cmd; the game reports: $(cat "$report")"
   return 1
 }
 wait_screen() { wait_for '[ "$(screen)" = "'"$1"'" ]' "$2"; }
-# Waits (TICKS) for a full-screen ad of KIND and leaves it up.
-wait_ad() {
-  for _ in $(seq 1 "$2"); do
-    case "$(ad)" in *"$1") return 0 ;; esac
-    sleep 0.25
-  done
-  echo "no $1 ad came; the game reports: $(cat "$report")"
-  return 1
-}
+# Waits (SECONDS) for a full-screen ad of KIND and leaves it up.
+wait_ad() { wait_for 'case "$(ad)" in *"'"$1"'") true ;; *) false ;; esac' "$2" keep; }
 # Waits until the ad's close control is up, presses it and waits until the ad has gone.
 close_ad() {
-  for _ in $(seq 1 "$1"); do
-    [ "$(field adClosable)" = "true" ] && break
-    sleep 0.25
-  done
-  [ "$(field adClosable)" = "true" ] || { echo "the close control never came: $(cat "$report")"; return 1; }
+  wait_for '[ "$(field adClosable)" = "true" ]' "$1" keep || { echo "the close control never came"; return 1; }
   click_box "$(box adClose)"
-  for _ in $(seq 1 20); do
-    [ -z "$(ad)" ] && return 0
+  wait_for '[ -z "$(ad)" ]' 60 keep || { echo "the ad stayed after its close control was pressed"; return 1; }
+}
+# Presses a button with a real click; each pressed button changes the screen, brings an ad or
+# takes itself away. A click that arrives while the bot's finger is on the play field makes it
+# stand back without pressing, so when the game has run two seconds of frames since the click and
+# still shows the button on the same screen, one more follows (never sooner: a second click on a
+# screen that had already changed would press what the next one has there).
+press() {
+  local b from clicked; b=$(button "$1"); from=$(screen)
+  [ -n "$b" ] || { echo "no '$1' button to press on the $from screen"; return 1; }
+  local deadline=$((SECONDS + 90))
+  click_box "$b"; clicked=$(frame)
+  while [ $SECONDS -lt $deadline ]; do
+    [ "$(screen)" != "$from" ] || [ -n "$(ad)" ] || [ -z "$(button "$1")" ] && return 0
+    if [ "$(frame)" -ge $((clicked + 240)) ]; then
+      b=$(button "$1"); [ -n "$b" ] && click_box "$b"; clicked=$(frame)
+    fi
     sleep 0.25
   done
-  echo "the ad stayed after its close control was pressed"
+  echo "pressing '$1' changed nothing on the $from screen: $(cat "$report")"
   return 1
 }
-# Presses a button with a real click; each pressed button changes the screen or brings an ad.
-# A click that arrives while the bot's finger is on the play field makes it stand back, so one
-# more follows.
-press() {
-  local b from; b=$(button "$1"); from=$(screen)
-  [ -n "$b" ] || { echo "no '$1' button to press on the $from screen"; return 1; }
-  for _ in 1 2 3; do
-    click_box "$b"
-    for _ in $(seq 1 8); do
-      [ "$(screen)" != "$from" ] || [ -n "$(ad)" ] && return 0
-      sleep 0.25
-    done
+# Presses NAME until the TARGET screen shows, SECONDS at most, as a person would: once, and again
+# only when five seconds of the window's frames have gone by with the button still there and no
+# ad up (a press can be lost: the bot's finger on the play field, an ad that came first); ads and
+# a consent form that come meanwhile are answered.
+go_to() {
+  local target="$1" name="$2" deadline=$((SECONDS + $3)) clicked=-100000 b
+  while [ $SECONDS -lt $deadline ]; do
+    [ "$(screen)" = "$target" ] && return 0
+    if [ -n "$(ad)" ] || [ "$(field consentForm)" = true ]; then
+      dismiss_ad
+    elif [ "$(frame)" -ge $((clicked + 600)) ]; then
+      b=$(button "$name")
+      [ -n "$b" ] && { click_box "$b"; clicked=$(frame); }
+    fi
+    sleep 0.25
   done
-  return 0
+  [ "$(screen)" = "$target" ] && return 0
+  echo "gave up after $3 s pressing '$name' for the $target screen; the game reports: $(cat "$report")"
+  return 1
 }
 capture() {  # the window as the person sees it, and the report at that moment, into $shots
   import -window "$win" "$shots/$1.png"
@@ -122,38 +149,31 @@ set -u
 program="$1"; work="$2"
 report="$work/report.json"
 field() { sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p" "$report" 2>/dev/null; }
-"$program" --window --no-network-check --reset --data-dir "$work/data" --screenshots "$work/shots" --exit-after 120 \
+"$program" --window --no-network-check --reset --data-dir "$work/data" --screenshots "$work/shots" --exit-after 900 \
   --report "$report" >"$work/out.log" 2>&1 &
 pid=$!
 find_window
 eval "$(xdotool getwindowgeometry --shell "$win")"
 cx=$((WIDTH / 2)); cy=$((HEIGHT / 2))
-sleep 3
+wait_for '[ -n "$(field outlines)" ]' 120 keep && settle 240
 # Trace: hold the mouse button on the play field, lift, and again, until every outline is traced.
-for _ in $(seq 1 15); do
-  traced=$(field outlinesTraced); total=$(field outlines)
-  [ -n "$traced" ] && [ -n "$total" ] && [ "$traced" -ge "$total" ] && break
+all_traced() { traced=$(field outlinesTraced); total=$(field outlines); [ -n "$traced" ] && [ -n "$total" ] && [ "$traced" -ge "$total" ]; }
+deadline=$((SECONDS + 300))
+while ! all_traced && [ $SECONDS -lt $deadline ]; do
   xdotool mousemove --window "$win" $cx $cy mousedown 1
-  sleep 4
+  settle 480
   xdotool mouseup 1
-  sleep 1.5
+  settle 180
 done
 # The palette opens a moment later; press its first colour.
-for _ in $(seq 1 40); do
-  [ "$(field palette)" = "true" ] && break
-  sleep 0.25
-done
-sleep 0.5
+wait_for '[ "$(field palette)" = "true" ]' 60 keep && settle 60
 pos=$(sed -n 's/.*"paletteButton":\[\([0-9]*\),\([0-9]*\)\].*/\1 \2/p' "$report")
 if [ -n "$pos" ]; then
   set -- $pos
   xdotool mousemove --window "$win" "$1" "$2" click 1
 fi
-for _ in $(seq 1 40); do
-  [ "$(field painting)" = "true" ] && break
-  sleep 0.25
-done
-sleep 1
+wait_for '[ "$(field painting)" = "true" ]' 60 keep
+settle 120
 kill -TERM $pid 2>/dev/null
 wait $pid
 DRIVE
@@ -161,7 +181,10 @@ chmod +x "$work/trace.sh"
 
 xvfb-run -a -s "-screen 0 720x1280x24" "$work/trace.sh" "$program" "$work" || { cat "$work/out.log"; exit 1; }
 
-grep -v '^ALSA lib' "$work/out.log"
+cat "$work/out.log"
+# A machine without a sound device gets one line about it, not the sound library's own.
+grep -q '^ALSA lib' "$work/out.log" && { echo "the sound library's own lines reached the terminal"; exit 1; }
+[ "$(grep -ci 'audio' "$work/out.log")" -le 1 ] || { echo "more than one line about the audio device"; exit 1; }
 [ -f "$work/report.json" ] || { echo "no report written"; exit 1; }
 field() { sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p" "$work/report.json"; }
 [ "$(field outlinesTraced)" -ge 1 ] 2>/dev/null || { echo "no outline was traced"; exit 1; }
@@ -177,7 +200,7 @@ echo "tracing by hand passed"
 # The hidden log switch and a toast, on a first launch: real clicks in the window's bottom-right
 # corner, where a bottom banner would take them first (as the SDK's view does on a phone), so
 # this run has no banners. Four change nothing, the fifth shows "Logs Enabled" (a toast at the bottom centre, in
-# the screenshot) and switches logging on, the sixth only counts.
+# the capture taken while it is up) and switches logging on, the sixth only counts.
 cat > "$work/toast.sh" <<'DRIVE'
 #!/usr/bin/env bash
 . "$(dirname "$0")/lib.sh"
@@ -186,20 +209,25 @@ program="$1"; work="$2"; behaviour="$3"
 report="$work/toast-report.json"
 field() { sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p" "$report" 2>/dev/null; }
 "$program" --window --no-network-check --reset --data-dir "$work/toast-data" --screenshots "$work/toast-shots" \
-  --exit-after 60 --service-behaviour "$behaviour" --report "$report" >"$work/toast-out.log" 2>&1 &
+  --exit-after 600 --service-behaviour "$behaviour" --report "$report" >"$work/toast-out.log" 2>&1 &
 pid=$!
 find_window
 eval "$(xdotool getwindowgeometry --shell "$win")"
 x=$((WIDTH - 8)); y=$((HEIGHT - 8))
-sleep 1.5
-for _ in 1 2 3 4; do xdotool mousemove --window "$win" $x $y click 1; sleep 0.25; done
-sleep 0.5
+settle 180
+# Each click is let through a few frames of the game before the next, and the report read
+# after the game has run on, so a slow machine sees the same steps.
+click_corner() { xdotool mousemove --window "$win" $x $y click 1; settle 30; }
+for _ in 1 2 3 4; do click_corner; done
+settle 60
 echo "after 4 clicks: toastsShown=$(field toastsShown) useLogs=$(field useLogs)" > "$work/toast-steps.txt"
-xdotool mousemove --window "$win" $x $y click 1
-sleep 0.6
+click_corner
+wait_for '[ "$(field toastsShown)" = 1 ] && [ "$(field useLogs)" = true ]' 60 keep
+# The toast stays two seconds: it is captured as soon as the game reports it up.
+mkdir -p "$work/toast-shots"; import -window "$win" "$work/toast-shots/toast.png"
 echo "after 5 clicks: toastsShown=$(field toastsShown) useLogs=$(field useLogs) toast=$(field toast)" >> "$work/toast-steps.txt"
-xdotool mousemove --window "$win" $x $y click 1
-sleep 0.4
+click_corner
+settle 60
 kill -TERM $pid 2>/dev/null
 wait $pid
 echo "after 6 clicks: toastsShown=$(field toastsShown) useLogs=$(field useLogs)" >> "$work/toast-steps.txt"
@@ -211,7 +239,7 @@ grep -qx 'after 4 clicks: toastsShown=0 useLogs=false' "$work/toast-steps.txt" |
 grep -qx 'after 5 clicks: toastsShown=1 useLogs=true toast="Logs Enabled"' "$work/toast-steps.txt" ||
   { echo "the fifth click did not show the toast and switch logs on"; exit 1; }
 grep -qx 'after 6 clicks: toastsShown=1 useLogs=true' "$work/toast-steps.txt" || { echo "the sixth click did more"; exit 1; }
-toastshot="$work/toast-shots/final.png"
+toastshot="$work/toast-shots/toast.png"
 [ -f "$toastshot" ] || { echo "no toast screenshot"; exit 1; }
 if command -v convert >/dev/null; then
   # Just above the toast box's bottom edge (a tenth of the height from the bottom), at the
@@ -240,24 +268,23 @@ wait_traced() {  # until at least $1 outlines of the level are traced
 }
 shots="$work/walk"
 mkdir -p "$work/walk"
-"$program" --window --no-network-check --autoplay-colouring --data-dir "$work/walk-data" --exit-after 280 \
+"$program" --window --no-network-check --autoplay-colouring --data-dir "$work/walk-data" --exit-after 1500 \
   --service-behaviour "$behaviour" --report "$report" >"$work/walk.log" 2>&1 &
 pid=$!
 find_window
 ok=0
 {
   # The bot colours level 3 (about a minute in real time); the person takes over at its end.
-  wait_traced 1 240 && sleep 0.5 && capture tracing &&
-  wait_screen complete 600 && sleep 1.5 && capture complete && press NextButton &&
-  wait_screen penprogress 40 && sleep 1.5 && capture penprogress && press NextLevelButton &&
-  wait_screen rating 40 && sleep 1 && capture rating && press Close &&
+  wait_traced 1 300 && settle 60 && capture tracing &&
+  wait_screen complete 900 && settle 180 && capture complete && go_to penprogress NextButton 180 &&
+  settle 180 && capture penprogress && go_to rating NextLevelButton 180 &&
+  settle 120 && capture rating && press Close &&
   # The next step asks for an interstitial: it covers the game until its close control is pressed.
-  wait_ad interstitial 40 && capture interstitial && close_ad 40 &&
-  wait_screen play 80 && sleep 2 && press GalleryButton &&
-  wait_screen gallery 40 && sleep 1 && capture gallery && press "MuralEntry 0" &&
-  wait_screen mural 80 && sleep 6 && capture mural && press BackButton &&
-  wait_screen gallery 80 && press MuralGalleryClose &&  # the gallery comes back with the levels
-  wait_screen play 40 && ok=1
+  wait_ad interstitial 120 && capture interstitial && close_ad 120 &&
+  wait_screen play 120 && settle 240 && go_to gallery GalleryButton 180 &&
+  settle 120 && capture gallery && go_to mural "MuralEntry 0" 180 &&
+  settle 720 && capture mural && go_to gallery BackButton 180 &&
+  go_to play MuralGalleryClose 180 && ok=1  # the gallery comes back with the levels
 } || true
 kill -TERM $pid 2>/dev/null
 wait $pid
@@ -265,7 +292,7 @@ wait $pid
 DRIVE
 chmod +x "$work/walk.sh"
 
-xvfb-run -a -s "-screen 0 720x1280x24" "$work/walk.sh" "$program" "$work" "$behaviour" || { grep -v '^ALSA lib' "$work/walk.log"; exit 1; }
+xvfb-run -a -s "-screen 0 720x1280x24" "$work/walk.sh" "$program" "$work" "$behaviour" || { cat "$work/walk.log"; exit 1; }
 
 # ---- Third run: the ads a fresh player meets -------------------------------------------------
 # MAX's consent form at its start, answered with a toggle and Save; the banner at the bottom during play; a pen opened by a rewarded video watched to its end, and
@@ -279,40 +306,40 @@ program="$1"; work="$2"; behaviour="$3"
 report="$work/ads.json"
 shots="$work/ads"
 mkdir -p "$shots"
-"$program" --window --no-network-check --reset --data-dir "$work/ads-data" --exit-after 150 \
+"$program" --window --no-network-check --reset --data-dir "$work/ads-data" --exit-after 1500 \
   --service-behaviour "$behaviour" --report "$report" >"$work/ads.log" 2>&1 &
 pid=$!
 find_window
-f9() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key --clearmodifiers F9; sleep 0.3; }
+f9() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key --clearmodifiers F9; settle 30; }
 ok=0
 {
   # MAX asks for consent before it starts: the first purpose on, then Save.
-  wait_for '[ "$(field consentForm)" = true ]' 80 keep && sleep 0.5 && click_box "$(box consentFirstToggle)" && sleep 0.5 &&
-  capture consent && click_box "$(box consentSave)" && wait_for '[ "$(field consentForm)" = false ]' 20 &&
-  wait_for '[ -n "$(box bannerAd)" ] && [ "$(screen)" = play ]' 80 && sleep 1 && capture banner &&
-  press PenButton && wait_screen pens 40 &&
+  wait_for '[ "$(field consentForm)" = true ]' 120 keep && settle 60 && click_box "$(box consentFirstToggle)" && settle 60 &&
+  capture consent && click_box "$(box consentSave)" && wait_for '[ "$(field consentForm)" = false ]' 60 &&
+  wait_for '[ -n "$(box bannerAd)" ] && [ "$(screen)" = play ]' 120 && settle 120 && capture banner &&
+  go_to pens PenButton 180 &&
   # Watched to its end: the reward comes, then the close control.
-  press "PenCard 1" && wait_ad rewarded 40 &&
-  wait_for '[ "$(field adRewardEarned)" = true ] && [ "$(field adClosable)" = true ]' 60 keep && capture rewarded &&
-  close_ad 4 && wait_for '[ "$(pen_status 1)" = 1 ]' 20 &&
+  press "PenCard 1" && wait_ad rewarded 120 &&
+  wait_for '[ "$(field adRewardEarned)" = true ] && [ "$(field adClosable)" = true ]' 120 keep && capture rewarded &&
+  close_ad 30 && wait_for '[ "$(pen_status 1)" = 1 ]' 60 &&
   # Closed as soon as it may be: no reward, the pen stays locked.
-  sleep 1.5 && press "PenCard 4" && wait_ad rewarded 40 && close_ad 40 &&
-  [ "$(field adRewardEarned)" != true ] && cp "$report" "$shots/closed-early.json" && sleep 4 &&
+  settle 180 && press "PenCard 4" && wait_ad rewarded 120 && close_ad 120 &&
+  [ "$(field adRewardEarned)" != true ] && cp "$report" "$shots/closed-early.json" && settle 480 &&
   [ "$(pen_status 4)" = 0 ] && capture pen-kept-locked &&
-  press Close && wait_screen play 40 &&
+  go_to play Close 180 &&
   # Offline, then a scene change (the gallery's mural): the popup comes up over everything.
-  f9 && f9 && grep -q 'network none' "$work/ads.log" &&
-  press GalleryButton && wait_screen gallery 40 && press "MuralEntry 0" &&
-  wait_for '[ -n "$(button InternetRetryButton)" ]' 80 && sleep 1 && capture popup &&
-  f9 && press InternetRetryButton && wait_for '[ -z "$(button InternetRetryButton)" ] && [ -n "$(box bannerAd)" ]' 40 &&
-  sleep 1 && capture popup-gone && ok=1
+  f9 && f9 && wait_for "grep -q 'network none' '$work/ads.log'" 60 keep &&
+  go_to gallery GalleryButton 180 && press "MuralEntry 0" &&
+  wait_for '[ -n "$(button InternetRetryButton)" ]' 120 && settle 120 && capture popup &&
+  f9 && press InternetRetryButton && wait_for '[ -z "$(button InternetRetryButton)" ] && [ -n "$(box bannerAd)" ]' 120 &&
+  settle 120 && capture popup-gone && ok=1
 } || true
 kill -TERM $pid 2>/dev/null
 wait $pid
 [ $ok -eq 1 ]
 DRIVE
 chmod +x "$work/ads.sh"
-xvfb-run -a -s "-screen 0 720x1280x24" "$work/ads.sh" "$program" "$work" "$behaviour" || { grep -v '^ALSA lib' "$work/ads.log"; exit 1; }
+xvfb-run -a -s "-screen 0 720x1280x24" "$work/ads.sh" "$program" "$work" "$behaviour" || { cat "$work/ads.log"; exit 1; }
 
 # Pixel checks. A button's height as drawn: the rows of its column (a fifth in from its left
 # edge, clear of the label) that have the button's colour.

@@ -56,6 +56,21 @@ TEST_F(SettingsButtonScriptTest, TheMusicToggleFadesItsIconAndTwoPressesRestoreT
   EXPECT_FLOAT_EQ(Icon(music), 1.0f);
 }
 
+// The switch is said in words on the toggle's label, not only by the icon's transparency.
+TEST_F(SettingsButtonScriptTest, TheLabelSaysWhetherTheSwitchIsOnOrOff) {
+  auto& sounds = Toggle(SettingButtonType::sfx_btn);
+  auto& label = engine::GameObject::Create("Label", &sounds.transform());
+  label.AddComponent<engine::RectTransform>();
+  sounds.stateText = &label.AddComponent<engine::Text>();
+  sounds.switchName = "Sounds";
+  Frames(1);
+  EXPECT_EQ(sounds.stateText->text, "Sounds: On");
+  sounds.OnButtonClickResponse();
+  EXPECT_EQ(sounds.stateText->text, "Sounds: Off");
+  sounds.OnButtonClickResponse();
+  EXPECT_EQ(sounds.stateText->text, "Sounds: On");
+}
+
 TEST_F(SettingsButtonScriptTest, EachToggleFlipsOnlyItsOwnSwitch) {
   struct Case {
     SettingButtonType type;

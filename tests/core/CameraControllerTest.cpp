@@ -207,6 +207,67 @@ TEST_F(CameraTest, ACameraPointNearThePicturesEdgeGlidesOnlyAsFarAsTheZoomedView
   engine::Screen::SetResolution(width, height);
 }
 
+// The drawing (a 4-unit square) as the screen shows it: its top and bottom rows in pixels, from the
+// top of the screen.
+struct ScreenRows {
+  float top, bottom, left, right;
+};
+ScreenRows DrawingOnScreen(const engine::Camera& camera) {
+  const Vector3 hi = camera.WorldToScreenPoint({2.0f, 2.0f, 0.0f});
+  const Vector3 lo = camera.WorldToScreenPoint({-2.0f, -2.0f, 0.0f});
+  const float h = static_cast<float>(engine::Screen::height());
+  return {h - hi.y, h - lo.y, lo.x, hi.x};
+}
+
+// In every window shape the start framing keeps the drawing between the top bar and the controls
+// at the bottom, and a resize redoes it: a wide window (where the marker beside the picture would
+// leave the view only once the picture had run off the top) and back to portrait mid-level, zoomed
+// in on an outline.
+TEST_F(CameraTest, TheDrawingIsFramedBetweenTheTopBarAndTheControlsAtEverySizeAndOnResize) {
+  const int width = engine::Screen::width(), height = engine::Screen::height();
+  rig->transform().SetPosition({0.0f, 0.0f, -10.0f});
+  controller->topMargin = 0.125f;                            // 240 of 1920
+  controller->bottomMargin = 0.2708f;                        // 520 of 1920
+  Character& character = MakeCharacter({2.3f, 0.0f, 0.0f});  // beside the picture, as imported
+  auto& region = engine::GameObject::Create("Region", &character.transform()).AddComponent<engine::MeshRenderer>();
+  region.mesh = std::make_shared<engine::Mesh>();
+  region.mesh->vertices = {{-2.0f, -2.0f, 0.0f}, {2.0f, -2.0f, 0.0f}, {2.0f, 2.0f, 0.0f}, {-2.0f, 2.0f, 0.0f}};
+  region.mesh->triangles = {0, 1, 2, 0, 2, 3};
+  const auto expectFramed = [&](const char* shape) {
+    SCOPED_TRACE(shape);
+    const float h = static_cast<float>(engine::Screen::height());
+    const ScreenRows rows = DrawingOnScreen(*first);
+    EXPECT_GE(rows.top, 0.125f * h - 1.0f);
+    EXPECT_LE(rows.bottom, h - 0.2708f * h + 1.0f);
+    EXPECT_GE(rows.left, -1.0f);
+    EXPECT_LE(rows.right, static_cast<float>(engine::Screen::width()) + 1.0f);
+    // Framed, not lost in the middle: the drawing takes most of the band or of the width.
+    const float band = h * (1.0f - 0.125f - 0.2708f);
+    EXPECT_TRUE(rows.bottom - rows.top > 0.6f * band ||
+                rows.right - rows.left > 0.6f * static_cast<float>(engine::Screen::width()));
+    EXPECT_EQ(controller->startOrthoSize, first->orthographicSize);
+  };
+
+  engine::Screen::SetResolution(1280, 720);
+  character.gameObject().SetActive(true);
+  level->currentCharacter = &character;
+  Seconds(3.0f);
+  expectFramed("1280x720");
+
+  // Back to portrait while an outline's zoom and glide have the view on a detail.
+  controller->ChangeOrthoSize(1.5f);
+  Delegates::cameraMovement().Invoke(Vector2{1.0f, 1.0f});
+  Seconds(0.3f);
+  engine::Screen::SetResolution(540, 960);
+  Seconds(1.0f);
+  expectFramed("540x960 after a resize");
+
+  engine::Screen::SetResolution(360, 640);
+  Frames(2);
+  expectFramed("360x640");
+  engine::Screen::SetResolution(width, height);
+}
+
 // The checker on its own: which renderers count as seen by which cameras.
 class VisibilityCheckerTest : public GameTest {};
 

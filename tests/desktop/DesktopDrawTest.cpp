@@ -160,6 +160,41 @@ TEST_F(DesktopDrawTest, AWholeSceneLandsOnTheExpectedPixels) {
   SDL_FreeSurface(loaded);
 }
 
+// A text too long for its box stays inside it: a little too wide shrinks to one centred line, far
+// too wide wraps and shrinks until its lines fit the box's height, never spilling over what lies
+// above and below it (a long name under the top bar's buttons).
+TEST_F(DesktopDrawTest, TextTooLongForItsBoxStaysInsideIt) {
+  Open();
+  MakeCamera();
+  engine::Canvas& canvas = MakeCanvas(0);
+  struct Case {
+    const char* words;
+    float size;
+  } cases[] = {{"Trace & Paint", 40.0f}, {"A very long character name that goes on and on", 30.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    // A box 160 x 40 pixels, its centre at (100, 200).
+    auto& label = Place(canvas, c.words, {100.0f, 200.0f}, {160.0f, 40.0f}).AddComponent<engine::Text>();
+    label.text = c.words;
+    label.fontSize = c.size;
+    label.color = Color::Black();
+    Frame();
+    int inside = 0, outside = 0, left = 0, right = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        if (At(x, y).r >= 60) continue;
+        const bool in = x >= 20 && x < 180 && y >= 180 && y < 220;
+        (in ? inside : outside) += 1;
+        (x < 100 ? left : right) += 1;
+      }
+    EXPECT_GT(inside, 50) << "the text is drawn";
+    EXPECT_EQ(outside, 0) << "nothing of it outside its box";
+    EXPECT_GT(left, inside / 3) << "centred";
+    EXPECT_GT(right, inside / 3);
+    label.gameObject().SetActive(false);
+  }
+}
+
 TEST_F(DesktopDrawTest, OnlyTheDirtyPartOfAPaintTextureIsUploaded) {
   Open();
   MakeCamera();

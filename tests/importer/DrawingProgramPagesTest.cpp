@@ -182,7 +182,13 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"AbsoluteUnits", R"(<rect fill="green" x="5mm" y="0.5in" width="72pt" height="3pc"/>
                  <circle fill="blue" cx="4cm" cy="4cm" r="10mm"/>)"},
         PageCase{"NegativeRadiusIsAuto",
-                 R"(<rect fill="green" x="20" y="20" width="160" height="160" rx="-5" ry="40"/>)"}));
+                 R"(<rect fill="green" x="20" y="20" width="160" height="160" rx="-5" ry="40"/>)"},
+        // Shapes that fill nothing are left out and the page stands: a stroked line with SVG's
+        // default fill (its stroke drawn as line art), an empty path, a rect of no width.
+        PageCase{"StrokedLineEmptyPathAndZeroWidthRectInTheColourGroup",
+                 R"(<g id="color"><rect fill="green" x="20" y="20" width="160" height="160"/>
+                 <path d="M30 30 L170 170" stroke="black" stroke-width="8"/><path d=""/>
+                 <rect fill="red" x="10" y="10" width="0" height="50"/></g>)"}));
 
 importer::ImportResult ImportMural(const std::string& body) {
   importer::ImportOptions options;
@@ -201,6 +207,16 @@ TEST(DrawingProgramPagesTest, ACssTransformReplacesTheTransformAttribute) {
   const auto css = ImportMural(R"~(<rect style="transform: translate(20px, 30px)" width="60" height="40"/>)~");
   ASSERT_TRUE(both.asset && css.asset) << both.error << css.error;
   EXPECT_EQ(both.asset->regions[0].vertices, css.asset->regions[0].vertices);
+}
+
+TEST(DrawingProgramPagesTest, ShapesThatFillNothingAreLeftOutWithAWarning) {
+  const importer::ImportResult result = ImportMural(R"(<g id="color"><path d="M30 30 L170 170" stroke="black"/>
+    <path d=""/><rect x="10" y="10" width="0" height="50"/><rect x="20" y="20" width="160" height="160"/></g>)");
+  ASSERT_TRUE(result.asset) << result.error;
+  EXPECT_EQ(result.asset->regions.size(), 1u);
+  EXPECT_EQ(result.shapesDropped, 3);
+  // Nothing but such shapes: no region is left, and the page is refused.
+  EXPECT_FALSE(ImportMural(R"(<path d="M30 30 L170 170" stroke="black"/><path d=""/>)").asset);
 }
 
 TEST(DrawingProgramPagesTest, UnreadSelectorsAndPropertiesAreEachNamedOnce) {

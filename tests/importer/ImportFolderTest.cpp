@@ -199,3 +199,49 @@ TEST_F(ImportFolderTest, AReadyFolderHasTheCatalogueInImportOrderAndTheShippedPe
 }
 
 }  // namespace
+
+namespace {
+
+// A folder import ends with one line per page that needs attention: the refused with their
+// reason, the ones with thin regions and with shapes left out; a page imported as drawn is not
+// listed, and the closing line adds them up.
+TEST_F(ImportFolderTest, TheClosingTableListsOnlyThePagesThatNeedAttention) {
+  WriteText(root_ / "in" / "a-good.svg", Page("red"));
+  WriteText(root_ / "in" / "b-broken.svg", "<svg");
+  WriteText(root_ / "in" / "c-thin.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><g id="color">
+    <rect id="r" x="10" y="10" width="80" height="60" fill="red"/>
+    <rect id="sliver" x="10" y="80" width="80" height="1" fill="blue"/></g>
+    <g id="line" fill="none" stroke="black"><rect x="10" y="10" width="80" height="60"/></g></svg>)");
+  WriteText(root_ / "in" / "d-stray.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><g id="color">
+    <rect id="r" x="10" y="10" width="80" height="80" fill="red"/><path d="M 5,5 L 5,5 z" fill="black"/></g>
+    <g id="line" fill="none" stroke="black"><rect x="10" y="10" width="80" height="80"/></g></svg>)");
+  const importer::ImportSummary summary = Run({(root_ / "in").string()}, root_ / "out");
+  ASSERT_EQ(summary.pages.size(), 4u);
+  std::ostringstream table;
+  importer::WriteAttentionTable(summary.pages, table);
+  std::vector<std::string> lines;
+  std::istringstream read(table.str());
+  for (std::string line; std::getline(read, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 6u) << table.str();  // title, header, three pages, the count
+  EXPECT_EQ(table.str().find("a-good.svg"), std::string::npos) << table.str();
+  const struct {
+    std::size_t line;
+    const char* page;
+    const char* words;
+  } rows[] = {{2, "b-broken.svg", "refused    not XML"},
+              {3, "c-thin.svg", "imported   1 region too thin to paint, drawn in its own colour"},
+              {4, "d-stray.svg", "imported   1 shape enclosing no area left out"}};
+  for (const auto& row : rows) {
+    EXPECT_NE(lines[row.line].find(row.page), std::string::npos) << lines[row.line];
+    EXPECT_NE(lines[row.line].find(row.words), std::string::npos) << lines[row.line];
+  }
+  EXPECT_EQ(lines[5], "summary: 3 imported, 1 refused, 1 thin region, 1 shape left out");
+
+  // Nothing to see: a single line says so.
+  std::ostringstream clean;
+  importer::WriteAttentionTable({summary.pages[0]}, clean);
+  EXPECT_EQ(clean.str(), "summary: every page imported as drawn (1 page)\n");
+}
+
+}  // namespace

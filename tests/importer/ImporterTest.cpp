@@ -280,6 +280,57 @@ TEST(ImporterTest, AMuralKeepsItsStrokesAsLineArt) {
   EXPECT_TRUE(importer::CheckTemplate(a, "strokes").empty());
 }
 
+// Strokes outside the line group are not traced but stay in the level as line art in their own
+// colour (the preview shows them, so the game must too): a plain stroke and the stroke of a
+// filled region, which stays a region as well.
+TEST(ImporterTest, StrokesOutsideTheLineGroupBecomeLineArt) {
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+    <g id="color">
+      <rect id="field" x="0" y="0" width="100" height="60" fill="#88cc88"/>
+      <path id="needles" d="M 10 80 L 40 80 M 10 85 L 40 85" fill="none" stroke="#224422" stroke-width="2"/>
+      <rect id="sign" x="60" y="65" width="30" height="30" fill="#eeeeee" stroke="#aa0000" stroke-width="3"/>
+    </g>
+    <g id="line" fill="none" stroke="black"><path d="M 0 50 L 100 50"/></g></svg>)";
+  const importer::ImportResult r = importer::ImportSvgText(svg, "pine.svg", "pine", {});
+  ASSERT_TRUE(r.asset) << r.error;
+  EXPECT_EQ(r.asset->regions.size(), 2u);
+  ASSERT_EQ(r.asset->lineArt.size(), 2u);
+  EXPECT_EQ(r.asset->lineArt[0].name, "needles");
+  EXPECT_EQ(r.asset->lineArt[0].color, engine::Color::FromRGBA8(0x22, 0x44, 0x22));
+  EXPECT_EQ(r.asset->lineArt[1].name, "sign");
+  EXPECT_EQ(r.asset->lineArt[1].color, engine::Color::FromRGBA8(0xaa, 0, 0));
+  for (const std::string& w : r.warnings) EXPECT_EQ(w.find("not traced"), std::string::npos) << w;
+  // The needles' two strokes, 2 units (0.08 world units) wide and 30 long, are drawn.
+  double area = 0;
+  for (std::size_t t = 0; t + 2 < r.asset->lineArt[0].triangles.size(); t += 3) {
+    const auto& v = r.asset->lineArt[0].vertices;
+    const auto& a = v[r.asset->lineArt[0].triangles[t]];
+    const auto& b = v[r.asset->lineArt[0].triangles[t + 1]];
+    const auto& c = v[r.asset->lineArt[0].triangles[t + 2]];
+    area += std::fabs(double{(b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)}) / 2;
+  }
+  EXPECT_NEAR(area, 2 * 1.2 * 0.08, 2 * 1.2 * 0.08 * 0.25);
+}
+
+// A stray shape that encloses no area (a path that goes out and back) is left out with a
+// warning; the rest of the page imports. A page of nothing else still has no regions.
+TEST(ImporterTest, AZeroAreaShapeIsLeftOutAndThePageImports) {
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+    <g id="color">
+      <rect id="field" x="0" y="0" width="100" height="60" fill="#88cc88"/>
+      <path id="stray" d="M 30,70 L 30,70 z" fill="#000000"/>
+      <path id="flat" d="M 10 90 L 50 90 L 90 90 Z" fill="#000000"/>
+    </g>
+    <g id="line" fill="none" stroke="black"><path d="M 0 50 L 100 50"/></g></svg>)";
+  const importer::ImportResult r = importer::ImportSvgText(svg, "stray.svg", "stray", {});
+  ASSERT_TRUE(r.asset) << r.error;
+  EXPECT_EQ(r.asset->regions.size(), 1u);
+  EXPECT_EQ(r.shapesDropped, 2);
+  int warned = 0;
+  for (const std::string& w : r.warnings) warned += w.find("encloses no area and is left out") != std::string::npos;
+  EXPECT_EQ(warned, 2);
+}
+
 // The picture is the drawing the game shows: the colour and line groups, not the grid (a red
 // square in the top-left corner of strokes.svg) or anything else around them.
 TEST(ImporterTest, ThePictureShowsOnlyTheColourAndLineGroups) {
@@ -378,7 +429,7 @@ TEST(ImporterTest, BrokenFilesAreEachReportedAndTheRestStillImport) {
       {"bad-path.svg", ": <path id=\"blob\"> (line 2): path data has the unknown command 'X'"},
       {"nan.svg", ": <path id=\"nan\"> (line 2): path data has 'n' at 7 where a number is expected"},
       {"huge.svg", ": <polygon id=\"far\"> (line 2): points has the number 1e400 out of range"},
-      {"empty-region.svg", ": <path id=\"flat\"> (line 2): the region is empty"},
+      {"empty-region.svg", ": no regions: every filled shape encloses no area (1 left out)"},
       {"bad-arc-flag.svg",
        ": <path id=\"arc\"> (line 2): path data has '2' at 13 where an arc flag (0 or 1) is expected"},
       {"bad-color.svg", ": <rect id=\"box\"> (line 2): fill \"#12345\" is not a colour"},

@@ -23,6 +23,8 @@ class ShippedContentFilesTest : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     Write("catalogue.json", R"([{"CharacterPath": "Characters/A", "name": "A"}])");
+    fs::create_directories(dir_ / "Characters");
+    Write("Characters/A.prefab", "{}");  // only its presence is checked at load
     engine::Log::ClearCaptured();
   }
   ~ShippedContentFilesTest() override { fs::remove_all(dir_); }
@@ -102,6 +104,34 @@ TEST_F(ShippedContentFilesTest, ACatalogueNumberPastDoubleRangeIsAnError) {
   std::string error;
   EXPECT_FALSE(scenes::LoadShippedContent(dir_.string(), config, &error));
   EXPECT_NE(error.find("catalogue.json: not valid JSON"), std::string::npos) << error;
+}
+
+// A folder that cannot be played is refused at load with what to do about it: the source folder
+// (a catalogue naming templates that are not there) names the first missing one; an import made
+// without --ready (templates, no catalogue) says how to make a playable folder.
+TEST_F(ShippedContentFilesTest, AFolderThatCannotBePlayedIsRefusedWithWhatIsMissing) {
+  const struct {
+    const char* catalogue;  // nullptr: none written
+    const char* fault;
+  } cases[] = {
+      {R"([{"CharacterPath": "Characters/A", "name": "A"}, {"CharacterPath": "Characters/B", "name": "B"},
+           {"CharacterPath": "Characters/C", "name": "C"}])",
+       "entry 1 names the template"},
+      {nullptr, "import with --ready to make a playable folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    fs::remove(dir_ / "catalogue.json");
+    if (c.catalogue) Write("catalogue.json", c.catalogue);
+    scenes::GameConfig config;
+    std::string error;
+    EXPECT_FALSE(scenes::LoadShippedContent(dir_.string(), config, &error));
+    EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+    EXPECT_NE(error.find("catalogue.json"), std::string::npos) << error;
+    if (c.catalogue) {
+      EXPECT_NE(error.find("Characters/B.prefab"), std::string::npos) << error;
+    }
+  }
 }
 
 }  // namespace

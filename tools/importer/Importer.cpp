@@ -39,9 +39,6 @@ constexpr double kFlatnessWorld = 0.002;
 // Below these a region is fiddly to cover with the pen (its largest brush is about 0.24 across).
 constexpr double kComfortableWidth = 0.2;
 constexpr double kComfortableArea = 0.04;
-// Below this width (of the widest square that fits inside) a region cannot be painted to its
-// threshold: the pen, kept inside the region, has no room to move along it.
-constexpr double kPaintableWidth = 0.1;
 // Less than this (in world units squared) is no region at all.
 constexpr double kEmptyArea = 1e-9;
 
@@ -116,6 +113,8 @@ class Builder {
 
   // Regions of the last Build too thin to paint, drawn as line art in their own colour.
   int ThinRegionsFilled() const { return thinRegionsFilled_; }
+  // Filled shapes of the last Build that enclose no area (a stray "M x,y L x,y z"), left out.
+  int ShapesDropped() const { return shapesDropped_; }
 
   assets::CharacterAsset Build(const std::string& name, std::vector<std::string>& warnings) {
     if (!(options_.worldSize > 0.0f) || !std::isfinite(options_.worldSize)) Fail("the world size must be positive");
@@ -137,15 +136,19 @@ class Builder {
         if (shape.stroke && !options_.mural) AddOutlines(shape, toWorld, asset, warnings);
         if (shape.stroke && options_.mural) AddStrokeArt(shape, toWorld, asset);
         if (filled) AddLineArt(shape, toWorld, asset);
-      } else if (filled) {
-        AddRegion(shape, toWorld, asset, warnings);
-      } else if (shape.stroke) {
-        warnings.push_back(fmt::format("{}: a stroke outside the \"line\" group is not traced", shape.label));
+      } else {
+        if (filled) AddRegion(shape, toWorld, asset, warnings);
+        // Strokes outside the line group (needles, weave, the symbols of a sign) are not traced
+        // but stay in the picture: drawn as line art over the regions, as murals draw theirs.
+        if (shape.stroke) AddStrokeArt(shape, toWorld, asset);
       }
+    }
+    if (asset.regions.empty() && shapesDropped_ > 0 && thinRegionsFilled_ == 0) {
+      Fail(fmt::format("no regions: every filled shape encloses no area ({} left out)", shapesDropped_));
     }
     if (asset.regions.empty() && thinRegionsFilled_ > 0) {
       Fail(fmt::format("no regions to paint: every filled shape is too thin to paint (narrower than {} world units)",
-                       kPaintableWidth));
+                       options_.paintableWidth));
     }
     if (asset.regions.empty()) {
       Fail("no regions: the drawing has no filled shapes outside the \"line\" and \"grid\" groups");
@@ -222,8 +225,12 @@ class Builder {
                  std::vector<std::string>& warnings) {
     const TriangleMesh mesh = TessellateWithinBounds(shape, toWorld);
     const double area = mesh.Area();
-    if (mesh.triangles.empty() || !(area > kEmptyArea))
-      Fail(fmt::format("{}: the region is empty (it encloses no area)", shape.label));
+    if (mesh.triangles.empty() || !(area > kEmptyArea)) {
+      // A stray zero-area shape is a slip of the drawing tool, not a reason to lose the page.
+      warnings.push_back(fmt::format("{}: the shape encloses no area and is left out", shape.label));
+      ++shapesDropped_;
+      return;
+    }
 
     assets::RegionAsset region;
     region.name = shape.id;
@@ -260,7 +267,7 @@ class Builder {
       }
       region.threshold = static_cast<float>(ratio);
     }
-    if (clearance < kPaintableWidth) {
+    if (clearance < options_.paintableWidth) {
       // The pen cannot cover it (and its level could never be finished), so it is drawn in its
       // own colour as part of the line art instead of being painted.
       assets::LineArtAsset art;
@@ -272,7 +279,7 @@ class Builder {
       ++thinRegionsFilled_;
       warnings.push_back(fmt::format(
           "{} is too thin to paint (width {:.3f} world units, less than {}): drawn in its own colour instead",
-          shape.label, clearance, kPaintableWidth));
+          shape.label, clearance, options_.paintableWidth));
       return;
     }
     const std::string label = region.name.empty() ? fmt::format("region {}", asset.regions.size())
@@ -364,6 +371,7 @@ class Builder {
   double pageWidth_ = 0, pageHeight_ = 0, scale_ = 1;
   std::size_t pagePoints_ = 0;
   int thinRegionsFilled_ = 0;
+  int shapesDropped_ = 0;
   Affine world_;
 };
 
@@ -396,6 +404,7 @@ ImportResult ImportSvgText(const std::string& text, const std::string& sourceNam
     Builder builder(*drawing, options);
     assets::CharacterAsset asset = builder.Build(name, warnings);
     result.thinRegionsFilled = builder.ThinRegionsFilled();
+    result.shapesDropped = builder.ShapesDropped();
     for (const std::string& w : warnings) result.warnings.push_back(fmt::format("{}: {}", sourceName, w));
     if (!assets::ValidateCharacterAsset(asset, sourceName, &error)) {
       result.error = error;
@@ -532,8 +541,10 @@ ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::str
         if (entry.path().extension() == ".svg") found.push_back(entry.path().string());
       }
       if (ec) {
-        err << fmt::format("error: {}: the folder cannot be read ({})\n", input, ec.message());
+        const std::string error = fmt::format("{}: the folder cannot be read ({})", input, ec.message());
+        err << "error: " << error << "\n";
         ++summary.failed;
+        summary.pages.push_back({input, false, error});
       }
       std::sort(found.begin(), found.end());
       files.insert(files.end(), found.begin(), found.end());
@@ -555,14 +566,18 @@ ImportSummary ImportPaths(const std::vector<std::string>& inputs, const std::str
     if (files.size() > 1) err << fmt::format("[{}/{}] {}\n", i + 1, files.size(), file);
     const std::string stem = fs::path(file).stem().string();
     if (const auto first = imported.find(stem); first != imported.end()) {
-      err << fmt::format(
-          "error: {}: a page named \"{}\" was already imported from {}; both would make {}.prefab, so rename one\n",
-          file, engine::Printable(stem), first->second, engine::Printable(stem));
+      const std::string error =
+          fmt::format("{}: a page named \"{}\" was already imported from {}; both would make {}.prefab, so rename one",
+                      file, engine::Printable(stem), first->second, engine::Printable(stem));
+      err << "error: " << error << "\n";
       ++summary.failed;
+      summary.pages.push_back({file, false, error});
       continue;
     }
     // A later page of a name whose earlier pages all failed is imported now, in turn.
     const ImportResult result = firstOfName[i] ? ahead.Take(i) : ImportSvgFile(file, templateDir, options);
+    summary.pages.push_back(
+        {file, result.asset.has_value(), result.error, result.thinRegionsFilled, result.shapesDropped});
     for (const std::string& w : result.warnings) err << "warning: " << w << "\n";
     if (result.asset) {
       ++summary.imported;

@@ -1,8 +1,8 @@
 #pragma once
 // Turning an SVG colouring page into a character or mural template: outlines from the strokes of
 // the "line" group, regions from the filled shapes of the "color" group (and other groups), line
-// art from the fills of "line", all scaled into a square box of world units centred on the
-// origin with y up.
+// art from the fills of "line" and the strokes of every other group, all scaled into a square box of world units
+// centred on the origin with y up.
 
 #include <optional>
 #include <ostream>
@@ -10,8 +10,14 @@
 #include <vector>
 
 #include "assets/CharacterAsset.h"
+#include "importer/ImportReport.h"
 
 namespace importer {
+
+// Below this width (of the widest square that fits inside, in world units) the pen cannot paint a
+// region to its threshold, so the importer draws it in its own colour instead. Measured with the
+// game's own pen and bot (tools/measure-paintable-width; docs/content-format.md has the table).
+constexpr double kPaintableWidth = 0.12;
 
 // The preview's default size: the picture is shown at most 384 pixels wide on the game's
 // 1080 × 1920 layout (the completion screen), so 512 keeps it sharp up to a 1440-wide screen.
@@ -28,6 +34,8 @@ struct ImportOptions {
   // import order, and the shipped pens (pens.json and its pictures, copied from `pensDir`).
   bool readyFolder = false;
   std::string pensDir;
+  // Regions narrower than this are drawn as line art; only measuring the limit sets another.
+  double paintableWidth = kPaintableWidth;
 };
 
 struct ImportResult {
@@ -35,6 +43,7 @@ struct ImportResult {
   std::string error;                            // on failure: "<file>: <element>: <fault>"
   std::vector<std::string> warnings;            // skipped elements, regions too small to paint
   int thinRegionsFilled = 0;                    // regions too thin to paint, drawn as line art
+  int shapesDropped = 0;                        // filled shapes enclosing no area, left out
 };
 
 // Imports SVG text; `sourceName` names it in messages and `name` becomes the template's name.
@@ -49,6 +58,7 @@ ImportResult ImportSvgFile(const std::string& path, const std::string& outDir, c
 struct ImportSummary {
   int imported = 0;
   int failed = 0;
+  std::vector<PageOutcome> pages;  // each input page, in import order
 };
 
 // Imports every input (SVG files, and the *.svg directly in each folder, in name order) into

@@ -39,10 +39,21 @@ int main(int argc, char** argv) {
   options.pensDir = TP_SHIPPED_CONTENT_DIR;
   app.add_option("--pens", options.pensDir, "With --ready: the folder whose pens.json and pen pictures are copied")
       ->capture_default_str();
+  app.add_option("--paintable-width", options.paintableWidth,
+                 "Regions narrower than this (world units) are drawn in their own colour; for measuring the limit")
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
+  bool quiet = false;
+  app.add_flag("-q,--quiet", quiet,
+               "Print only the closing table of the pages that need attention (and the summary line)");
   CLI11_PARSE(app, argc, argv);
   options.renderPicture = !noPicture;
 
   if (check) return importer::CheckTemplateFiles(inputs, std::cout) == 0 ? 0 : 1;
-  const importer::ImportSummary summary = importer::ImportPaths(inputs, outDir, options, std::cout, std::cerr);
+  // Quiet: the progress, warnings and errors are left out; the table says what needs attention.
+  std::ostream nowhere(nullptr);
+  const importer::ImportSummary summary =
+      importer::ImportPaths(inputs, outDir, options, std::cout, quiet ? nowhere : std::cerr);
+  importer::WriteAttentionTable(summary.pages, std::cerr);
   return summary.failed == 0 ? 0 : 1;
 }
