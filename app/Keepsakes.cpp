@@ -24,7 +24,10 @@ engine::Color Background() {
 }
 }  // namespace
 
-Keepsakes::Keepsakes(KeepsakeSettings settings) : settings_(std::move(settings)), renderer_(settings_.artDirs) {}
+Keepsakes::Keepsakes(KeepsakeSettings settings)
+    : settings_(std::move(settings)),
+      renderer_(settings_.artDirs),
+      recorder_(TimelapseRecorder::kMaxFrames, static_cast<std::uint64_t>(settings_.timelapseFirstStride)) {}
 
 bool Keepsakes::LevelFinished() const {
   const UIManager* ui = ServiceManager::CurrentUIManager();
@@ -32,7 +35,7 @@ bool Keepsakes::LevelFinished() const {
 }
 
 void Keepsakes::Follow() {
-  LevelManager* level = ServiceManager::CurrentLevelManager();
+  LevelManager* level = LevelManager::Current();
   Character* now = level ? level->currentCharacter.Get() : nullptr;
   if (now == playing_.Get()) return;
   playing_ = now;

@@ -6,7 +6,7 @@ namespace keepsakes {
 
 void TimelapseRecorder::Reset() {
   frames_.clear();
-  stride_ = 1;
+  stride_ = firstStride_;
   ticks_ = 0;
   finished_ = false;
 }
