@@ -24,10 +24,7 @@ engine::Color Background() {
 }
 }  // namespace
 
-Keepsakes::Keepsakes(KeepsakeSettings settings)
-    : settings_(std::move(settings)),
-      renderer_(settings_.artDirs),
-      recorder_(TimelapseRecorder::kMaxFrames, static_cast<std::uint64_t>(settings_.timelapseFirstStride)) {}
+Keepsakes::Keepsakes(KeepsakeSettings settings) : settings_(std::move(settings)), renderer_(settings_.artDirs) {}
 
 bool Keepsakes::LevelFinished() const {
   const UIManager* ui = ServiceManager::CurrentUIManager();
@@ -35,7 +32,7 @@ bool Keepsakes::LevelFinished() const {
 }
 
 void Keepsakes::Follow() {
-  LevelManager* level = LevelManager::Current();
+  LevelManager* level = ServiceManager::CurrentLevelManager();
   Character* now = level ? level->currentCharacter.Get() : nullptr;
   if (now == playing_.Get()) return;
   playing_ = now;

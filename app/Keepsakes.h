@@ -22,8 +22,6 @@ struct KeepsakeSettings {
   std::filesystem::path picturesFolder;
   std::filesystem::path timelapseFolder;
   bool recordTimelapse = false;
-  // Frames between two recorded ones at the start of a level (1: every frame).
-  int timelapseFirstStride = 1;
   // When a level is finished, its picture and time-lapse are written at once (headless).
   bool savePictureOnFinish = false;
   bool saveTimelapseOnFinish = false;

@@ -39,9 +39,6 @@ void PlaySession::SetUpKeepsakes() {
   k.timelapseFolder =
       windowed || options.timelapseDir.empty() ? k.picturesFolder : std::filesystem::path(options.timelapseDir);
   k.recordTimelapse = windowed || !options.timelapseDir.empty();
-  // The window runs at 120 frames a second: a frame in twelve from the start is a smooth
-  // time-lapse, and the game does not render a picture every frame of a level's first seconds.
-  k.timelapseFirstStride = windowed ? 12 : 1;
   k.savePictureOnFinish = !windowed && options.savePictures;
   k.saveTimelapseOnFinish = !windowed && !options.timelapseDir.empty();
   keepsakes = std::make_unique<keepsakes::Keepsakes>(std::move(k));

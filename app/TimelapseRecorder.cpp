@@ -6,7 +6,7 @@ namespace keepsakes {
 
 void TimelapseRecorder::Reset() {
   frames_.clear();
-  stride_ = firstStride_;
+  stride_ = 1;
   ticks_ = 0;
   finished_ = false;
 }

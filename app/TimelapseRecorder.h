@@ -16,12 +16,7 @@ class TimelapseRecorder {
   static constexpr int kFramesPerSecond = 24;
   static constexpr int kMaxFrames = 10 * kFramesPerSecond;
 
-  // `firstStride`: keep every firstStride-th frame from the start (a window at its full frame
-  // rate need not render every frame to get a smooth time-lapse).
-  explicit TimelapseRecorder(int maxFrames = kMaxFrames, std::uint64_t firstStride = 1)
-      : maxFrames_(maxFrames < 2 ? 2 : maxFrames),
-        firstStride_(firstStride < 1 ? 1 : firstStride),
-        stride_(firstStride_) {}
+  explicit TimelapseRecorder(int maxFrames = kMaxFrames) : maxFrames_(maxFrames < 2 ? 2 : maxFrames) {}
 
   // Forgets every frame: a new level starts.
   void Reset();
@@ -38,9 +33,8 @@ class TimelapseRecorder {
 
  private:
   int maxFrames_;
-  std::uint64_t firstStride_;
   std::vector<IndexedFrame> frames_;
-  std::uint64_t stride_;
+  std::uint64_t stride_ = 1;
   std::uint64_t ticks_ = 0;
   bool finished_ = false;
 };

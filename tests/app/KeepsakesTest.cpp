@@ -153,25 +153,18 @@ IndexedFrame Tagged(int tick) {
 int TagOf(const IndexedFrame& f) { return f.palette[0] * 256 + f.indices[0]; }
 
 TEST(TimelapseRecorder, KeepsEvenlySpacedFramesAndTheFinishedPictureLast) {
-  struct Case {
-    int ticks;
-    std::uint64_t firstStride;  // the window keeps a frame in twelve from the start
-  };
-  for (const Case c :
-       {Case{10, 1}, {239, 1}, {240, 1}, {241, 1}, {1000, 1}, {4711, 1}, {30000, 1}, {3000, 12}, {40000, 12}}) {
-    const int ticks = c.ticks;
-    SCOPED_TRACE(::testing::Message() << ticks << " ticks, first stride " << c.firstStride);
-    keepsakes::TimelapseRecorder recorder(keepsakes::TimelapseRecorder::kMaxFrames, c.firstStride);
+  for (const int ticks : {10, 239, 240, 241, 1000, 4711, 30000}) {
+    SCOPED_TRACE(ticks);
+    keepsakes::TimelapseRecorder recorder;
     for (int t = 0; t < ticks; ++t)
       if (recorder.Tick()) recorder.Add(Tagged(t % 60000));
     recorder.Finish(Tagged(60000));
     const auto& frames = recorder.frames();
     ASSERT_LE(frames.size(), static_cast<std::size_t>(keepsakes::TimelapseRecorder::kMaxFrames));
-    ASSERT_GE(frames.size(), std::min<std::size_t>(static_cast<std::size_t>(ticks) / c.firstStride + 1, 121u));
+    ASSERT_GE(frames.size(), std::min<std::size_t>(static_cast<std::size_t>(ticks) + 1, 121u));
     EXPECT_EQ(TagOf(frames.back()), 60000);
     EXPECT_EQ(TagOf(frames.front()), 0);
     const int gap = frames.size() > 2 ? TagOf(frames[1]) - TagOf(frames[0]) : 1;
-    EXPECT_GE(gap, static_cast<int>(c.firstStride));
     for (std::size_t i = 1; i + 1 < frames.size(); ++i)
       EXPECT_EQ(TagOf(frames[i]) - TagOf(frames[i - 1]), gap) << "frame " << i;
     // The last played frames are not far behind the finished picture.
@@ -347,7 +340,7 @@ TEST_F(KeepsakesPlayTest, ThePictureAndTimelapseMatchTheCompletionScreen) {
   constexpr int kAnySize = 4096;
   const auto atScreenScale = keeper.RenderNow(pixelsPerUnit, &error, kAnySize);
   ASSERT_TRUE(atScreenScale) << error;
-  LevelManager* level = LevelManager::Current();
+  LevelManager* level = ServiceManager::CurrentLevelManager();
   ASSERT_TRUE(level && level->currentCharacter);
   const auto frame = desktop::PictureRenderer::FrameOf(level->currentCharacter->gameObject(), kAnySize, pixelsPerUnit);
   ASSERT_TRUE(frame);
