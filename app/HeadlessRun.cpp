@@ -114,7 +114,6 @@ class HeadlessRun {
         [&] {
           WatchBanners();
           adPause_.Watch();
-          session_.KeepsakesFrame();
           session_.BotFrame();
           return condition();
         },

@@ -98,7 +98,6 @@ int RunWindow(PlaySession& session, const scenes::GameConfig& config, desktop::I
     const bool held = inspector && inspector->paused();
     if (Clock::now() >= botPausedUntil && !held) session.BotFrame();
     e.Tick(pacer.BeginFrame());
-    session.KeepsakesFrame();
     adPause.Watch();
     if (held || heldBefore) {
       e.clock().frozen = held || adPause.paused();
