@@ -69,7 +69,7 @@ nlohmann::ordered_json Timings(const desktop::DesktopBackend& backend) {
 
 }  // namespace
 
-int RunWindow(PlaySession& session, const scenes::GameConfig& config, desktop::InspectorPanel* inspector) {
+int RunWindow(PlaySession& session, const scenes::GameConfig& config, desktop::MonitorPanel* monitor) {
   engine::Engine& e = session.engine;
   desktop::DesktopBackend& backend = session.backend;
   const ProgramOptions& opt = session.options;
@@ -93,9 +93,9 @@ int RunWindow(PlaySession& session, const scenes::GameConfig& config, desktop::I
       botPausedUntil = Clock::now() + kBotStandsBack;
       session.bot.LetGo();
     }
-    // The inspector's pause holds the game clock, its sound and the bot; drawing and the
+    // The monitor's pause holds the game clock, its sound and the bot; drawing and the
     // services go on.
-    const bool held = inspector && inspector->paused();
+    const bool held = monitor && monitor->paused();
     if (Clock::now() >= botPausedUntil && !held) session.BotFrame();
     e.Tick(pacer.BeginFrame());
     adPause.Watch();
@@ -114,7 +114,7 @@ int RunWindow(PlaySession& session, const scenes::GameConfig& config, desktop::I
     // full-screen ad that holds the game's clock) rather than on its own clock.
     if (frames % kFramesPerReport == 0) {
       nlohmann::ordered_json extra{{"frame", frames}};
-      if (inspector) extra["inspector"] = inspector->ToJson();
+      if (monitor) extra["monitor"] = monitor->ToJson();
       session.WriteReport(extra);
     }
   }

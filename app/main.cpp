@@ -15,7 +15,7 @@
 #include "app/PlaySession.h"
 #include "app/ProgramOptions.h"
 #include "app/ProgramSetup.h"
-#include "app/ServiceInspectorSetup.h"
+#include "app/ServiceMonitorSetup.h"
 #include "app/StopSignal.h"
 #include "app/WindowRun.h"
 #include "engine/Application.h"
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   const startup::GameSettings settings = LoadSettings(settingsFile);
   services::ServiceHost serviceHost(ServiceHostSettingsFor(opt, settings, settingsFile, dataDir, windowed));
   serviceHost.Attach(e);
-  // The window's inspector (F10) reads every record from the first on.
+  // The window's monitor (F10) reads every record from the first on.
   const std::shared_ptr<services::RecordFeed> records = windowed ? FeedServiceRecords(serviceHost) : nullptr;
   // The analytics services, simulated on the host: what each receives goes to <data dir>/services.
   sdk::sim::SimAnalyticsServices analyticsServices(serviceHost);
@@ -73,9 +73,9 @@ int main(int argc, char** argv) {
 
   PlaySession session(e, backend, opt, windowed);
   if (windowed) {
-    const auto inspector = MakeServiceInspector(records, serviceHost, adServices, e);
-    backend.SetInspector(inspector.get());
-    const int status = RunWindow(session, config, inspector.get());
+    const auto monitor = MakeServiceMonitor(records, serviceHost, adServices, e);
+    backend.SetMonitor(monitor.get());
+    const int status = RunWindow(session, config, monitor.get());
     backend.Close();
     return status;
   }

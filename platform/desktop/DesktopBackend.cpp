@@ -86,13 +86,13 @@ bool DesktopBackend::Open(const DesktopOptions& options, std::string* error) {
   return true;
 }
 
-bool DesktopBackend::SetInspector(InspectorPanel* panel) {
-  return inspector_.Open(window_, renderer_, panel, 15.0f, std::max(pointScaleY_, 1.0f));
+bool DesktopBackend::SetMonitor(MonitorPanel* panel) {
+  return monitor_.Open(window_, renderer_, panel, 15.0f, std::max(pointScaleY_, 1.0f));
 }
 
 void DesktopBackend::Close() {
   if (renderer_ || window_ || surface_ || subsystems_) haptics::Haptics::SetPlayer(nullptr);
-  inspector_.Close();
+  monitor_.Close();
   audio_.Close();
   if (drawer_) drawer_->Clear();
   drawer_.reset();
@@ -215,7 +215,7 @@ bool DesktopBackend::HandleAdPointer(const SDL_Event& event) {
 
 void DesktopBackend::HandleEvent(const SDL_Event& event, engine::Engine& engine, bool* quit) {
   auto& input = engine.input();
-  if (inspector_.HandleEvent(event, mouseDown_)) return;
+  if (monitor_.HandleEvent(event, mouseDown_)) return;
   if (HandleAdPointer(event)) return;
   switch (event.type) {
     case SDL_QUIT:
@@ -323,7 +323,7 @@ void DesktopBackend::Draw(engine::Engine& engine) {
     ads_.Draw(*drawer_, pixelWidth_, pixelHeight_, SDL_GetTicks());
     toasts_.Draw(*drawer_, pixelWidth_, pixelHeight_, SDL_GetTicks());
     DrawPulse();
-    inspector_.Draw();
+    monitor_.Draw();
     SDL_RenderFlush(renderer_);
     return true;
   });

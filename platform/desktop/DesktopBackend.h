@@ -19,7 +19,7 @@
 #include "desktop/AudioPlayer.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/FrameTimings.h"
-#include "desktop/InspectorOverlay.h"
+#include "desktop/MonitorOverlay.h"
 #include "desktop/SceneDrawer.h"
 #include "desktop/ToastOverlay.h"
 #include "engine/Texture2D.h"
@@ -93,9 +93,9 @@ class DesktopBackend {
   const ToastOverlay& toasts() const { return toasts_; }
   // The ads drawn over the frame, which take the presses meant for them.
   const AdPresenter& ads() const { return ads_; }
-  // The service inspector over everything, opened and closed with F10 (a window only; the panel
+  // The service monitor over everything, opened and closed with F10 (a window only; the panel
   // is kept by the caller until Close). False when there is no window to put it in.
-  bool SetInspector(InspectorPanel* panel);
+  bool SetMonitor(MonitorPanel* panel);
 
  private:
   void UpdateSizes();
@@ -128,7 +128,7 @@ class DesktopBackend {
   std::uint64_t pulses_ = 0;
   ToastOverlay toasts_;
   AdPresenter ads_;
-  InspectorOverlay inspector_;
+  MonitorOverlay monitor_;
   bool adMousePress_ = false;               // the mouse went down on an ad
   std::optional<SDL_FingerID> adFinger_{};  // the finger that went down on an ad
   bool drawn_ = false;

@@ -12,10 +12,12 @@ void RecordFeed::Add(std::string_view service, std::string line) {
 
 std::vector<FeedRecord> RecordFeed::TakeSince(std::uint64_t* cursor) const {
   std::lock_guard lock(mutex_);
+  // Orders run without gaps, so the first record after the cursor is found by its offset
+  // instead of scanning what the reader has already taken.
+  const std::uint64_t first = records_.empty() ? added_ + 1 : records_.front().order;
+  const std::uint64_t skip = *cursor >= first ? *cursor - first + 1 : 0;
   std::vector<FeedRecord> out;
-  for (const FeedRecord& r : records_) {
-    if (r.order > *cursor) out.push_back(r);
-  }
+  if (skip < records_.size()) out.assign(records_.begin() + static_cast<std::ptrdiff_t>(skip), records_.end());
   *cursor = added_;
   return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The newest records of every call log in one stream, for a live view of the services (the
-// inspector): each log of a host that has a feed appends here as well as to its file. Bounded,
+// monitor): each log of a host that has a feed appends here as well as to its file. Bounded,
 // thread-safe; readers take what came since their last read.
 
 #include <cstddef>

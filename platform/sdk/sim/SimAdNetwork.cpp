@@ -39,7 +39,7 @@ LoadOutcome SimAdNetwork::DecideLoad(const std::string& format) {
     out.message = "Network error.";
     return out;
   }
-  // A switch of the inspector leaves the draws as they are, so the run's streams stay in step.
+  // A switch of the monitor leaves the draws as they are, so the run's streams stay in step.
   const bool noFill = NoFillSwitched(format);
   if (IsFullScreenFormat(format) && AdScreen::Viewing() == AdViewing::Instant) {
     out.latency = DrawLatency(format + ".latency", sec.LatencyOf("latency_ms", services::Latency::Fixed(0.3)));
@@ -181,12 +181,12 @@ void SimAdNetwork::SetNoFill(const std::string& format, bool on) {
     else
       noFill_.erase(format);
   }
-  RecordNote("inspectorSwitch", {{"noFill", format}, {"on", on}});
+  RecordNote("monitorSwitch", {{"noFill", format}, {"on", on}});
 }
 
 void SimAdNetwork::SetSwitchedOff(bool off) {
   switchedOff_.store(off);
-  RecordNote("inspectorSwitch", {{"switchedOff", off}});
+  RecordNote("monitorSwitch", {{"switchedOff", off}});
 }
 
 bool SimAdNetwork::NoFillSwitched(const std::string& format) const {

@@ -81,7 +81,7 @@ class SimAdNetwork : public services::SimulatedService {
   // Ads of a kind this network has shown so far: full-screen shows that opened ("interstitial",
   // "rewarded", "app_open"), and banner and MREC impressions (each fill while on screen).
   int Shown(const std::string& kind) const;
-  // Developer switches (the inspector's): every load of `format` fails with no fill; every load
+  // Developer switches (the monitor's): every load of `format` fails with no fill; every load
   // of this network does. Each change is a note in the call log.
   void SetNoFill(const std::string& format, bool on);
   void SetSwitchedOff(bool off);

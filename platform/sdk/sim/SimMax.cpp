@@ -77,7 +77,7 @@ void SimMax::SetGeographyOverride(const std::string& geography) {
     std::lock_guard lock(mutex_);
     geographyOverride_ = geography;
   }
-  RecordNote("inspectorSwitch", {{"geography", geography.empty() ? "behaviour" : geography}});
+  RecordNote("monitorSwitch", {{"geography", geography.empty() ? "behaviour" : geography}});
 }
 
 void SimMax::ForgetConsent() {
@@ -85,7 +85,7 @@ void SimMax::ForgetConsent() {
     std::lock_guard lock(mutex_);
     purposes_ = std::string(11, '?');
   }
-  RecordNote("inspectorSwitch", {{"consent", "forgotten"}});
+  RecordNote("monitorSwitch", {{"consent", "forgotten"}});
 }
 
 ConsentGeography SimMax::ConsentFlowUserGeography() {

@@ -57,7 +57,7 @@ class SimMax : public AppLovinMax, public SimAdNetwork, public std::enable_share
   int Subscribe(MaxEvent event, MaxAdKind kind, MaxHandler handler) override;
   void Unsubscribe(int token) override;
 
-  // Developer switches (the inspector's), each a note in the call log: the geography the consent
+  // Developer switches (the monitor's), each a note in the call log: the geography the consent
   // flow reports ("Gdpr", "Other" or "Unknown"; empty: the behaviour file's), and the answers to
   // the purposes forgotten, so that the next flow asks them again.
   void SetGeographyOverride(const std::string& geography);

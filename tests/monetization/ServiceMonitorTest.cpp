@@ -1,13 +1,13 @@
-// The service inspector's view of the simulated services, read from their records while the ads
+// The service monitor's view of the simulated services, read from their records while the ads
 // manager runs on them (each unit's state through a load, a show and its close; a failed load;
-// consent as told; the timeline and its filter), and the inspector's switches acting on the
+// consent as told; the timeline and its filter), and the monitor's switches acting on the
 // networks (no fill for a format, one network only, the consent geography) and noting
 // themselves in the call logs.
 
 #include <gtest/gtest.h>
 
 #include "AdsFixture.h"
-#include "sdk/sim/ServiceInspection.h"
+#include "sdk/sim/ServiceMonitorModel.h"
 #include "services/RecordFeed.h"
 
 namespace ads_test {
@@ -20,12 +20,12 @@ nlohmann::json Fast() {
   return n;
 }
 
-class ServiceInspectorTest : public AdsFixture {
+class ServiceMonitorTest : public AdsFixture {
  protected:
   void Start(nlohmann::json behaviour = {{"max", Fast()}, {"admob", Fast()}}) {
     feed = std::make_shared<services::RecordFeed>();
     Launch(std::move(behaviour), [this](AdsManager&) { R().host().SetFeed(feed); });
-    view = std::make_unique<sdk::sim::ServiceInspection>(
+    view = std::make_unique<sdk::sim::ServiceMonitorModel>(
         feed, std::map<std::pair<std::string, std::string>, double>{{{"max", "interstitial"}, 60.0}});
   }
   sdk::sim::AdUnitState Unit(const std::string& network, const std::string& format) {
@@ -35,10 +35,10 @@ class ServiceInspectorTest : public AdsFixture {
     return {};
   }
   std::shared_ptr<services::RecordFeed> feed;
-  std::unique_ptr<sdk::sim::ServiceInspection> view;
+  std::unique_ptr<sdk::sim::ServiceMonitorModel> view;
 };
 
-TEST_F(ServiceInspectorTest, FollowsAnInterstitialFromItsLoadThroughItsShowToItsClose) {
+TEST_F(ServiceMonitorTest, FollowsAnInterstitialFromItsLoadThroughItsShowToItsClose) {
   Start();
   ASSERT_TRUE(RunUntil([&] { return Unit("max", "interstitial").state == "loading"; }));
   ASSERT_TRUE(RunUntil([&] { return Unit("max", "interstitial").state == "loaded"; }));
@@ -46,7 +46,7 @@ TEST_F(ServiceInspectorTest, FollowsAnInterstitialFromItsLoadThroughItsShowToIts
   EXPECT_NEAR(u.lastLatency, 0.25, 0.02);
   EXPECT_EQ(u.adUnit, "max-interstitial");
   EXPECT_NEAR(u.expiresAt - u.since, 60.0, 1e-9);
-  EXPECT_EQ(sdk::sim::ServiceInspection::StateAt(u, u.since + 61.0), "expired");
+  EXPECT_EQ(sdk::sim::ServiceMonitorModel::StateAt(u, u.since + 61.0), "expired");
 
   ads->ShowInterstitial("test", false);
   ASSERT_TRUE(RunUntil([&] { return Unit("max", "interstitial").state == "showing"; }));
@@ -64,7 +64,7 @@ TEST_F(ServiceInspectorTest, FollowsAnInterstitialFromItsLoadThroughItsShowToIts
   EXPECT_EQ(view->consentTold().count("max"), 1u);
 }
 
-TEST_F(ServiceInspectorTest, SwitchesFailTheLoadsTheyNameAndNoteThemselves) {
+TEST_F(ServiceMonitorTest, SwitchesFailTheLoadsTheyNameAndNoteThemselves) {
   // No fill for rewarded on both networks: their rewarded loads fail, interstitials still fill.
   Start();
   MaxSim().SetNoFill("rewarded", true);
@@ -73,30 +73,30 @@ TEST_F(ServiceInspectorTest, SwitchesFailTheLoadsTheyNameAndNoteThemselves) {
   EXPECT_EQ(Unit("max", "rewarded").error, "no fill");
   ASSERT_TRUE(RunUntil([&] { return Unit("admob", "rewarded").state == "failed"; }));
   ASSERT_TRUE(RunUntil([&] { return Unit("max", "interstitial").state == "loaded"; }));
-  EXPECT_EQ(Count(MaxLog(), "inspectorSwitch", "noFill", "rewarded"), 1);
+  EXPECT_EQ(Count(MaxLog(), "monitorSwitch", "noFill", "rewarded"), 1);
 
   // MAX switched off: its loads fail, AdMob's fill.
   Start();
   MaxSim().SetSwitchedOff(true);
   ASSERT_TRUE(RunUntil([&] { return Unit("max", "interstitial").state == "failed"; }));
   ASSERT_TRUE(RunUntil([&] { return Unit("admob", "interstitial").state == "loaded"; }));
-  ASSERT_FALSE(MaxLog().Entries("inspectorSwitch").empty());
-  EXPECT_EQ(MaxLog().Entries("inspectorSwitch").back()["switchedOff"], true);
+  ASSERT_FALSE(MaxLog().Entries("monitorSwitch").empty());
+  EXPECT_EQ(MaxLog().Entries("monitorSwitch").back()["switchedOff"], true);
 
   // The geography the consent flow reports.
   MaxSim().SetGeographyOverride("Gdpr");
   EXPECT_EQ(MaxSim().ConsentFlowUserGeography(), sdk::ConsentGeography::Gdpr);
   MaxSim().SetGeographyOverride("");
   EXPECT_EQ(MaxSim().ConsentFlowUserGeography(), sdk::ConsentGeography::Other);
-  EXPECT_EQ(Count(MaxLog(), "inspectorSwitch", "geography", "Gdpr"), 1);
+  EXPECT_EQ(Count(MaxLog(), "monitorSwitch", "geography", "Gdpr"), 1);
   view->Update();
   EXPECT_EQ(view->geography(), "Other");
 }
 
 // Records the networks write in other words: AdMob names its paid impressions by ad, a failed
 // load carries its message, and a rule violation is marked.
-TEST(ServiceInspectionTest, ReadsAdMobsAdIdsFailuresAndViolations) {
-  sdk::sim::ServiceInspection view(nullptr);
+TEST(ServiceMonitorModelTest, ReadsAdMobsAdIdsFailuresAndViolations) {
+  sdk::sim::ServiceMonitorModel view(nullptr);
   view.Consume("admob", R"({"time":1,"kind":"call","op":"load","format":"rewarded","adUnit":"u"})");
   view.Consume("admob", R"({"time":1.5,"kind":"callback","op":"loaded","format":"rewarded","adUnit":"u","ad":7})");
   view.Consume("admob", R"({"time":2,"kind":"callback","op":"opened","format":"rewarded","adUnit":"u","ad":7})");

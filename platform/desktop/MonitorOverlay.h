@@ -1,5 +1,5 @@
 #pragma once
-// Dear ImGui in the game's window, for the service inspector: its context and SDL backends, the
+// Dear ImGui in the game's window, for the service monitor: its context and SDL backends, the
 // F10 key that opens and closes the panel, the events the panel takes before the game hears them
 // (presses on the panel, typing into it), and its drawing over everything else.
 
@@ -9,18 +9,18 @@
 
 namespace desktop {
 
-class InspectorPanel;
+class MonitorPanel;
 
-class InspectorOverlay {
+class MonitorOverlay {
  public:
-  InspectorOverlay() = default;
-  ~InspectorOverlay() { Close(); }
-  InspectorOverlay(const InspectorOverlay&) = delete;
-  InspectorOverlay& operator=(const InspectorOverlay&) = delete;
+  MonitorOverlay() = default;
+  ~MonitorOverlay() { Close(); }
+  MonitorOverlay(const MonitorOverlay&) = delete;
+  MonitorOverlay& operator=(const MonitorOverlay&) = delete;
 
   // Starts ImGui on the window's renderer for `panel` (kept by the caller), its letters
   // `fontPoints` high; false without a window.
-  bool Open(SDL_Window* window, SDL_Renderer* renderer, InspectorPanel* panel, float fontPoints, float pixelsPerPoint);
+  bool Open(SDL_Window* window, SDL_Renderer* renderer, MonitorPanel* panel, float fontPoints, float pixelsPerPoint);
   void Close();
   bool IsOpen() const { return panel_ != nullptr; }
 
@@ -31,7 +31,7 @@ class InspectorOverlay {
   void Draw();
 
  private:
-  InspectorPanel* panel_ = nullptr;
+  MonitorPanel* panel_ = nullptr;
   ImGuiRenderer renderer_;
 };
 

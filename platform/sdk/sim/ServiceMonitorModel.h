@@ -1,5 +1,5 @@
 #pragma once
-// What the simulated services are doing, as the inspector shows it: read from their own call
+// What the simulated services are doing, as the monitor shows it: read from their own call
 // records (a RecordFeed), so it follows every service without asking any of them. Per ad
 // network and format the unit's state (idle, loading, loaded until its expiry, showing, failed
 // with its error), its unit id, the last fill latency and revenue; the consent each service was
@@ -38,11 +38,11 @@ struct TimelineEntry {
   bool violation = false;
 };
 
-class ServiceInspection {
+class ServiceMonitorModel {
  public:
   // `expirySeconds` gives how long a loaded full-screen ad of (network, format) stays showable.
-  explicit ServiceInspection(std::shared_ptr<const services::RecordFeed> feed,
-                             std::map<std::pair<std::string, std::string>, double> expirySeconds = {});
+  explicit ServiceMonitorModel(std::shared_ptr<const services::RecordFeed> feed,
+                               std::map<std::pair<std::string, std::string>, double> expirySeconds = {});
 
   // Takes the records that came since the last call.
   void Update();
@@ -70,7 +70,7 @@ class ServiceInspection {
   std::vector<std::string> Services() const;
   int violations() const { return violations_; }
 
-  // What the inspector shows, as JSON (the window's report carries it for scripts).
+  // What the monitor shows, as JSON (the window's report carries it for scripts).
   nlohmann::ordered_json ToJson(double now) const;
 
  private:

@@ -1,4 +1,4 @@
-#include "desktop/InspectorPanel.h"
+#include "desktop/MonitorPanel.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -28,25 +28,25 @@ ImVec4 StateColour(const std::string& state) {
 
 }  // namespace
 
-InspectorPanel::InspectorPanel(std::shared_ptr<sdk::sim::ServiceInspection> model, InspectorSources sources,
-                               InspectorActions actions)
+MonitorPanel::MonitorPanel(std::shared_ptr<sdk::sim::ServiceMonitorModel> model, MonitorSources sources,
+                           MonitorActions actions)
     : model_(std::move(model)), sources_(std::move(sources)), actions_(std::move(actions)) {}
 
-void InspectorPanel::Update() { model_->Update(); }
+void MonitorPanel::Update() { model_->Update(); }
 
-void InspectorPanel::Remember(const std::string& control) {
+void MonitorPanel::Remember(const std::string& control) {
   const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
   controls_[control] = {static_cast<int>(min.x), static_cast<int>(min.y), static_cast<int>(max.x - min.x),
                         static_cast<int>(max.y - min.y)};
 }
 
-void InspectorPanel::Draw(int width, int height) {
+void MonitorPanel::Draw(int width, int height) {
   if (!open_) return;
   const float w = std::min(static_cast<float>(width) - 16.0f, 760.0f);
   ImGui::SetNextWindowPos({8.0f, 8.0f}, ImGuiCond_Appearing);
   ImGui::SetNextWindowSize({w, static_cast<float>(height) * 0.8f}, ImGuiCond_Appearing);
   ImGui::SetNextWindowBgAlpha(0.92f);
-  if (!ImGui::Begin("Service inspector (F10)", &open_)) {
+  if (!ImGui::Begin("Service monitor (F10)", &open_)) {
     ImGui::End();
     return;
   }
@@ -66,7 +66,7 @@ void InspectorPanel::Draw(int width, int height) {
   ImGui::End();
 }
 
-void InspectorPanel::DrawAds(double now) {
+void MonitorPanel::DrawAds(double now) {
   const std::vector<sdk::sim::AdUnitState> units = model_->Units();
   // Each column as wide as its content; the unit ids last, where a narrow window cuts them.
   const ImGuiStyle& style = ImGui::GetStyle();
@@ -79,7 +79,7 @@ void InspectorPanel::DrawAds(double now) {
     for (const char* h : {"ad", "state", "fill", "revenue", "unit"}) ImGui::TableSetupColumn(h);
     ImGui::TableHeadersRow();
     for (const sdk::sim::AdUnitState& u : units) {
-      const std::string state = sdk::sim::ServiceInspection::StateAt(u, now);
+      const std::string state = sdk::sim::ServiceMonitorModel::StateAt(u, now);
       ImGui::TableNextRow();
       ImGui::TableNextColumn();
       Text(fmt::format("{} {}{}", u.network, u.format, u.onScreen ? " (shown)" : ""));
@@ -134,7 +134,7 @@ void InspectorPanel::DrawAds(double now) {
   }
 }
 
-void InspectorPanel::DrawConsent() {
+void MonitorPanel::DrawConsent() {
   Text(fmt::format("geography: {}   purposes: {}", model_->geography().empty() ? "-" : model_->geography(),
                    model_->purposes().empty() ? "-" : model_->purposes()));
   for (const auto& [service, told] : model_->consentTold()) Text(fmt::format("{}: {}", service, told.dump()));
@@ -153,7 +153,7 @@ void InspectorPanel::DrawConsent() {
   Remember("reset consent");
 }
 
-void InspectorPanel::DrawRemoteConfig() {
+void MonitorPanel::DrawRemoteConfig() {
   Text(fmt::format("source: {}", model_->remoteBackend().empty() ? "-" : model_->remoteBackend()));
   Text(fmt::format("last fetch: {}", model_->lastFetch().empty() ? "none yet" : model_->lastFetch().dump()));
   if (sources_.remoteStatus) Text(sources_.remoteStatus());
@@ -161,7 +161,7 @@ void InspectorPanel::DrawRemoteConfig() {
   for (const auto& [key, value] : sources_.remoteValues()) Text(fmt::format("{} = {}", key, value));
 }
 
-void InspectorPanel::DrawTimeline() {
+void MonitorPanel::DrawTimeline() {
   const std::vector<std::string> services = model_->Services();
   std::vector<const char*> names{"all services"};
   for (const std::string& s : services) names.push_back(s.c_str());
@@ -180,7 +180,7 @@ void InspectorPanel::DrawTimeline() {
   ImGui::EndChild();
 }
 
-nlohmann::ordered_json InspectorPanel::ToJson() const {
+nlohmann::ordered_json MonitorPanel::ToJson() const {
   nlohmann::ordered_json j = model_->ToJson(sources_.serviceTime ? sources_.serviceTime() : 0.0);
   j["open"] = open_;
   j["paused"] = paused_;

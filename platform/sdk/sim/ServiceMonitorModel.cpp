@@ -1,4 +1,4 @@
-#include "sdk/sim/ServiceInspection.h"
+#include "sdk/sim/ServiceMonitorModel.h"
 
 #include <algorithm>
 #include <set>
@@ -9,7 +9,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Records kept for the timeline; the inspector shows the newest 200 of a filter.
+// Records kept for the timeline; the monitor shows the newest 200 of a filter.
 constexpr std::size_t kTimelineKept = 4000;
 constexpr std::size_t kTextShown = 160;
 
@@ -45,23 +45,23 @@ bool IsConsentCall(const std::string& op) {
 
 }  // namespace
 
-ServiceInspection::ServiceInspection(std::shared_ptr<const services::RecordFeed> feed,
-                                     std::map<std::pair<std::string, std::string>, double> expirySeconds)
+ServiceMonitorModel::ServiceMonitorModel(std::shared_ptr<const services::RecordFeed> feed,
+                                         std::map<std::pair<std::string, std::string>, double> expirySeconds)
     : feed_(std::move(feed)), expiry_(std::move(expirySeconds)) {}
 
-void ServiceInspection::Update() {
+void ServiceMonitorModel::Update() {
   if (!feed_) return;
   for (const services::FeedRecord& r : feed_->TakeSince(&cursor_)) Consume(r.service, r.line);
 }
 
-AdUnitState& ServiceInspection::Unit(const std::string& network, const std::string& format) {
+AdUnitState& ServiceMonitorModel::Unit(const std::string& network, const std::string& format) {
   AdUnitState& u = units_[{network, format}];
   u.network = network;
   u.format = format;
   return u;
 }
 
-void ServiceInspection::AdRecord(const std::string& network, const Json& r, double time) {
+void ServiceMonitorModel::AdRecord(const std::string& network, const Json& r, double time) {
   const std::string op = Text(r, "op");
   std::string format = Text(r, "format");
   // AdMob's paid and banner records name the ad or view, not the format.
@@ -114,7 +114,7 @@ void ServiceInspection::AdRecord(const std::string& network, const Json& r, doub
   }
 }
 
-void ServiceInspection::ConsentRecord(const std::string& service, const Json& r) {
+void ServiceMonitorModel::ConsentRecord(const std::string& service, const Json& r) {
   const std::string op = Text(r, "op");
   if (op == "consentFlowUserGeography") geography_ = Text(r, "geography");
   if (op == "consentFormShown" || op == "consentFlowCompleted") {
@@ -127,7 +127,7 @@ void ServiceInspection::ConsentRecord(const std::string& service, const Json& r)
   }
 }
 
-void ServiceInspection::Consume(const std::string& service, const std::string& line) {
+void ServiceMonitorModel::Consume(const std::string& service, const std::string& line) {
   const Json r = Json::parse(line, nullptr, false);
   if (!r.is_object()) return;
   const double time = Number(r, "time");
@@ -155,7 +155,7 @@ void ServiceInspection::Consume(const std::string& service, const std::string& l
   }
 }
 
-std::vector<AdUnitState> ServiceInspection::Units() const {
+std::vector<AdUnitState> ServiceMonitorModel::Units() const {
   std::vector<AdUnitState> out;
   for (const char* network : {"admob", "max"}) {
     for (const char* format : kFormatOrder) {
@@ -165,12 +165,12 @@ std::vector<AdUnitState> ServiceInspection::Units() const {
   return out;
 }
 
-std::string ServiceInspection::StateAt(const AdUnitState& unit, double now) {
+std::string ServiceMonitorModel::StateAt(const AdUnitState& unit, double now) {
   if (unit.state == "loaded" && unit.expiresAt >= 0 && now >= unit.expiresAt) return "expired";
   return unit.state;
 }
 
-std::vector<TimelineEntry> ServiceInspection::Timeline(std::size_t count, const std::string& service) const {
+std::vector<TimelineEntry> ServiceMonitorModel::Timeline(std::size_t count, const std::string& service) const {
   std::vector<TimelineEntry> out;
   for (auto it = timeline_.rbegin(); it != timeline_.rend() && out.size() < count; ++it) {
     if (service.empty() || it->service == service) out.push_back(*it);
@@ -179,14 +179,14 @@ std::vector<TimelineEntry> ServiceInspection::Timeline(std::size_t count, const 
   return out;
 }
 
-std::vector<std::string> ServiceInspection::Services() const {
+std::vector<std::string> ServiceMonitorModel::Services() const {
   std::vector<std::string> out;
   out.reserve(services_.size());
   for (const auto& [name, n] : services_) out.push_back(name);
   return out;
 }
 
-nlohmann::ordered_json ServiceInspection::ToJson(double now) const {
+nlohmann::ordered_json ServiceMonitorModel::ToJson(double now) const {
   nlohmann::ordered_json units = nlohmann::ordered_json::object();
   for (const AdUnitState& u : Units()) {
     nlohmann::ordered_json j{{"state", StateAt(u, now)}, {"adUnit", u.adUnit}};

@@ -1,11 +1,11 @@
 #pragma once
-// The window's service inspector wired to this program: the records of every simulated service,
+// The window's service monitor wired to this program: the records of every simulated service,
 // the ads manager's pacing timers, the remote configuration in effect, and its switches turned
 // into calls on the simulated networks, the consent flow and the device's network.
 
 #include <memory>
 
-#include "desktop/InspectorPanel.h"
+#include "desktop/MonitorPanel.h"
 #include "sdk/sim/SimAdServices.h"
 #include "services/RecordFeed.h"
 #include "services/ServiceHost.h"
@@ -18,6 +18,6 @@ class Engine;
 // everything from the first record.
 std::shared_ptr<services::RecordFeed> FeedServiceRecords(services::ServiceHost& host);
 
-std::unique_ptr<desktop::InspectorPanel> MakeServiceInspector(std::shared_ptr<services::RecordFeed> feed,
-                                                              services::ServiceHost& host, sdk::sim::SimAdServices& ads,
-                                                              engine::Engine& engine);
+std::unique_ptr<desktop::MonitorPanel> MakeServiceMonitor(std::shared_ptr<services::RecordFeed> feed,
+                                                          services::ServiceHost& host, sdk::sim::SimAdServices& ads,
+                                                          engine::Engine& engine);

@@ -1,4 +1,4 @@
-#include "app/ServiceInspectorSetup.h"
+#include "app/ServiceMonitorSetup.h"
 
 #include <fmt/format.h>
 
@@ -28,9 +28,9 @@ const char* SourceName(sdk::ValueSource source) {
   return "none";
 }
 
-desktop::InspectorSources Sources(services::ServiceHost& host,
-                                  const std::shared_ptr<sdk::sim::ServiceInspection>& model) {
-  desktop::InspectorSources s;
+desktop::MonitorSources Sources(services::ServiceHost& host,
+                                const std::shared_ptr<sdk::sim::ServiceMonitorModel>& model) {
+  desktop::MonitorSources s;
   s.serviceTime = [&host] { return host.Now(); };
   s.pacingTimers = [] {
     std::vector<std::pair<std::string, double>> timers;
@@ -80,8 +80,8 @@ void RunConsentFlowAgain() {
   });
 }
 
-desktop::InspectorActions Actions(services::ServiceHost& host, sdk::sim::SimAdServices& ads, engine::Engine& engine) {
-  desktop::InspectorActions a;
+desktop::MonitorActions Actions(services::ServiceHost& host, sdk::sim::SimAdServices& ads, engine::Engine& engine) {
+  desktop::MonitorActions a;
   a.setGeography = [&ads](const std::string& g) { ads.max().SetGeographyOverride(g); };
   a.resetConsent = [&ads] {
     ads.max().ForgetConsent();
@@ -98,7 +98,7 @@ desktop::InspectorActions Actions(services::ServiceHost& host, sdk::sim::SimAdSe
   a.cycleNetwork = [&engine, &host] {
     engine.app().internetReachability = engine::NextReachability(engine.app().internetReachability);
     const char* name = engine::ReachabilityName(engine.app().internetReachability);
-    host.Record("inspector", services::RecordKind::Note, "network", {{"reachability", name}});
+    host.Record("monitor", services::RecordKind::Note, "network", {{"reachability", name}});
     std::fprintf(stderr, "tracepaint: network %s\n", name);
   };
   a.networkName = [&engine] { return std::string(engine::ReachabilityName(engine.app().internetReachability)); };
@@ -113,14 +113,14 @@ std::shared_ptr<services::RecordFeed> FeedServiceRecords(services::ServiceHost& 
   return feed;
 }
 
-std::unique_ptr<desktop::InspectorPanel> MakeServiceInspector(std::shared_ptr<services::RecordFeed> feed,
-                                                              services::ServiceHost& host, sdk::sim::SimAdServices& ads,
-                                                              engine::Engine& engine) {
+std::unique_ptr<desktop::MonitorPanel> MakeServiceMonitor(std::shared_ptr<services::RecordFeed> feed,
+                                                          services::ServiceHost& host, sdk::sim::SimAdServices& ads,
+                                                          engine::Engine& engine) {
   std::map<std::pair<std::string, std::string>, double> expiry;
   for (const char* format : {"interstitial", "rewarded", "app_open"}) {
     expiry[{"admob", format}] = ads.admob().ExpiryOf(format);
     expiry[{"max", format}] = ads.max().ExpiryOf(format);
   }
-  auto model = std::make_shared<sdk::sim::ServiceInspection>(std::move(feed), std::move(expiry));
-  return std::make_unique<desktop::InspectorPanel>(model, Sources(host, model), Actions(host, ads, engine));
+  auto model = std::make_shared<sdk::sim::ServiceMonitorModel>(std::move(feed), std::move(expiry));
+  return std::make_unique<desktop::MonitorPanel>(model, Sources(host, model), Actions(host, ads, engine));
 }

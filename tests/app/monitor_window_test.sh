@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The service inspector in the real window under a virtual display, driven by real key presses
+# The service monitor in the real window under a virtual display, driven by real key presses
 # and clicks (xdotool): F10 opens it while MAX's first interstitial is loading (the behaviour file
 # makes that load take 4 s) and it shows the unit "loading", then "loaded"; its timeline holds the
 # level start of the level being played; the debug geography GDPR and "Reset consent" bring the
@@ -52,20 +52,20 @@ capture() { [ -n "$shots" ] && import -window "$win" "$shots/$1.png"; return 0; 
 # The interstitial starts loading once MAX has started (about 2.5 s in) and fills 4 s later.
 wait_for '[ -s "$report" ]' 60 || fail "no report"
 xdotool key --window "$win" F10
-wait_for 'grep -q "\"open\":true" "$report"' 30 || fail "F10 did not open the inspector"
+wait_for 'grep -q "\"open\":true" "$report"' 30 || fail "F10 did not open the monitor"
 wait_for '[ "$(unit_state max/interstitial)" = loading ]' 60 || fail "the interstitial was never seen loading"
-capture inspector-loading
+capture monitor-loading
 grep -qF 'gameanalytics progression {\"status\":\"Start\",\"progression01\":\"Level_1\"}' "$report" ||
   fail "the timeline does not show the level's start"
 wait_for '[ "$(unit_state max/interstitial)" = loaded ]' 60 || fail "the interstitial was never seen loaded"
-capture inspector-loaded
+capture monitor-loaded
 
 # A GDPR user again: the consent form comes up over the game.
 click GDPR
 wait_for 'grep -q "\"geography\":\"Gdpr\"" "$work/data/services/max.jsonl"' 30 || fail "the geography switch was not recorded"
 click "reset consent"
 wait_for 'grep -q "\"consentForm\":true" "$report"' 60 || fail "the consent form did not come up"
-capture inspector-consent
+capture monitor-consent
 kill "$pid"
 wait "$pid" 2>/dev/null
 exit 0

@@ -1,12 +1,12 @@
 #pragma once
-// The service inspector: a Dear ImGui panel over the game (F10 in the window) showing what the
+// The service monitor: a Dear ImGui panel over the game (F10 in the window) showing what the
 // simulated services are doing — every ad network × format with its state, the pacing timers,
 // what is on screen, consent, remote configuration and the newest records of all services — with
 // the switches a developer needs to see the other paths (consent geography and a fresh consent
 // form, no fill for a format, one network only, the device's network, pausing the game).
 //
 // The panel draws between ImGui's NewFrame and Render; the backend runs those (DesktopBackend::
-// SetInspector). What it cannot read from the services' records comes from the sources the
+// SetMonitor). What it cannot read from the services' records comes from the sources the
 // program installs; what its switches do, from the actions.
 
 #include <array>
@@ -18,11 +18,11 @@
 #include <utility>
 #include <vector>
 
-#include "sdk/sim/ServiceInspection.h"
+#include "sdk/sim/ServiceMonitorModel.h"
 
 namespace desktop {
 
-struct InspectorSources {
+struct MonitorSources {
   std::function<double()> serviceTime;  // the services' clock, for "expiring in N s"
   // The ads manager's pacing timers: name and seconds left (0 or less: due).
   std::function<std::vector<std::pair<std::string, double>>()> pacingTimers;
@@ -32,7 +32,7 @@ struct InspectorSources {
   std::function<std::vector<std::pair<std::string, std::string>>()> remoteValues;
 };
 
-struct InspectorActions {
+struct MonitorActions {
   std::function<void(bool)> setPaused;
   std::function<void(const std::string&)> setGeography;  // "Gdpr", "Other", "Unknown"; "" the file's
   std::function<void()> resetConsent;                    // forget the answers, run the form again
@@ -42,10 +42,9 @@ struct InspectorActions {
   std::function<std::string()> networkName;
 };
 
-class InspectorPanel {
+class MonitorPanel {
  public:
-  InspectorPanel(std::shared_ptr<sdk::sim::ServiceInspection> model, InspectorSources sources,
-                 InspectorActions actions);
+  MonitorPanel(std::shared_ptr<sdk::sim::ServiceMonitorModel> model, MonitorSources sources, MonitorActions actions);
 
   bool open() const { return open_; }
   void Toggle() { open_ = !open_; }
@@ -67,9 +66,9 @@ class InspectorPanel {
   // Keeps where the last ImGui item was drawn under `control`.
   void Remember(const std::string& control);
 
-  std::shared_ptr<sdk::sim::ServiceInspection> model_;
-  InspectorSources sources_;
-  InspectorActions actions_;
+  std::shared_ptr<sdk::sim::ServiceMonitorModel> model_;
+  MonitorSources sources_;
+  MonitorActions actions_;
   bool open_ = false;
   bool paused_ = false;
   std::string geography_;  // the switch: "" the behaviour file's

@@ -1,9 +1,9 @@
-#include "desktop/InspectorOverlay.h"
+#include "desktop/MonitorOverlay.h"
 
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 
-#include "desktop/InspectorPanel.h"
+#include "desktop/MonitorPanel.h"
 
 namespace desktop {
 
@@ -11,8 +11,8 @@ namespace {
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
-bool InspectorOverlay::Open(SDL_Window* window, SDL_Renderer* renderer, InspectorPanel* panel, float fontPoints,
-                            float pixelsPerPoint) {
+bool MonitorOverlay::Open(SDL_Window* window, SDL_Renderer* renderer, MonitorPanel* panel, float fontPoints,
+                          float pixelsPerPoint) {
   Close();
   if (!window || !renderer || !panel) return false;
   IMGUI_CHECKVERSION();
@@ -35,7 +35,7 @@ bool InspectorOverlay::Open(SDL_Window* window, SDL_Renderer* renderer, Inspecto
   return true;
 }
 
-void InspectorOverlay::Close() {
+void MonitorOverlay::Close() {
   if (!panel_) return;
   renderer_.Shutdown();
   ImGui_ImplSDL2_Shutdown();
@@ -43,7 +43,7 @@ void InspectorOverlay::Close() {
   panel_ = nullptr;
 }
 
-bool InspectorOverlay::HandleEvent(const SDL_Event& event, bool gamePressed) {
+bool MonitorOverlay::HandleEvent(const SDL_Event& event, bool gamePressed) {
   if (!panel_) return false;
   if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F10) {
     if (!event.key.repeat) panel_->Toggle();
@@ -69,7 +69,7 @@ bool InspectorOverlay::HandleEvent(const SDL_Event& event, bool gamePressed) {
   }
 }
 
-void InspectorOverlay::Draw() {
+void MonitorOverlay::Draw() {
   if (!panel_) return;
   panel_->Update();
   if (!panel_->open()) return;
