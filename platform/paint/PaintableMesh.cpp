@@ -1,15 +1,16 @@
 #include "paint/PaintableMesh.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "paint/CoverageMask.h"
-#include "paint/OpaqueFill.h"
 
 namespace paint {
 
@@ -156,6 +157,7 @@ void PaintableMesh::ShowUniform(engine::Rgba8 color) {
     engine::MeshRenderer* r = Renderer();
     if (r && r->texture == texture_) r->texture.reset();
     texture_.reset();
+    runs_.Clear();
   }
   mask_.reset();
   maskMesh_.reset();
@@ -318,6 +320,7 @@ int PaintableMesh::Stamp(const SphereStamp& s) {
     if (!hit) return 0;
     // A new texture starts as the colour the region showed, all dirty so the backend uploads it.
     texture_ = std::make_shared<engine::Texture2D>(ActiveWidth(), ActiveHeight(), uniform_);
+    runs_.Reset(texture_->width(), texture_->height(), std::bit_cast<std::uint32_t>(uniform_));
     painted_ = true;
     ApplyLook();
   }
@@ -348,28 +351,88 @@ int PaintableMesh::Stamp(const SphereStamp& s) {
   return BlendFootprint(*m, add, keep);
 }
 
+namespace {
+
+// The texels a stamp changed, by transition: a stamp turns a few values into a few others, so
+// each pair is classified once at the end, not once per piece.
+class TransitionTally {
+ public:
+  // `flush(before, after, texels)` takes the tallied transitions.
+  explicit TransitionTally(std::function<void(engine::Rgba8, engine::Rgba8, int)> flush) : flush_(std::move(flush)) {}
+  ~TransitionTally() { Flush(); }
+  TransitionTally(const TransitionTally&) = delete;
+  TransitionTally& operator=(const TransitionTally&) = delete;
+
+  void Add(std::uint32_t before, std::uint32_t after, int texels) {
+    for (int k = 0; k < used_; ++k)
+      if (entries_[k].before == before && entries_[k].after == after) {
+        entries_[k].texels += texels;
+        return;
+      }
+    if (used_ == kEntries) Flush();
+    entries_[used_++] = {before, after, texels};
+  }
+  void Flush() {
+    for (int k = 0; k < used_; ++k)
+      flush_(std::bit_cast<engine::Rgba8>(entries_[k].before), std::bit_cast<engine::Rgba8>(entries_[k].after),
+             entries_[k].texels);
+    used_ = 0;
+  }
+
+ private:
+  static constexpr int kEntries = 8;
+  struct Entry {
+    std::uint32_t before, after;
+    int texels;
+  };
+  std::function<void(engine::Rgba8, engine::Rgba8, int)> flush_;
+  Entry entries_[kEntries]{};
+  int used_ = 0;
+};
+
+}  // namespace
+
 int PaintableMesh::FillFootprint(const CoverageMask& m, engine::Rgba8 colour, ChannelMask written) {
-  engine::Rgba8* pixels = texture_->MutablePixels().data();
+  static_assert(sizeof(engine::Rgba8) == sizeof(std::uint32_t));
+  auto* pixels = reinterpret_cast<TexelRuns::Word*>(texture_->MutablePixels().data());
   const auto width = static_cast<std::size_t>(texture_->width());
-  OpaqueFill fill(colour, written, counter_.ranges());
+  const engine::Rgba8 kept{static_cast<std::uint8_t>(written.r ? 0 : 255), static_cast<std::uint8_t>(written.g ? 0 : 255),
+                           static_cast<std::uint8_t>(written.b ? 0 : 255), static_cast<std::uint8_t>(written.a ? 0 : 255)};
+  const auto keep = std::bit_cast<std::uint32_t>(kept);
+  const std::uint32_t set = std::bit_cast<std::uint32_t>(colour) & ~keep;
+  // Rows are fetched ahead only from a texture larger than the cache holds; from a smaller one
+  // the fetches cost more than the waits they save.
+  constexpr std::size_t kCachedTexels = std::size_t{2} << 20;
+  const void* prefetch = texture_->pixels().size() > kCachedTexels ? pixels : nullptr;
+  int changed = 0;
   int minX = texture_->width(), minY = texture_->height(), maxX = -1, maxY = -1;
-  footprint_.ForEachSpan(
-      m,
-      [&](int y, int x0, int x1) {
-        if (fill.Fill(pixels + static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x0), x1 - x0) > 0) {
-          minX = std::min(minX, x0);
-          maxX = std::max(maxX, x1 - 1);
-          minY = std::min(minY, y);
-          maxY = std::max(maxY, y);
-        }
-        return true;
-      },
-      pixels);
-  long long change[ColorCounter::kMaxColors];
-  fill.CountChanges(change);
-  counter_.AddChanges(change);
-  if (fill.changed() > 0) texture_->MarkDirty(minX, minY, maxX + 1, maxY + 1);
-  return static_cast<int>(fill.changed());
+  {
+    TransitionTally tally(
+        [this](engine::Rgba8 before, engine::Rgba8 after, int texels) { counter_.OnTexelsChanged(before, after, texels); });
+    const auto count = [&tally](std::uint32_t before, std::uint32_t after, int texels) {
+      tally.Add(before, after, texels);
+    };
+    int lastRow = -1;
+    footprint_.ForEachSpan(m, [&](int y, int x0, int x1) {
+      // Each row's runs are a small block of their own: fetched a few rows ahead, the walk does
+      // not wait for them.
+      if (y != lastRow) {
+        lastRow = y;
+        runs_.Prefetch(y + 4);
+      }
+      const int n = runs_.Apply(y, x0, x1, keep, set, pixels + static_cast<std::size_t>(y) * width, count);
+      if (n > 0) {
+        changed += n;
+        minX = std::min(minX, x0);
+        maxX = std::max(maxX, x1 - 1);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+      return true;
+    }, prefetch);
+  }
+  if (changed > 0) texture_->MarkDirty(minX, minY, maxX + 1, maxY + 1);
+  return changed;
 }
 
 int PaintableMesh::BlendFootprint(const CoverageMask& m, const std::uint32_t add[4], const std::uint32_t keep[4]) {
@@ -382,6 +445,7 @@ int PaintableMesh::BlendFootprint(const CoverageMask& m, const std::uint32_t add
   engine::Rgba8 runBefore{}, runAfter{};
   int run = 0;
   footprint_.ForEachSpan(m, [&](int y, int x0, int x1) {
+    runs_.MarkStale(y);
     engine::Rgba8* row = pixels + static_cast<std::size_t>(y) * width;
     for (int x = x0; x < x1; ++x) {
       engine::Rgba8& p = row[x];
@@ -411,6 +475,12 @@ int PaintableMesh::BlendFootprint(const CoverageMask& m, const std::uint32_t add
   counter_.OnTexelsChanged(runBefore, runAfter, run);
   if (changed > 0) texture_->MarkDirty(minX, minY, maxX + 1, maxY + 1);
   return changed;
+}
+
+bool PaintableMesh::RunsDescribeTexels() const {
+  if (!texture_) return runs_.empty();
+  return runs_.width() == texture_->width() && runs_.height() == texture_->height() &&
+         runs_.Describes(reinterpret_cast<const TexelRuns::Word*>(texture_->pixels().data()));
 }
 
 }  // namespace paint

@@ -22,6 +22,7 @@
 #include "paint/BlendMode.h"
 #include "paint/ColorCounter.h"
 #include "paint/StampFootprint.h"
+#include "paint/TexelRuns.h"
 
 namespace paint {
 
@@ -126,6 +127,10 @@ class PaintableMesh : public engine::Component {
   // the two in tests and benchmarks.
   static inline bool fastFill = true;
 
+  // True when the runs a full-strength stamp works from describe the texture exactly (or there
+  // is no texture). For tests.
+  bool RunsDescribeTexels() const;
+
   // 8-bit form of a colour: channels clamped to 0..1 and rounded.
   static engine::Rgba8 ToRgba8(engine::Color color);
 
@@ -178,6 +183,7 @@ class PaintableMesh : public engine::Component {
   bool paintable_ = true;
   bool painted_ = false;  // stamped or filled since the last release
   std::shared_ptr<engine::Texture2D> texture_;
+  TexelRuns runs_;  // the texture's rows as runs, for full-strength stamps
   // The stamp mask is heavy and dropped with the texture; the inside count is kept for Total().
   std::unique_ptr<CoverageMask> mask_;
   std::shared_ptr<const engine::Mesh> maskMesh_;  // held so a freed mesh's address is not mistaken for it

@@ -155,6 +155,48 @@ TEST_F(StampPathsTest, SpanFillPaintsAsThePerTexelBlendDoes) {
   }
 }
 
+// Full-strength stamps work from row runs; blended stamps, fills and releases change texels
+// behind them. Mixed on one region, the texels, counts and runs stay those of the per-texel path.
+TEST_F(StampPathsTest, RunsStayExactAcrossBlendsFillsAndReleases) {
+  std::mt19937 rng(31);
+  const std::vector<engine::Color> counted = {{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}};
+  for (const int shape : {0, 1, 2}) {
+    SCOPED_TRACE("shape " + std::to_string(shape));
+    PaintableMesh* regions[2];
+    for (auto*& region : regions) {
+      std::mt19937 meshRng(9);
+      auto mesh = shape == 0 ? RectMesh(1, 1) : shape == 1 ? LMesh() : RandomMesh(meshRng, true);
+      region = &MakeRegion(mesh, 96);
+      region->counter().SetColors(counted);
+      region->counter().SetTolerance(0.1f);
+    }
+    const auto stamps = RandomStamps(rng, 200, false);
+    for (std::size_t i = 0; i < stamps.size(); ++i) {
+      SCOPED_TRACE("stamp " + std::to_string(i));
+      if (i % 67 == 66) {
+        for (auto* region : regions) region->Fill(counted[i % 4]);
+      } else if (i % 89 == 88) {
+        for (auto* region : regions) region->ReleaseTexture();
+      }
+      PaintableMesh::fastFill = true;
+      const int fast = Apply(brush(), *regions[0], stamps[i]);
+      PaintableMesh::fastFill = false;
+      const int blended = Apply(brush(), *regions[1], stamps[i]);
+      ASSERT_EQ(fast, blended);
+      ASSERT_TRUE(regions[0]->RunsDescribeTexels());
+      for (int c = 0; c < 4; ++c) ASSERT_EQ(regions[0]->counter().Count(c), regions[1]->counter().Count(c)) << c;
+    }
+    ASSERT_EQ(regions[0]->HasTexture(), regions[1]->HasTexture());
+    if (regions[0]->HasTexture()) {
+      EXPECT_EQ(regions[0]->texture()->pixels(), regions[1]->texture()->pixels());
+    }
+    std::vector<int> live;
+    for (int c = 0; c < 4; ++c) live.push_back(regions[0]->counter().Count(c));
+    regions[0]->counter().RecountAll();
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(live[static_cast<std::size_t>(c)], regions[0]->counter().Count(c)) << c;
+  }
+}
+
 TEST_F(StampPathsTest, LiveCountsMatchARecountAfterRandomStamps) {
   std::mt19937 rng(23);
   const std::vector<engine::Color> counted = {{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}};
