@@ -166,6 +166,7 @@ void PaintableMesh::ShowUniform(engine::Rgba8 color) {
 
 void PaintableMesh::InvalidateMask() {
   ++epoch_;
+  journal_.Clear();
   mask_.reset();
   maskMesh_.reset();
   sizedKey_ = {};
@@ -256,6 +257,7 @@ bool PaintableMesh::Fill(engine::Color color) {
   }
   painted_ = true;
   ++epoch_;
+  journal_.Clear();
   ShowUniform(ToRgba8(color));
   RefreshCounts(true);
   return true;
@@ -264,6 +266,7 @@ bool PaintableMesh::Fill(engine::Color color) {
 void PaintableMesh::ReleaseTexture() {
   painted_ = false;
   ++epoch_;
+  journal_.Clear();
   ShowUniform(ToRgba8(baseColor_));
   RefreshCounts(true);
 }
@@ -420,7 +423,9 @@ int PaintableMesh::FillFootprint(const CoverageMask& m, engine::Rgba8 colour, Ch
         lastRow = y;
         runs_.Prefetch(y + 4);
       }
-      const int n = runs_.Apply(y, x0, x1, keep, set, pixels + static_cast<std::size_t>(y) * width, count);
+      TexelRuns::Word* row = pixels + static_cast<std::size_t>(y) * width;
+      if (journal_.open()) journal_.Save(y, x0, x1, texture_->height(), row);
+      const int n = runs_.Apply(y, x0, x1, keep, set, row, count);
       if (n > 0) {
         changed += n;
         minX = std::min(minX, x0);
@@ -431,7 +436,10 @@ int PaintableMesh::FillFootprint(const CoverageMask& m, engine::Rgba8 colour, Ch
       return true;
     }, prefetch);
   }
-  if (changed > 0) texture_->MarkDirty(minX, minY, maxX + 1, maxY + 1);
+  if (changed > 0) {
+    texture_->MarkDirty(minX, minY, maxX + 1, maxY + 1);
+    journal_.NoteChanged();
+  }
   return changed;
 }
 
@@ -447,6 +455,8 @@ int PaintableMesh::BlendFootprint(const CoverageMask& m, const std::uint32_t add
   footprint_.ForEachSpan(m, [&](int y, int x0, int x1) {
     runs_.MarkStale(y);
     engine::Rgba8* row = pixels + static_cast<std::size_t>(y) * width;
+    if (journal_.open())
+      journal_.Save(y, x0, x1, texture_->height(), reinterpret_cast<const TexelRuns::Word*>(row));
     for (int x = x0; x < x1; ++x) {
       engine::Rgba8& p = row[x];
       const engine::Rgba8 before = p;
@@ -473,7 +483,10 @@ int PaintableMesh::BlendFootprint(const CoverageMask& m, const std::uint32_t add
     return true;
   });
   counter_.OnTexelsChanged(runBefore, runAfter, run);
-  if (changed > 0) texture_->MarkDirty(minX, minY, maxX + 1, maxY + 1);
+  if (changed > 0) {
+    texture_->MarkDirty(minX, minY, maxX + 1, maxY + 1);
+    journal_.NoteChanged();
+  }
   return changed;
 }
 
@@ -481,6 +494,53 @@ bool PaintableMesh::RunsDescribeTexels() const {
   if (!texture_) return runs_.empty();
   return runs_.width() == texture_->width() && runs_.height() == texture_->height() &&
          runs_.Describes(reinterpret_cast<const TexelRuns::Word*>(texture_->pixels().data()));
+}
+
+void PaintableMesh::BeginStroke() {
+  RefreshCounts(false);
+  StrokeJournal::Start start;
+  start.hadTexture = texture_ != nullptr;
+  start.painted = painted_;
+  start.uniform = uniform_;
+  start.colors = counter_.colors_;
+  start.tolerance = counter_.tolerance_;
+  start.counts = counter_.counts_;
+  start.total = counter_.total_;
+  journal_.Begin(std::move(start));
+}
+
+bool PaintableMesh::UndoStroke() {
+  StrokeJournal::Stroke stroke;
+  if (!journal_.TakeLast(stroke)) return false;
+  ++epoch_;
+  const StrokeJournal::Start& start = stroke.start;
+  if (!start.hadTexture) {
+    ShowUniform(start.uniform);
+  } else if (texture_) {
+    auto* pixels = reinterpret_cast<TexelRuns::Word*>(texture_->MutablePixels().data());
+    const auto width = static_cast<std::size_t>(texture_->width());
+    int minX = texture_->width(), minY = texture_->height(), maxX = -1, maxY = -1;
+    for (std::size_t y = 0; y < stroke.rows.size() && y < static_cast<std::size_t>(texture_->height()); ++y) {
+      const StrokeJournal::Segment& segment = stroke.rows[y];
+      if (segment.empty()) continue;
+      StrokeJournal::Restore(segment, pixels + y * width);
+      runs_.MarkStale(static_cast<int>(y));
+      minX = std::min(minX, segment.x0);
+      maxX = std::max(maxX, segment.x1);
+      minY = std::min(minY, static_cast<int>(y));
+      maxY = std::max(maxY, static_cast<int>(y));
+    }
+    if (maxY >= 0) texture_->MarkDirty(minX, minY, maxX, maxY + 1);
+  }
+  painted_ = start.painted;
+  RefreshCounts(false);
+  // The counts the stroke found hold again, unless what is counted changed since.
+  if (start.colors == counter_.colors_ && start.tolerance == counter_.tolerance_ && start.total == counter_.total_ &&
+      (start.hadTexture == (texture_ != nullptr)))
+    counter_.counts_ = start.counts;
+  else
+    RecountTexels();
+  return true;
 }
 
 }  // namespace paint

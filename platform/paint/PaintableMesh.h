@@ -22,6 +22,7 @@
 #include "paint/BlendMode.h"
 #include "paint/ColorCounter.h"
 #include "paint/StampFootprint.h"
+#include "paint/StrokeJournal.h"
 #include "paint/TexelRuns.h"
 
 namespace paint {
@@ -82,6 +83,16 @@ class PaintableMesh : public engine::Component {
   bool Fill(engine::Color color);
   // Frees the texture and shows the base colour again; painted texels are lost.
   void ReleaseTexture();
+
+  // Strokes, for taking them back: every texel change from BeginStroke until the next
+  // BeginStroke belongs to one stroke; the last StrokeJournal::kDefaultCapacity strokes that
+  // changed something are kept. UndoStroke restores the texels and counts the newest of them
+  // found (false when there is none); no stroke is open after it. Fill, ReleaseTexture and a mesh
+  // change forget them all.
+  void BeginStroke();
+  bool UndoStroke();
+  int UndoableStrokes() const { return journal_.size(); }
+  void ForgetStrokes() { journal_.Clear(); }
 
   // The paint texture, or nullptr while the region is in single-colour form.
   const std::shared_ptr<engine::Texture2D>& texture() const { return texture_; }
@@ -184,6 +195,7 @@ class PaintableMesh : public engine::Component {
   bool painted_ = false;  // stamped or filled since the last release
   std::shared_ptr<engine::Texture2D> texture_;
   TexelRuns runs_;  // the texture's rows as runs, for full-strength stamps
+  StrokeJournal journal_;
   // The stamp mask is heavy and dropped with the texture; the inside count is kept for Total().
   std::unique_ptr<CoverageMask> mask_;
   std::shared_ptr<const engine::Mesh> maskMesh_;  // held so a freed mesh's address is not mistaken for it
