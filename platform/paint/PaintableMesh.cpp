@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "paint/CoverageMask.h"
+#include "paint/OpaqueFill.h"
 
 namespace paint {
 
@@ -367,12 +368,22 @@ class TransitionTally {
   TransitionTally& operator=(const TransitionTally&) = delete;
 
   void Add(std::uint32_t before, std::uint32_t after, int texels) {
+    // Mostly the same transition as the piece before.
+    if (used_ > 0 && entries_[last_].before == before && entries_[last_].after == after) {
+      entries_[last_].texels += texels;
+      return;
+    }
+    AddOther(before, after, texels);
+  }
+  [[gnu::noinline]] void AddOther(std::uint32_t before, std::uint32_t after, int texels) {
     for (int k = 0; k < used_; ++k)
       if (entries_[k].before == before && entries_[k].after == after) {
         entries_[k].texels += texels;
+        last_ = k;
         return;
       }
     if (used_ == kEntries) Flush();
+    last_ = used_;
     entries_[used_++] = {before, after, texels};
   }
   void Flush() {
@@ -390,12 +401,48 @@ class TransitionTally {
   };
   std::function<void(engine::Rgba8, engine::Rgba8, int)> flush_;
   Entry entries_[kEntries]{};
-  int used_ = 0;
+  int used_ = 0, last_ = 0;
 };
 
 }  // namespace
 
 int PaintableMesh::FillFootprint(const CoverageMask& m, engine::Rgba8 colour, ChannelMask written) {
+  // A small stamp, or a blooming point's ring (thin spans, most of them painted already), is
+  // read and written directly; a wider disc is worked from the row runs, its long spans written
+  // without being read.
+  constexpr int kShortSpan = 32;
+  const bool direct = (footprint_.IsRing() || footprint_.WidestSpan() <= kShortSpan) && !journal_.open();
+  const int changed = direct ? FillDirect(m, colour, written) : FillFromRuns(m, colour, written, kShortSpan);
+  if (changed > 0) journal_.NoteChanged();
+  return changed;
+}
+
+int PaintableMesh::FillDirect(const CoverageMask& m, engine::Rgba8 colour, ChannelMask written) {
+  engine::Rgba8* pixels = texture_->MutablePixels().data();
+  const auto width = static_cast<std::size_t>(texture_->width());
+  OpaqueFill fill(colour, written, counter_.ranges());
+  int minX = texture_->width(), minY = texture_->height(), maxX = -1, maxY = -1;
+  footprint_.ForEachSpan(
+      m,
+      [&](int y, int x0, int x1) {
+        if (fill.Fill(pixels + static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x0), x1 - x0) > 0) {
+          runs_.MarkDirty(y, x0, x1);
+          minX = std::min(minX, x0);
+          maxX = std::max(maxX, x1 - 1);
+          minY = std::min(minY, y);
+          maxY = std::max(maxY, y);
+        }
+        return true;
+      },
+      pixels);
+  long long change[ColorCounter::kMaxColors];
+  fill.CountChanges(change);
+  counter_.AddChanges(change);
+  if (fill.changed() > 0) texture_->MarkDirty(minX, minY, maxX + 1, maxY + 1);
+  return static_cast<int>(fill.changed());
+}
+
+int PaintableMesh::FillFromRuns(const CoverageMask& m, engine::Rgba8 colour, ChannelMask written, int shortSpan) {
   static_assert(sizeof(engine::Rgba8) == sizeof(std::uint32_t));
   auto* pixels = reinterpret_cast<TexelRuns::Word*>(texture_->MutablePixels().data());
   const auto width = static_cast<std::size_t>(texture_->width());
@@ -403,43 +450,40 @@ int PaintableMesh::FillFootprint(const CoverageMask& m, engine::Rgba8 colour, Ch
                            static_cast<std::uint8_t>(written.b ? 0 : 255), static_cast<std::uint8_t>(written.a ? 0 : 255)};
   const auto keep = std::bit_cast<std::uint32_t>(kept);
   const std::uint32_t set = std::bit_cast<std::uint32_t>(colour) & ~keep;
-  // Rows are fetched ahead only from a texture larger than the cache holds; from a smaller one
-  // the fetches cost more than the waits they save.
-  constexpr std::size_t kCachedTexels = std::size_t{2} << 20;
-  const void* prefetch = texture_->pixels().size() > kCachedTexels ? pixels : nullptr;
+  OpaqueFill shortFill(colour, written, counter_.ranges());
   int changed = 0;
   int minX = texture_->width(), minY = texture_->height(), maxX = -1, maxY = -1;
   {
     TransitionTally tally(
-        [this](engine::Rgba8 before, engine::Rgba8 after, int texels) { counter_.OnTexelsChanged(before, after, texels); });
-    const auto count = [&tally](std::uint32_t before, std::uint32_t after, int texels) {
-      tally.Add(before, after, texels);
-    };
-    int lastRow = -1;
-    footprint_.ForEachSpan(m, [&](int y, int x0, int x1) {
-      // Each row's runs are a small block of their own: fetched a few rows ahead, the walk does
-      // not wait for them.
-      if (y != lastRow) {
-        lastRow = y;
-        runs_.Prefetch(y + 4);
-      }
-      TexelRuns::Word* row = pixels + static_cast<std::size_t>(y) * width;
-      if (journal_.open()) journal_.Save(y, x0, x1, texture_->height(), row);
-      const int n = runs_.Apply(y, x0, x1, keep, set, row, count);
-      if (n > 0) {
-        changed += n;
-        minX = std::min(minX, x0);
-        maxX = std::max(maxX, x1 - 1);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-      }
-      return true;
-    }, prefetch);
+        [this](engine::Rgba8 before, engine::Rgba8 after, int n) { counter_.OnTexelsChanged(before, after, n); });
+    const auto count = [&tally](std::uint32_t before, std::uint32_t after, int n) { tally.Add(before, after, n); };
+    footprint_.ForEachSpan(
+        m,
+        [&](int y, int x0, int x1) {
+          TexelRuns::Word* row = pixels + static_cast<std::size_t>(y) * width;
+          if (journal_.open()) journal_.Save(y, x0, x1, texture_->height(), row);
+          int n = 0;
+          if (x1 - x0 <= shortSpan) {
+            n = shortFill.Fill(reinterpret_cast<engine::Rgba8*>(row) + x0, x1 - x0);
+            if (n > 0) runs_.MarkDirty(y, x0, x1);
+          } else {
+            n = runs_.Apply(y, x0, x1, keep, set, row, count);
+          }
+          if (n > 0) {
+            changed += n;
+            minX = std::min(minX, x0);
+            maxX = std::max(maxX, x1 - 1);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+          }
+          return true;
+        },
+        pixels);
   }
-  if (changed > 0) {
-    texture_->MarkDirty(minX, minY, maxX + 1, maxY + 1);
-    journal_.NoteChanged();
-  }
+  long long change[ColorCounter::kMaxColors];
+  shortFill.CountChanges(change);
+  counter_.AddChanges(change);
+  if (changed > 0) texture_->MarkDirty(minX, minY, maxX + 1, maxY + 1);
   return changed;
 }
 
@@ -453,7 +497,7 @@ int PaintableMesh::BlendFootprint(const CoverageMask& m, const std::uint32_t add
   engine::Rgba8 runBefore{}, runAfter{};
   int run = 0;
   footprint_.ForEachSpan(m, [&](int y, int x0, int x1) {
-    runs_.MarkStale(y);
+    runs_.MarkDirty(y, x0, x1);
     engine::Rgba8* row = pixels + static_cast<std::size_t>(y) * width;
     if (journal_.open())
       journal_.Save(y, x0, x1, texture_->height(), reinterpret_cast<const TexelRuns::Word*>(row));
@@ -524,7 +568,7 @@ bool PaintableMesh::UndoStroke() {
       const StrokeJournal::Segment& segment = stroke.rows[y];
       if (segment.empty()) continue;
       StrokeJournal::Restore(segment, pixels + y * width);
-      runs_.MarkStale(static_cast<int>(y));
+      runs_.MarkDirty(static_cast<int>(y), segment.x0, segment.x1);
       minX = std::min(minX, segment.x0);
       maxX = std::max(maxX, segment.x1);
       minY = std::min(minY, static_cast<int>(y));

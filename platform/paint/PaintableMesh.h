@@ -159,6 +159,10 @@ class PaintableMesh : public engine::Component {
   // The two ways a footprint is painted: the written channels set outright (a full-strength
   // stamp), or a per-texel blend. Both return the texels changed.
   int FillFootprint(const CoverageMask& m, engine::Rgba8 colour, ChannelMask written);
+  // The two ways of FillFootprint: reading every texel of the footprint, or from the row runs
+  // for spans longer than `shortSpan`.
+  int FillDirect(const CoverageMask& m, engine::Rgba8 colour, ChannelMask written);
+  int FillFromRuns(const CoverageMask& m, engine::Rgba8 colour, ChannelMask written, int shortSpan);
   int BlendFootprint(const CoverageMask& m, const std::uint32_t add[4], const std::uint32_t keep[4]);
   void StopListing();
   void RecountTexels();

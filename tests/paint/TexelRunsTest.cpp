@@ -49,7 +49,7 @@ TEST_P(TexelRunsTest, SpanEditsMatchAPlainArray) {
         const std::size_t k = static_cast<std::size_t>(y * c.width + x);
         texels[k] = reference[k] = value();
       }
-      runs.MarkStale(y);
+      runs.MarkDirty(y, x0, x1);
       continue;
     }
     std::map<std::pair<std::uint32_t, std::uint32_t>, int> expected, reported;
