@@ -587,4 +587,21 @@ bool PaintableMesh::UndoStroke() {
   return true;
 }
 
+bool PaintableMesh::TexelCentreWorld(int x, int y, engine::Vector3& out) {
+  const CoverageMask* m = coverageMask();
+  if (!m || y < 0 || y >= m->height()) return false;
+  for (std::uint32_t k = m->rowStart()[static_cast<std::size_t>(y)]; k < m->rowStart()[static_cast<std::size_t>(y) + 1];
+       ++k) {
+    const CoverageMask::Run& run = m->runs()[k];
+    if (x < run.x0 || x >= run.x1) continue;
+    const double* a = m->maps()[run.map].m;
+    const double tx = x + 0.5, ty = y + 0.5;
+    const engine::Vector3 local{static_cast<float>(a[0] * tx + a[1] * ty + a[2]),
+                                static_cast<float>(a[3] * tx + a[4] * ty + a[5]), 0.0f};
+    out = transform().TransformPoint(local);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace paint

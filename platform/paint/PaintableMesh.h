@@ -94,6 +94,12 @@ class PaintableMesh : public engine::Component {
   int UndoableStrokes() const { return journal_.size(); }
   void ForgetStrokes() { journal_.Clear(); }
 
+  // The coverage mask for the current mesh and texture size, built if missing; nullptr without a
+  // usable mesh.
+  const CoverageMask* coverageMask() { return EnsureMask(Renderer()); }
+  // The world point of texel (x, y)'s centre on the region; false for a texel outside it.
+  bool TexelCentreWorld(int x, int y, engine::Vector3& out);
+
   // The paint texture, or nullptr while the region is in single-colour form.
   const std::shared_ptr<engine::Texture2D>& texture() const { return texture_; }
   bool HasTexture() const { return texture_ != nullptr; }
