@@ -463,7 +463,9 @@ int PaintableMesh::FillFromRuns(const CoverageMask& m, engine::Rgba8 colour, Cha
           TexelRuns::Word* row = pixels + static_cast<std::size_t>(y) * width;
           if (journal_.open()) journal_.Save(y, x0, x1, texture_->height(), row);
           int n = 0;
-          if (x1 - x0 <= shortSpan) {
+          // A span mostly over texels the runs do not describe (speckles of small stamps) is
+          // read as well: reading the texels back into runs first would cost more.
+          if (x1 - x0 <= shortSpan || 4 * runs_.DirtyWithin(y, x0, x1) > x1 - x0) {
             n = shortFill.Fill(reinterpret_cast<engine::Rgba8*>(row) + x0, x1 - x0);
             if (n > 0) runs_.MarkDirty(y, x0, x1);
           } else {

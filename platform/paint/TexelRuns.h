@@ -37,6 +37,12 @@ class TexelRuns {
     d.x1 = x1 > d.x1 ? x1 : d.x1;
   }
   void MarkRowDirty(int y) { MarkDirty(y, 0, width_); }
+  // How many texels of [x0, x1) lie in row y's dirty range.
+  int DirtyWithin(int y, int x0, int x1) const {
+    const Range& d = dirty_[static_cast<std::size_t>(y)];
+    const int a = x0 > d.x0 ? x0 : d.x0, b = x1 < d.x1 ? x1 : d.x1;
+    return b > a ? b - a : 0;
+  }
 
   // Sets [x0, x1) of row y (0 <= x0 < x1 <= width) to (value & keep) | set for each texel value,
   // writing the changed texels into `row` (the texture's row y). Calls count(before, after,
