@@ -411,7 +411,7 @@ int PaintableMesh::FillFootprint(const CoverageMask& m, engine::Rgba8 colour, Ch
   // read and written directly; a wider disc is worked from the row runs, its long spans written
   // without being read.
   constexpr int kShortSpan = 32;
-  const bool direct = (footprint_.IsRing() || footprint_.WidestSpan() <= kShortSpan) && !journal_.open();
+  const bool direct = footprint_.IsRing() || footprint_.WidestSpan() <= kShortSpan;
   const int changed = direct ? FillDirect(m, colour, written) : FillFromRuns(m, colour, written, kShortSpan);
   if (changed > 0) journal_.NoteChanged();
   return changed;
@@ -422,10 +422,14 @@ int PaintableMesh::FillDirect(const CoverageMask& m, engine::Rgba8 colour, Chann
   const auto width = static_cast<std::size_t>(texture_->width());
   OpaqueFill fill(colour, written, counter_.ranges());
   int minX = texture_->width(), minY = texture_->height(), maxX = -1, maxY = -1;
+  const bool journaling = journal_.open();
   footprint_.ForEachSpan(
       m,
       [&](int y, int x0, int x1) {
-        if (fill.Fill(pixels + static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x0), x1 - x0) > 0) {
+        engine::Rgba8* row = pixels + static_cast<std::size_t>(y) * width;
+        if (journaling)
+          journal_.Save(y, x0, x1, texture_->height(), reinterpret_cast<const TexelRuns::Word*>(row));
+        if (fill.Fill(row + x0, x1 - x0) > 0) {
           runs_.MarkDirty(y, x0, x1);
           minX = std::min(minX, x0);
           maxX = std::max(maxX, x1 - 1);

@@ -50,7 +50,15 @@ class StrokeJournal {
   bool open() const { return open_; }
   // Texels [x0, x1) of row y (of a texture `height` rows tall) are about to change in the open
   // stroke: the ones not saved yet in it are saved from `row` (the texture's row y).
-  void Save(int y, int x0, int x1, int height, const TexelRuns::Word* row);
+  void Save(int y, int x0, int x1, int height, const TexelRuns::Word* row) {
+    // Mostly a span of a row saved already in this stroke (a bloom stamps the same place again
+    // and again): answered here, without a call.
+    if (rows_ && y >= 0 && y < rowCount_) {
+      const Segment& s = rows_[y];
+      if (x0 >= s.x0 && x1 <= s.x1) return;
+    }
+    SaveSlow(y, x0, x1, height, row);
+  }
   // Texels changed in the open stroke.
   void NoteChanged() {
     if (open_) strokes_.back().changed = true;
@@ -68,11 +76,16 @@ class StrokeJournal {
   static void Restore(const Segment& segment, TexelRuns::Word* row);
 
  private:
+  void SaveSlow(int y, int x0, int x1, int height, const TexelRuns::Word* row);
   static void AppendRuns(std::vector<TexelRuns::Run>& runs, const TexelRuns::Word* row, int x0, int x1);
 
   int capacity_;
   bool open_ = false;
   std::deque<Stroke> strokes_;
+  std::vector<TexelRuns::Run> scratch_;
+  // The open stroke's rows once the first is saved (nullptr before, and while none is open).
+  Segment* rows_ = nullptr;
+  int rowCount_ = 0;
 };
 
 }  // namespace paint
