@@ -81,7 +81,8 @@ void PaintingAids::Update() {
   if (engine::GameObject* go = pulse_.Get()) {
     pulseTime_ += engine::Time::unscaledDeltaTime();
     const float wave = 0.5f + 0.5f * std::sin(2.0f * engine::Mathf::PI * pulseTime_ / kPulsePeriod);
-    if (auto* r = go->GetComponent<engine::MeshRenderer>()) r->materialColor.a = kPulseLow + (kPulseHigh - kPulseLow) * wave;
+    if (auto* r = go->GetComponent<engine::MeshRenderer>())
+      r->materialColor.a = kPulseLow + (kPulseHigh - kPulseLow) * wave;
   }
 }
 
@@ -89,8 +90,8 @@ void PaintingAids::OnDisable() { HideHint(); }
 
 void PaintingAids::ShowHint(PaintArea& area) {
   paint::PaintableMesh* region = area.paintable.Get();
-  engine::MeshRenderer* renderer = area.meshRenderer ? area.meshRenderer.Get()
-                                                     : area.gameObject().GetComponent<engine::MeshRenderer>();
+  engine::MeshRenderer* renderer =
+      area.meshRenderer ? area.meshRenderer.Get() : area.gameObject().GetComponent<engine::MeshRenderer>();
   if (!region || !renderer || !renderer->mesh) return;
   patches_ = paint::FindUnpaintedPatches(*region, 0);
   if (patches_.patches.empty()) return;

@@ -11,8 +11,8 @@
 #include "core/ColorPercentage.h"
 #include "core/CompletionPanel.h"
 #include "core/LevelDecorations.h"
-#include "core/PenAnimation.h"
 #include "core/PaintingAids.h"
+#include "core/PenAnimation.h"
 #include "core/PenControl.h"
 #include "core/SwipePad.h"
 #include "core/UIManager.h"
@@ -156,8 +156,8 @@ void BuildPaintingAids(Transform& canvas, UIManager& uiManager) {
     return &b;
   };
   aids.UndoBtn = control(names::kUndoButton, -380.0f, kAccent, "Undo", &PaintingAids::Undo);
-  aids.ColourBtn = control(names::kColourButton, 0.0f, Color{0.95f, 0.55f, 0.3f, 1.0f}, "Colour",
-                           &PaintingAids::ChangeColour);
+  aids.ColourBtn =
+      control(names::kColourButton, 0.0f, Color{0.95f, 0.55f, 0.3f, 1.0f}, "Colour", &PaintingAids::ChangeColour);
   aids.FindBtn = control(names::kFindButton, 380.0f, kGood, "Find", &PaintingAids::Find);
 
   GameObject& ask = GameObject::Create("KeepOrClearPanel", &canvas);

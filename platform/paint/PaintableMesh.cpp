@@ -427,8 +427,7 @@ int PaintableMesh::FillDirect(const CoverageMask& m, engine::Rgba8 colour, Chann
       m,
       [&](int y, int x0, int x1) {
         engine::Rgba8* row = pixels + static_cast<std::size_t>(y) * width;
-        if (journaling)
-          journal_.Save(y, x0, x1, texture_->height(), reinterpret_cast<const TexelRuns::Word*>(row));
+        if (journaling) journal_.Save(y, x0, x1, texture_->height(), reinterpret_cast<const TexelRuns::Word*>(row));
         if (fill.Fill(row + x0, x1 - x0) > 0) {
           runs_.MarkDirty(y, x0, x1);
           minX = std::min(minX, x0);
@@ -450,8 +449,9 @@ int PaintableMesh::FillFromRuns(const CoverageMask& m, engine::Rgba8 colour, Cha
   static_assert(sizeof(engine::Rgba8) == sizeof(std::uint32_t));
   auto* pixels = reinterpret_cast<TexelRuns::Word*>(texture_->MutablePixels().data());
   const auto width = static_cast<std::size_t>(texture_->width());
-  const engine::Rgba8 kept{static_cast<std::uint8_t>(written.r ? 0 : 255), static_cast<std::uint8_t>(written.g ? 0 : 255),
-                           static_cast<std::uint8_t>(written.b ? 0 : 255), static_cast<std::uint8_t>(written.a ? 0 : 255)};
+  const engine::Rgba8 kept{
+      static_cast<std::uint8_t>(written.r ? 0 : 255), static_cast<std::uint8_t>(written.g ? 0 : 255),
+      static_cast<std::uint8_t>(written.b ? 0 : 255), static_cast<std::uint8_t>(written.a ? 0 : 255)};
   const auto keep = std::bit_cast<std::uint32_t>(kept);
   const std::uint32_t set = std::bit_cast<std::uint32_t>(colour) & ~keep;
   OpaqueFill shortFill(colour, written, counter_.ranges());
@@ -505,8 +505,7 @@ int PaintableMesh::BlendFootprint(const CoverageMask& m, const std::uint32_t add
   footprint_.ForEachSpan(m, [&](int y, int x0, int x1) {
     runs_.MarkDirty(y, x0, x1);
     engine::Rgba8* row = pixels + static_cast<std::size_t>(y) * width;
-    if (journal_.open())
-      journal_.Save(y, x0, x1, texture_->height(), reinterpret_cast<const TexelRuns::Word*>(row));
+    if (journal_.open()) journal_.Save(y, x0, x1, texture_->height(), reinterpret_cast<const TexelRuns::Word*>(row));
     for (int x = x0; x < x1; ++x) {
       engine::Rgba8& p = row[x];
       const engine::Rgba8 before = p;

@@ -50,7 +50,8 @@ UnpaintedPatches FindUnpaintedPatches(PaintableMesh& region, int colourIndex) {
     while (!stack.empty()) {
       const std::size_t at = stack.back();
       stack.pop_back();
-      const int x = static_cast<int>(at % static_cast<std::size_t>(w)), y = static_cast<int>(at / static_cast<std::size_t>(w));
+      const int x = static_cast<int>(at % static_cast<std::size_t>(w)),
+                y = static_cast<int>(at / static_cast<std::size_t>(w));
       ++r.p.texels;
       r.sumX += x;
       r.sumY += y;
@@ -80,7 +81,8 @@ UnpaintedPatches FindUnpaintedPatches(PaintableMesh& region, int colourIndex) {
     if (id < 0) continue;
     Raw& r = raw[static_cast<std::size_t>(id)];
     const double cx = r.sumX / r.p.texels, cy = r.sumY / r.p.texels;
-    const int x = static_cast<int>(i % static_cast<std::size_t>(w)), y = static_cast<int>(i / static_cast<std::size_t>(w));
+    const int x = static_cast<int>(i % static_cast<std::size_t>(w)),
+              y = static_cast<int>(i / static_cast<std::size_t>(w));
     const double d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
     if (d < best[static_cast<std::size_t>(id)]) {
       best[static_cast<std::size_t>(id)] = d;

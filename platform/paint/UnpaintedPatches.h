@@ -11,8 +11,8 @@ namespace paint {
 class PaintableMesh;
 
 struct UnpaintedPatch {
-  int texels = 0;          // unpainted inside texels in the patch
-  int seedX = 0, seedY = 0;  // the patch's texel nearest its centre of mass
+  int texels = 0;                              // unpainted inside texels in the patch
+  int seedX = 0, seedY = 0;                    // the patch's texel nearest its centre of mass
   int minX = 0, minY = 0, maxX = 0, maxY = 0;  // bounds, inclusive
 };
 

@@ -18,8 +18,8 @@ namespace {
 struct RunsCase {
   const char* name;
   int width;
-  int values;       // distinct texel values the row starts with and stamps use
-  bool keepSome;    // stamps that keep some channels of the texel
+  int values;     // distinct texel values the row starts with and stamps use
+  bool keepSome;  // stamps that keep some channels of the texel
   int maxSpan;
 };
 
@@ -35,7 +35,9 @@ TEST_P(TexelRunsTest, SpanEditsMatchAPlainArray) {
   std::vector<std::uint32_t> reference(texels.begin(), texels.end());
   TexelRuns runs;
   runs.Reset(c.width, kRows, 0x11223344u);
-  const auto value = [&] { return 0xff000000u | static_cast<std::uint32_t>(rng() % static_cast<unsigned>(c.values)) * 0x010101u; };
+  const auto value = [&] {
+    return 0xff000000u | static_cast<std::uint32_t>(rng() % static_cast<unsigned>(c.values)) * 0x010101u;
+  };
   for (int step = 0; step < 3000; ++step) {
     SCOPED_TRACE("step " + std::to_string(step));
     const int y = static_cast<int>(rng() % kRows);
