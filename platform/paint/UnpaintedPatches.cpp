@@ -9,15 +9,19 @@
 
 namespace paint {
 
-UnpaintedPatches FindUnpaintedPatches(PaintableMesh& region, int colourIndex) {
-  UnpaintedPatches out;
-  const CoverageMask* mask = region.coverageMask();
+namespace {
+
+// A patch as the flood fill finds it, with the sums for its centre of mass.
+struct Raw {
+  UnpaintedPatch p;
+  double sumX = 0, sumY = 0;
+};
+
+// 1 for each unpainted inside texel of the region, row-major.
+std::vector<std::uint8_t> OpenTexels(PaintableMesh& region, const CoverageMask& m, int colourIndex) {
+  const CoverageMask* mask = &m;
   const ColorCounter& counter = region.counter();
-  if (!mask || colourIndex < 0 || colourIndex >= counter.colorCount()) return out;
   const int w = mask->width(), h = mask->height();
-  out.width = w;
-  out.height = h;
-  // 1 for an unpainted inside texel.
   std::vector<std::uint8_t> open(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
   const std::uint64_t bit = std::uint64_t{1} << colourIndex;
   const engine::Texture2D* texture = region.texture().get();
@@ -31,12 +35,13 @@ UnpaintedPatches FindUnpaintedPatches(PaintableMesh& region, int colourIndex) {
         open[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = isOpen ? 1 : 0;
       }
     }
-  // Flood fill, four-connected, each patch with its size, centre of mass and bounds.
-  std::vector<int> patchOf(open.size(), -1);
-  struct Raw {
-    UnpaintedPatch p;
-    double sumX = 0, sumY = 0;
-  };
+  return open;
+}
+
+// Flood fill, four-connected: each patch with its size, centre of mass and bounds; patchOf
+// gets each texel's patch (-1 for none).
+std::vector<Raw> Flood(const std::vector<std::uint8_t>& open, int w, int h, std::vector<int>& patchOf) {
+  patchOf.assign(open.size(), -1);
   std::vector<Raw> raw;
   std::vector<std::size_t> stack;
   for (std::size_t start = 0; start < open.size(); ++start) {
@@ -73,6 +78,21 @@ UnpaintedPatches FindUnpaintedPatches(PaintableMesh& region, int colourIndex) {
     }
     raw.push_back(r);
   }
+  return raw;
+}
+
+}  // namespace
+
+UnpaintedPatches FindUnpaintedPatches(PaintableMesh& region, int colourIndex) {
+  UnpaintedPatches out;
+  const CoverageMask* mask = region.coverageMask();
+  if (!mask || colourIndex < 0 || colourIndex >= region.counter().colorCount()) return out;
+  const int w = mask->width(), h = mask->height();
+  out.width = w;
+  out.height = h;
+  const std::vector<std::uint8_t> open = OpenTexels(region, *mask, colourIndex);
+  std::vector<int> patchOf;
+  std::vector<Raw> raw = Flood(open, w, h, patchOf);
   // The seed: the patch's own texel nearest its centre of mass (the centre itself may lie
   // outside a bent patch).
   std::vector<double> best(raw.size(), std::numeric_limits<double>::max());
