@@ -324,7 +324,6 @@ int PaintableMesh::Stamp(const SphereStamp& s) {
     if (!hit) return 0;
     // A new texture starts as the colour the region showed, all dirty so the backend uploads it.
     texture_ = std::make_shared<engine::Texture2D>(ActiveWidth(), ActiveHeight(), uniform_);
-    runs_.Reset(texture_->width(), texture_->height(), std::bit_cast<std::uint32_t>(uniform_));
     painted_ = true;
     ApplyLook();
   }
@@ -410,9 +409,9 @@ int PaintableMesh::FillFootprint(const CoverageMask& m, engine::Rgba8 colour, Ch
   // A small stamp, or a blooming point's ring (thin spans, most of them painted already), is
   // read and written directly; a wider disc is worked from the row runs, its long spans written
   // without being read.
-  constexpr int kShortSpan = 32;
-  const bool direct = footprint_.IsRing() || footprint_.WidestSpan() <= kShortSpan;
-  const int changed = direct ? FillDirect(m, colour, written) : FillFromRuns(m, colour, written, kShortSpan);
+  const int shortSpan = std::max(1, runsFromSpan);
+  const bool direct = footprint_.IsRing() || footprint_.WidestSpan() <= shortSpan;
+  const int changed = direct ? FillDirect(m, colour, written) : FillFromRuns(m, colour, written, shortSpan);
   if (changed > 0) journal_.NoteChanged();
   return changed;
 }
@@ -423,21 +422,37 @@ int PaintableMesh::FillDirect(const CoverageMask& m, engine::Rgba8 colour, Chann
   OpaqueFill fill(colour, written, counter_.ranges());
   int minX = texture_->width(), minY = texture_->height(), maxX = -1, maxY = -1;
   const bool journaling = journal_.open();
-  footprint_.ForEachSpan(
-      m,
-      [&](int y, int x0, int x1) {
-        engine::Rgba8* row = pixels + static_cast<std::size_t>(y) * width;
-        if (journaling) journal_.Save(y, x0, x1, texture_->height(), reinterpret_cast<const TexelRuns::Word*>(row));
-        if (fill.Fill(row + x0, x1 - x0) > 0) {
-          runs_.MarkDirty(y, x0, x1);
-          minX = std::min(minX, x0);
-          maxX = std::max(maxX, x1 - 1);
-          minY = std::min(minY, y);
-          maxY = std::max(maxY, y);
-        }
-        return true;
-      },
-      pixels);
+  const bool keepingRuns = !runs_.empty();
+  const auto widen = [&](int y, int x0, int x1) {
+    minX = std::min(minX, x0);
+    maxX = std::max(maxX, x1 - 1);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  };
+  if (!journaling && !keepingRuns) {
+    // The plain walk, kept apart: anything more in its loop slows every ring of a bloom.
+    footprint_.ForEachSpan(
+        m,
+        [&](int y, int x0, int x1) {
+          if (fill.Fill(pixels + static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x0), x1 - x0) > 0)
+            widen(y, x0, x1);
+          return true;
+        },
+        pixels);
+  } else {
+    footprint_.ForEachSpan(
+        m,
+        [&](int y, int x0, int x1) {
+          engine::Rgba8* row = pixels + static_cast<std::size_t>(y) * width;
+          if (journaling) journal_.Save(y, x0, x1, texture_->height(), reinterpret_cast<const TexelRuns::Word*>(row));
+          if (fill.Fill(row + x0, x1 - x0) > 0) {
+            if (keepingRuns) runs_.MarkDirty(y, x0, x1);
+            widen(y, x0, x1);
+          }
+          return true;
+        },
+        pixels);
+  }
   long long change[ColorCounter::kMaxColors];
   fill.CountChanges(change);
   counter_.AddChanges(change);
@@ -449,6 +464,8 @@ int PaintableMesh::FillFromRuns(const CoverageMask& m, engine::Rgba8 colour, Cha
   static_assert(sizeof(engine::Rgba8) == sizeof(std::uint32_t));
   auto* pixels = reinterpret_cast<TexelRuns::Word*>(texture_->MutablePixels().data());
   const auto width = static_cast<std::size_t>(texture_->width());
+  // The texture's first wide disc reads it once into runs.
+  if (runs_.empty()) runs_.Build(texture_->width(), texture_->height(), pixels);
   const engine::Rgba8 kept{
       static_cast<std::uint8_t>(written.r ? 0 : 255), static_cast<std::uint8_t>(written.g ? 0 : 255),
       static_cast<std::uint8_t>(written.b ? 0 : 255), static_cast<std::uint8_t>(written.a ? 0 : 255)};
@@ -502,8 +519,9 @@ int PaintableMesh::BlendFootprint(const CoverageMask& m, const std::uint32_t add
   // same colour to the same colour, so the counter is called a few times per stamp, not per texel.
   engine::Rgba8 runBefore{}, runAfter{};
   int run = 0;
+  const bool keepingRuns = !runs_.empty();
   footprint_.ForEachSpan(m, [&](int y, int x0, int x1) {
-    runs_.MarkDirty(y, x0, x1);
+    if (keepingRuns) runs_.MarkDirty(y, x0, x1);
     engine::Rgba8* row = pixels + static_cast<std::size_t>(y) * width;
     if (journal_.open()) journal_.Save(y, x0, x1, texture_->height(), reinterpret_cast<const TexelRuns::Word*>(row));
     for (int x = x0; x < x1; ++x) {
@@ -540,7 +558,7 @@ int PaintableMesh::BlendFootprint(const CoverageMask& m, const std::uint32_t add
 }
 
 bool PaintableMesh::RunsDescribeTexels() const {
-  if (!texture_) return runs_.empty();
+  if (!texture_ || runs_.empty()) return runs_.empty();
   return runs_.width() == texture_->width() && runs_.height() == texture_->height() &&
          runs_.Describes(reinterpret_cast<const TexelRuns::Word*>(texture_->pixels().data()));
 }
@@ -573,7 +591,7 @@ bool PaintableMesh::UndoStroke() {
       const StrokeJournal::Segment& segment = stroke.rows[y];
       if (segment.empty()) continue;
       StrokeJournal::Restore(segment, pixels + y * width);
-      runs_.MarkDirty(static_cast<int>(y), segment.x0, segment.x1);
+      if (!runs_.empty()) runs_.MarkDirty(static_cast<int>(y), segment.x0, segment.x1);
       minX = std::min(minX, segment.x0);
       maxX = std::max(maxX, segment.x1);
       minY = std::min(minY, static_cast<int>(y));

@@ -143,6 +143,10 @@ class PaintableMesh : public engine::Component {
   // the per-texel blend, which paints the same texels and keeps the same counts. For comparing
   // the two in tests and benchmarks.
   static inline bool fastFill = true;
+  // A full-strength disc wider than this many texels is worked from row runs (its texels
+  // written, not read); narrower ones and rings read their texels. A texture keeps no runs until
+  // its first such disc. Lowered in tests to work every path on small textures.
+  static inline int runsFromSpan = 256;
 
   // True when the runs a full-strength stamp works from describe the texture exactly (or there
   // is no texture). For tests.
@@ -204,7 +208,7 @@ class PaintableMesh : public engine::Component {
   bool paintable_ = true;
   bool painted_ = false;  // stamped or filled since the last release
   std::shared_ptr<engine::Texture2D> texture_;
-  TexelRuns runs_;  // the texture's rows as runs, for full-strength stamps
+  TexelRuns runs_;  // the texture's rows as runs once a wide disc needed them (empty before)
   StrokeJournal journal_;
   // The stamp mask is heavy and dropped with the texture; the inside count is kept for Total().
   std::unique_ptr<CoverageMask> mask_;

@@ -15,6 +15,19 @@ void TexelRuns::Reset(int width, int height, std::uint32_t value) {
   dirty_.assign(static_cast<std::size_t>(height), Range{kClean, -kClean});
 }
 
+void TexelRuns::Build(int width, int height, const Word* texels) {
+  width_ = width;
+  rows_.resize(static_cast<std::size_t>(height));
+  dirty_.assign(static_cast<std::size_t>(height), Range{kClean, -kClean});
+  for (std::size_t y = 0; y < rows_.size(); ++y) {
+    std::vector<Run>& runs = rows_[y];
+    runs.clear();
+    const Word* row = texels + y * static_cast<std::size_t>(width);
+    for (int x = 0; x < width; ++x)
+      if (runs.empty() || runs.back().value != row[x]) runs.push_back({x, row[x]});
+  }
+}
+
 void TexelRuns::Clear() {
   width_ = 0;
   rows_.clear();

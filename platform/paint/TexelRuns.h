@@ -24,6 +24,8 @@ class TexelRuns {
 
   // Every row one run of `value`.
   void Reset(int width, int height, std::uint32_t value);
+  // Every row read from `texels` (row-major, width wide).
+  void Build(int width, int height, const Word* texels);
   // No rows (the texture is gone).
   void Clear();
   bool empty() const { return rows_.empty(); }

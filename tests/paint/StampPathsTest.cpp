@@ -23,7 +23,10 @@ using testing::TexelWorld;
 
 class StampPathsTest : public ::testing::Test, public PaintFixture {
  protected:
-  ~StampPathsTest() override { PaintableMesh::fastFill = true; }
+  ~StampPathsTest() override {
+    PaintableMesh::fastFill = true;
+    PaintableMesh::runsFromSpan = 256;
+  }
 };
 
 // A fan over a random star-shaped polygon, with UVs either proportional to the positions or
@@ -160,12 +163,14 @@ TEST_F(StampPathsTest, SpanFillPaintsAsThePerTexelBlendDoes) {
 TEST_F(StampPathsTest, RunsStayExactAcrossBlendsFillsAndReleases) {
   std::mt19937 rng(31);
   const std::vector<engine::Color> counted = {{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}};
-  for (const int shape : {0, 1, 2}) {
-    SCOPED_TRACE("shape " + std::to_string(shape));
+  // Runs from spans of 8 texels (every path on this small texture), and at the game's width.
+  for (const int shape : {0, 1, 2, 3, 4, 5}) {
+    PaintableMesh::runsFromSpan = shape < 3 ? 8 : 256;
+    SCOPED_TRACE("shape " + std::to_string(shape % 3) + " runs from " + std::to_string(PaintableMesh::runsFromSpan));
     PaintableMesh* regions[2];
     for (auto*& region : regions) {
       std::mt19937 meshRng(9);
-      auto mesh = shape == 0 ? RectMesh(1, 1) : shape == 1 ? LMesh() : RandomMesh(meshRng, true);
+      auto mesh = shape % 3 == 0 ? RectMesh(1, 1) : shape % 3 == 1 ? LMesh() : RandomMesh(meshRng, true);
       region = &MakeRegion(mesh, 96);
       region->counter().SetColors(counted);
       region->counter().SetTolerance(0.1f);
@@ -202,6 +207,7 @@ TEST_F(StampPathsTest, LiveCountsMatchARecountAfterRandomStamps) {
   const std::vector<engine::Color> counted = {{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}};
   for (const int size : {32, 96, 256, 512}) {
     for (const int shape : {0, 1, 2}) {
+      PaintableMesh::runsFromSpan = shape == 1 ? 256 : 8;
       SCOPED_TRACE("size " + std::to_string(size) + " shape " + std::to_string(shape));
       std::mt19937 meshRng(static_cast<unsigned>(size));
       auto mesh = shape == 0 ? RectMesh(1, 1) : shape == 1 ? LMesh() : RandomMesh(meshRng, true);

@@ -20,6 +20,7 @@ using testing::RectMesh;
 
 class StrokeUndoTest : public ::testing::Test, public PaintFixture {
  protected:
+  ~StrokeUndoTest() override { PaintableMesh::runsFromSpan = 256; }
   const std::vector<engine::Color> counted = {{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
 
   struct State {
@@ -75,10 +76,12 @@ class StrokeUndoTest : public ::testing::Test, public PaintFixture {
 };
 
 TEST_F(StrokeUndoTest, EachUndoRestoresTexelsAndCountsExactly) {
-  for (const int shape : {0, 1}) {
+  // Both ways of painting: from row runs (from spans of 8 texels here) and reading texels.
+  for (const int shape : {0, 1, 2, 3}) {
+    PaintableMesh::runsFromSpan = shape < 2 ? 8 : 256;
     SCOPED_TRACE("shape " + std::to_string(shape));
     std::mt19937 rng(static_cast<unsigned>(40 + shape));
-    auto& region = MakeRegion(shape == 0 ? RectMesh(1, 1) : LMesh(), 128);
+    auto& region = MakeRegion(shape % 2 == 0 ? RectMesh(1, 1) : LMesh(), 128);
     region.counter().SetColors(counted);
     region.counter().SetTolerance(0.05f);
     // Thirteen strokes that change something (a stroke in the L's notch changes nothing and
