@@ -16,7 +16,6 @@
 namespace ads_test {
 namespace {
 
-int BannersOnScreen() { return sdk::AdScreen::Visible("admob", "banner") + sdk::AdScreen::Visible("max", "banner"); }
 
 class OneBanner : public AdsFixture {
  protected:
