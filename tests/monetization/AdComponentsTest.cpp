@@ -15,7 +15,6 @@
 namespace ads_test {
 namespace {
 
-
 class AdComponents : public AdsFixture {
  protected:
   AdComponents() { AvoidAppOpen::ResetStatics(); }

@@ -22,7 +22,9 @@ using sdk::AdScreen;
 using sdk::AdViewing;
 
 // Shows end as soon as they start.
-nlohmann::json QuickUnwatched(nlohmann::json formats = nlohmann::json::object()) { return Quick(std::move(formats), 0); }
+nlohmann::json QuickUnwatched(nlohmann::json formats = nlohmann::json::object()) {
+  return Quick(std::move(formats), 0);
+}
 
 class Viewing : public AdsFixture {
  protected:

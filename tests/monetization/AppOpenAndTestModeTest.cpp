@@ -13,8 +13,6 @@
 namespace ads_test {
 namespace {
 
-
-
 void StoreRemote(const AdsRemoteSettings& remote) {
   prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, remote.ToJson());
 }

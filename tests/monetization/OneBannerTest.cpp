@@ -16,7 +16,6 @@
 namespace ads_test {
 namespace {
 
-
 class OneBanner : public AdsFixture {
  protected:
   // Runs `seconds` frame by frame and keeps the most banners seen on screen in any frame.

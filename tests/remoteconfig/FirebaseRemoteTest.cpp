@@ -263,7 +263,6 @@ std::function<void(testnet::LoopbackServer&)> Serving(const std::string& adsSett
 
 class FetchCycleTest : public RemoteConfigFixture, public ::testing::WithParamInterface<CycleCase> {};
 
-
 TEST_P(FetchCycleTest, RunsToTheEndTheServerAllows) {
   const CycleCase& c = GetParam();
   UseClient(std::chrono::milliseconds(300));
@@ -318,8 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
         CycleCase{"AnswersTwoBraces", Serving("{}"), true, nullptr, 1, nullptr},
         CycleCase{"AnswersBracesWithASpace", Serving("{ }"), true, rctest::kDefaults, 1, "{ }"},
         CycleCase{"AnswersWithoutAdsSettings",
-                  [](testnet::LoopbackServer& s) { s.SetAnswer(200, "", rctest::Document("{}")); }, true, rctest::kDefaults, 1,
-                  rctest::kDefaults},
+                  [](testnet::LoopbackServer& s) { s.SetAnswer(200, "", rctest::Document("{}")); }, true,
+                  rctest::kDefaults, 1, rctest::kDefaults},
         CycleCase{"AnswersNotJson", Serving("not json"), true, nullptr, 0, nullptr},
         CycleCase{"AnswersAList", Serving("[1,2]"), true, nullptr, 0, nullptr},
         CycleCase{"AnswersAWrongType", Serving(R"({"NextInterstitialDelay":"ten"})"), true, nullptr, 0, nullptr},

@@ -240,7 +240,8 @@ TEST_F(GameplaySceneTest, WorldArtPassesUnderTheTopBar) {
   backend.Draw(E());
   const auto red = [](std::optional<engine::Rgba8> p) { return p && p->r > 200 && p->g < 60 && p->b < 60; };
   const auto mid = backend.ReadPixel(options.width / 2, options.height / 2);
-  EXPECT_TRUE(red(mid)) << "the world covers the play field " << int(mid->r) << " " << int(mid->g) << " " << int(mid->b);
+  EXPECT_TRUE(red(mid)) << "the world covers the play field " << int(mid->r) << " " << int(mid->g) << " "
+                        << int(mid->b);
   for (const int x : {options.width / 2, options.width / 3, options.width - 4})
     EXPECT_FALSE(red(backend.ReadPixel(x, 6))) << "the world shows through the top bar at x " << x;
   backend.Close();
