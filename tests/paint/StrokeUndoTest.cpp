@@ -166,8 +166,6 @@ TEST_F(StrokeUndoTest, AFillIsFinalAndAColourChangeKeepsUndoExact) {
   EXPECT_FALSE(region.HasTexture());
 }
 
-TexelRuns::Word* Words(std::vector<std::uint32_t>& texels) { return texels.data(); }
-
 // Save and Restore alone: spans saved in any order and overlap bring a row back as it was.
 TEST(StrokeJournalTest, SavedSpansRestoreTheRowWhateverTheirOrder) {
   std::mt19937 rng(12);
@@ -181,14 +179,14 @@ TEST(StrokeJournalTest, SavedSpansRestoreTheRowWhateverTheirOrder) {
     for (int k = 0; k < 6; ++k) {
       const int x0 = static_cast<int>(rng() % kWidth);
       const int x1 = std::min(kWidth, x0 + 1 + static_cast<int>(rng() % 20));
-      journal.Save(0, x0, x1, 1, Words(row));
+      journal.Save(0, x0, x1, 1, testing::Words(row));
       for (int x = x0; x < x1; ++x) row[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(7 + rng() % 2);
     }
     journal.NoteChanged();
     StrokeJournal::Stroke stroke;
     ASSERT_TRUE(journal.TakeLast(stroke));
     ASSERT_EQ(stroke.rows.size(), 1u);
-    StrokeJournal::Restore(stroke.rows[0], Words(row));
+    StrokeJournal::Restore(stroke.rows[0], testing::Words(row));
     ASSERT_EQ(row, original) << "trial " << trial;
   }
 }

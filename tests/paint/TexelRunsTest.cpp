@@ -23,8 +23,6 @@ struct RunsCase {
   int maxSpan;
 };
 
-TexelRuns::Word* Words(std::vector<std::uint32_t>& texels) { return texels.data(); }
-
 class TexelRunsTest : public ::testing::TestWithParam<RunsCase> {};
 
 TEST_P(TexelRunsTest, SpanEditsMatchAPlainArray) {
@@ -64,7 +62,7 @@ TEST_P(TexelRunsTest, SpanEditsMatchAPlainArray) {
       ++expectedChanged;
       reference[k] = next;
     }
-    const int changed = runs.Apply(y, x0, x1, keep, set, Words(texels) + static_cast<std::size_t>(y * c.width),
+    const int changed = runs.Apply(y, x0, x1, keep, set, testing::Words(texels) + static_cast<std::size_t>(y * c.width),
                                    [&](std::uint32_t before, std::uint32_t after, int n) {
                                      ASSERT_NE(before, after);
                                      ASSERT_GT(n, 0);
@@ -73,7 +71,7 @@ TEST_P(TexelRunsTest, SpanEditsMatchAPlainArray) {
     ASSERT_EQ(changed, expectedChanged);
     ASSERT_EQ(reported, expected);
     ASSERT_TRUE(std::equal(texels.begin(), texels.end(), reference.begin()));
-    ASSERT_TRUE(runs.Describes(Words(texels)));
+    ASSERT_TRUE(runs.Describes(testing::Words(texels)));
   }
 }
 
