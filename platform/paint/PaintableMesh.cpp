@@ -627,4 +627,12 @@ bool PaintableMesh::TexelCentreWorld(int x, int y, engine::Vector3& out) {
   return false;
 }
 
+void PaintableMesh::TexelsChangedOutside() {
+  ++epoch_;
+  runs_.Clear();
+  journal_.Clear();
+  if (texture_) texture_->MarkAllDirty();
+  RefreshCounts(true);
+}
+
 }  // namespace paint

@@ -94,6 +94,11 @@ class PaintableMesh : public engine::Component {
   int UndoableStrokes() const { return journal_.size(); }
   void ForgetStrokes() { journal_.Clear(); }
 
+  // Texels were written into the texture from outside the stamps (a restore of saved paint):
+  // the row runs and the strokes are dropped and the counts recounted, so painting goes on
+  // exactly from what the texture now holds.
+  void TexelsChangedOutside();
+
   // The coverage mask for the current mesh and texture size, built if missing; nullptr without a
   // usable mesh.
   const CoverageMask* coverageMask() { return EnsureMask(Renderer()); }

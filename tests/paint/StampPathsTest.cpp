@@ -202,6 +202,33 @@ TEST_F(StampPathsTest, RunsStayExactAcrossBlendsFillsAndReleases) {
   }
 }
 
+// Texels written from outside (a restore of saved paint), then told: painting goes on from them
+// with exact counts, the runs read again from the texture.
+TEST_F(StampPathsTest, TexelsWrittenFromOutsideAreTakenUpExactly) {
+  PaintableMesh::runsFromSpan = 8;
+  std::mt19937 rng(57);
+  const std::vector<engine::Color> counted = {{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
+  PaintableMesh* regions[2];
+  for (auto*& region : regions) {
+    region = &MakeRegion(RectMesh(1, 1), 64);
+    region->counter().SetColors(counted);
+  }
+  const auto stamps = RandomStamps(rng, 40, true);
+  for (std::size_t i = 0; i < stamps.size(); ++i) Apply(brush(), *regions[0], stamps[i]);
+  Apply(brush(), *regions[1], stamps[0]);
+  // Region 1 takes region 0's texels wholesale, as a restore would, and the two paint on alike.
+  ASSERT_TRUE(regions[0]->HasTexture() && regions[1]->HasTexture());
+  regions[1]->texture()->MutablePixels() = regions[0]->texture()->pixels();
+  regions[1]->TexelsChangedOutside();
+  for (int c = 0; c < 3; ++c) ASSERT_EQ(regions[1]->counter().Count(c), regions[0]->counter().Count(c)) << c;
+  for (const auto& s : RandomStamps(rng, 40, true)) {
+    ASSERT_EQ(Apply(brush(), *regions[1], s), Apply(brush(), *regions[0], s));
+    ASSERT_TRUE(regions[1]->RunsDescribeTexels());
+  }
+  EXPECT_EQ(regions[1]->texture()->pixels(), regions[0]->texture()->pixels());
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(regions[1]->counter().Count(c), regions[0]->counter().Count(c)) << c;
+}
+
 TEST_F(StampPathsTest, LiveCountsMatchARecountAfterRandomStamps) {
   std::mt19937 rng(23);
   const std::vector<engine::Color> counted = {{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}};
