@@ -171,6 +171,8 @@ void LevelResume::RestorePainting() {
   }
   const engine::Color colour = engine::Color::FromRGBA8(r.colour.r, r.colour.g, r.colour.b, r.colour.a);
   if (done >= regions) {
+    // The painter at its last region, filled: as when the level was completed.
+    painter->index = regions - 1;
     ui->ResumeCompletedLevel();
     restoring_ = false;
     return;
