@@ -25,10 +25,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Json ProgressJson(const progression::ResumeRecord& r) {
-  return Json{{"o", r.outlinesTraced},
-              {"r", r.completedRegions.size()},
-              {"p", r.picked},
-              {"n", PaintedNow(r)}};
+  return Json{{"o", r.outlinesTraced}, {"r", r.completedRegions.size()}, {"p", r.picked}, {"n", PaintedNow(r)}};
 }
 
 bool SamePaint(const progression::ResumeRecord& a, const progression::ResumeRecord& b) {
@@ -119,7 +116,8 @@ void ResumeTest::Frame() {
     return;
   }
   // Half-way through the regions, with half the paint the region needs.
-  if (!painter || !now.picked || static_cast<int>(now.completedRegions.size()) != static_cast<int>(painter->PaintAreas.size()) / 2)
+  if (!painter || !now.picked ||
+      static_cast<int>(now.completedRegions.size()) != static_cast<int>(painter->PaintAreas.size()) / 2)
     return;
   const UIManager* ui = ServiceManager::CurrentUIManager();
   const LevelManager* level = LevelManager::Current();

@@ -204,9 +204,9 @@ void LevelResume::RestorePainting() {
 engine::Routine LevelResume::RestoreRegionPaint(int region) {
   Character* character = OwnCharacter();
   PaintColors* painter = character ? character->paintAreas.Get() : nullptr;
-  engine::Ref<PaintArea> area =
-      painter && region < static_cast<int>(painter->PaintAreas.size()) ? painter->PaintAreas[static_cast<std::size_t>(region)]
-                                                                      : engine::Ref<PaintArea>();
+  engine::Ref<PaintArea> area = painter && region < static_cast<int>(painter->PaintAreas.size())
+                                    ? painter->PaintAreas[static_cast<std::size_t>(region)]
+                                    : engine::Ref<PaintArea>();
   // The region sizes its texture on its first frame.
   while (area && !area->meshRenderer) co_await engine::NextFrame{};
   if (area && area->paintable) {
@@ -214,9 +214,10 @@ engine::Routine LevelResume::RestoreRegionPaint(int region) {
     if (const std::optional<paint::PaintableMesh::Snapshot> paint = UnpackPaint(*resumed_, error); !paint) {
       engine::Log::PlatformError("resume: " + error + "; the region starts unpainted");
     } else if (!area->paintable->RestoreSnapshot(*paint)) {
-      engine::Log::PlatformError(fmt::format("resume: the paint kept for region {} is {} x {}, which it does not "
-                                             "paint at on this device; the region starts unpainted",
-                                             region, paint->width, paint->height));
+      engine::Log::PlatformError(
+          fmt::format("resume: the paint kept for region {} is {} x {}, which it does not "
+                      "paint at on this device; the region starts unpainted",
+                      region, paint->width, paint->height));
     }
   }
   restoring_ = false;
@@ -253,8 +254,7 @@ ResumeRecord LevelResume::Capture(bool withPaint) const {
   const PaintArea* area = painter->PaintAreas[static_cast<std::size_t>(current)].Get();
   const paint::PaintableMesh* p = area ? area->paintable.Get() : nullptr;
   // Picked: the region has been opened for painting (a pick opens it, the palette does not).
-  if (!p || !p->enabled() || !p->IsPaintable() || (ui->ColorsPallet && ui->ColorsPallet->activeInHierarchy()))
-    return r;
+  if (!p || !p->enabled() || !p->IsPaintable() || (ui->ColorsPallet && ui->ColorsPallet->activeInHierarchy())) return r;
   r.picked = true;
   r.colour = paint::PaintableMesh::ToRgba8(ui->selectedColor);
   if (withPaint) PackPaint(p->TakeSnapshot(), r);

@@ -58,8 +58,7 @@ std::string ToBase64(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size(); i += 3) {
     const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
     std::uint32_t v = 0;
-    for (std::size_t k = 0; k < 3; ++k)
-      v = (v << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+    for (std::size_t k = 0; k < 3; ++k) v = (v << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
     for (std::size_t k = 0; k < 4; ++k) out += k <= n ? kBase64[(v >> (18 - 6 * k)) & 63u] : '=';
   }
   return out;
@@ -135,12 +134,9 @@ bool ResumeRecord::SameProgress(const ResumeRecord& o) const {
 std::string EncodeResumeRecord(const ResumeRecord& r) {
   Json regions = Json::array();
   for (const engine::Rgba8 c : r.completedRegions) regions.push_back(HexColour(c));
-  Json j{{"version", ResumeRecord::kVersion},
-         {"level", r.level},
-         {"character", r.character},
-         {"fingerprint", r.fingerprint},
-         {"outlines", r.outlinesTraced},
-         {"regions", regions}};
+  Json j{{"version", ResumeRecord::kVersion}, {"level", r.level},
+         {"character", r.character},          {"fingerprint", r.fingerprint},
+         {"outlines", r.outlinesTraced},      {"regions", regions}};
   if (r.picked) {
     Json current{{"colour", HexColour(r.colour)}};
     if (!r.paintData.empty()) {
@@ -176,8 +172,8 @@ std::optional<ResumeRecord> DecodeResumeRecord(std::string_view text, std::strin
   const auto outlines = IntField(j, "outlines", 0, std::numeric_limits<int>::max());
   const auto fingerprint = j.find("fingerprint");
   const auto regions = j.find("regions");
-  if (!level || !character || !outlines || fingerprint == j.end() || !fingerprint->is_string() ||
-      regions == j.end() || !regions->is_array()) {
+  if (!level || !character || !outlines || fingerprint == j.end() || !fingerprint->is_string() || regions == j.end() ||
+      !regions->is_array()) {
     error = "a field is missing or of the wrong type (level, character, fingerprint, outlines, regions)";
     return std::nullopt;
   }
@@ -194,9 +190,8 @@ std::optional<ResumeRecord> DecodeResumeRecord(std::string_view text, std::strin
     r.completedRegions.push_back(*colour);
   }
   if (const auto current = j.find("current"); current != j.end()) {
-    const std::optional<engine::Rgba8> colour = current->is_object() && current->contains("colour")
-                                                    ? ParseHexColour((*current)["colour"])
-                                                    : std::nullopt;
+    const std::optional<engine::Rgba8> colour =
+        current->is_object() && current->contains("colour") ? ParseHexColour((*current)["colour"]) : std::nullopt;
     if (!colour) {
       error = "the current region's colour is missing or not eight hex digits";
       return std::nullopt;
@@ -246,9 +241,9 @@ std::optional<paint::PaintableMesh::Snapshot> UnpackPaint(const ResumeRecord& re
   snapshot.texels.resize(static_cast<std::size_t>(record.paintWidth) * static_cast<std::size_t>(record.paintHeight));
   const auto expected = static_cast<uLongf>(snapshot.texels.size() * sizeof(engine::Rgba8));
   uLongf got = expected;
-  const int status = uncompress(reinterpret_cast<Bytef*>(snapshot.texels.data()), &got,
-                                reinterpret_cast<const Bytef*>(record.paintData.data()),
-                                static_cast<uLong>(record.paintData.size()));
+  const int status =
+      uncompress(reinterpret_cast<Bytef*>(snapshot.texels.data()), &got,
+                 reinterpret_cast<const Bytef*>(record.paintData.data()), static_cast<uLong>(record.paintData.size()));
   if (status != Z_OK || got != expected) {
     error = fmt::format("the current region's paint does not inflate to {} x {} texels", record.paintWidth,
                         record.paintHeight);

@@ -20,13 +20,13 @@ namespace progression {
 struct ResumeRecord {
   static constexpr int kVersion = 1;
 
-  int level = 0;             // "SET_LEVEL_NUM" of the level
-  int character = 0;         // "CHARACTER_ID" of the level
-  std::string fingerprint;   // ContentFingerprint of the character
-  int outlinesTraced = 0;    // outlines finished, in tracing order
+  int level = 0;                                // "SET_LEVEL_NUM" of the level
+  int character = 0;                            // "CHARACTER_ID" of the level
+  std::string fingerprint;                      // ContentFingerprint of the character
+  int outlinesTraced = 0;                       // outlines finished, in tracing order
   std::vector<engine::Rgba8> completedRegions;  // fill colour of each region finished, in order
-  bool picked = false;       // the current region (the next after the completed ones) has a colour
-  engine::Rgba8 colour{};    // that colour
+  bool picked = false;                          // the current region (the next after the completed ones) has a colour
+  engine::Rgba8 colour{};                       // that colour
   // Its paint so far: texture size and the texels, deflated (empty while it has no texture).
   int paintWidth = 0, paintHeight = 0;
   std::string paintData;

@@ -55,8 +55,8 @@ int RegionCount(const MuralEntry& m) {
 // The player's progress on a begun mural: a band over the foot of the picture with the share of
 // its regions painted, in words and as a bar.
 void ProgressBand(Mural& mural, Transform& card) {
-  Image& band = ui::MakeImage("Progress", card, {0.5f, 0.5f}, {0.0f, -102.0f}, {260.0f, 56.0f},
-                              Color{1.0f, 1.0f, 1.0f, 0.92f});
+  Image& band =
+      ui::MakeImage("Progress", card, {0.5f, 0.5f}, {0.0f, -102.0f}, {260.0f, 56.0f}, Color{1.0f, 1.0f, 1.0f, 0.92f});
   band.raycastTarget = false;
   Text& text = ui::MakeText("ProgressText", band.transform(), {0.5f, 0.5f}, {0.0f, 10.0f}, {250.0f, 30.0f}, "", 24.0f);
   text.color = kInk;

@@ -56,9 +56,7 @@ struct Progress {
   bool operator==(const Progress& o) const { return Order() == o.Order(); }
 };
 
-Progress ProgressOf(const Json& j) {
-  return {j.value("o", 0), j.value("r", 0), j.value("p", false), j.value("n", 0)};
-}
+Progress ProgressOf(const Json& j) { return {j.value("o", 0), j.value("r", 0), j.value("p", false), j.value("n", 0)}; }
 
 struct FrameSeen {
   double t = 0.0;
@@ -193,8 +191,8 @@ int main(int argc, char** argv) {
   RunLog previous;
   for (int run = 0; run <= kills; ++run) {
     const bool last = run == kills;
-    std::vector<std::string> args{program,    "--headless", "--resume-trace", "--ads",  "instant", "--seed",
-                                  "7",        "--data-dir", dataDir,          "--levels", last ? "1" : "1000"};
+    std::vector<std::string> args{program, "--headless", "--resume-trace", "--ads",    "instant",          "--seed",
+                                  "7",     "--data-dir", dataDir,          "--levels", last ? "1" : "1000"};
     if (run == 0) args.emplace_back("--reset");
     Child child(args);
     RunLog log;

@@ -124,9 +124,11 @@ TEST_F(ResumeAtStartTest, ARecordThatDoesNotFitIsDroppedWithALineAndTheProgressS
   };
   const std::vector<Case> cases{
       {"damaged", "{\"version\":1,\"level\":", "the stored record of the level left mid-way is damaged (not JSON"},
-      {"another level", progression::EncodeResumeRecord(otherLevel), "the stored record is for level 4 (character 3), not level 1"},
+      {"another level", progression::EncodeResumeRecord(otherLevel),
+       "the stored record is for level 4 (character 3), not level 1"},
       {"other content", progression::EncodeResumeRecord(otherContent), "the content of character 0 changed"},
-      {"past the character", progression::EncodeResumeRecord(tooFar), "the stored record of level 1 does not fit its character (3 outlines"},
+      {"past the character", progression::EncodeResumeRecord(tooFar),
+       "the stored record of level 1 does not fit its character (3 outlines"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
