@@ -16,6 +16,7 @@
 #include "core/DrawOutline.h"
 #include "core/PaintColors.h"
 #include "core/ServiceManager.h"
+#include "core/UIManager.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "prefs/PlayerPrefs.h"
@@ -49,6 +50,12 @@ void PrintLine(const Json& line) {
 bool IsPlaying(AutoplayBot::Phase phase) {
   using Phase = AutoplayBot::Phase;
   return phase == Phase::Tracing || phase == Phase::Picking || phase == Phase::Painting || phase == Phase::Completing;
+}
+
+// The level on screen was resumed with all its regions done: its completion screen is up.
+bool ResumedFinished() {
+  const UIManager* ui = ServiceManager::CurrentUIManager();
+  return LevelManager::Current() != nullptr && ui && ui->IsLevelFinished();
 }
 
 // Moves the stored counters past a level the bot could not finish, as the skip control does, and
@@ -160,8 +167,8 @@ class HeadlessRun {
 
 void HeadlessRun::PlayLevel() {
   // Wait for the level to start (the intro hands over first). A level resumed past its outlines
-  // starts at the palette or the region it was left at.
-  PlayUntil([&] { return IsPlaying(bot_.phase()); }, kLevelStartLimit);
+  // starts at the palette or the region it was left at, or at its completion screen.
+  PlayUntil([&] { return IsPlaying(bot_.phase()) || ResumedFinished(); }, kLevelStartLimit);
   const int levelNumber = prefs::PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, PrefKeys::SET_LEVEL_NUM_Default);
   const int characterId = prefs::PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, PrefKeys::CHARACTER_ID_Default);
   const std::uint64_t frame0 = e_.clock().frameCount;
