@@ -229,6 +229,32 @@ TEST_F(StampPathsTest, TexelsWrittenFromOutsideAreTakenUpExactly) {
   for (int c = 0; c < 3; ++c) EXPECT_EQ(regions[1]->counter().Count(c), regions[0]->counter().Count(c)) << c;
 }
 
+// A region painted, with strokes to take back, then given another region's paint through a
+// snapshot: it paints on from the snapshot's texels exactly, and its old strokes are gone.
+TEST_F(StampPathsTest, ARestoredSnapshotIsPaintedOnExactly) {
+  PaintableMesh::runsFromSpan = 8;
+  std::mt19937 rng(61);
+  const std::vector<engine::Color> counted = {{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
+  PaintableMesh* regions[2];
+  for (auto*& region : regions) {
+    region = &MakeRegion(LMesh(), 64);
+    region->counter().SetColors(counted);
+  }
+  for (const auto& s : RandomStamps(rng, 30, true)) Apply(brush(), *regions[0], s);
+  regions[1]->BeginStroke();
+  for (const auto& s : RandomStamps(rng, 10, true)) Apply(brush(), *regions[1], s);
+  ASSERT_GT(regions[1]->UndoableStrokes(), 0);
+  ASSERT_TRUE(regions[1]->RestoreSnapshot(regions[0]->TakeSnapshot()));
+  EXPECT_EQ(regions[1]->UndoableStrokes(), 0);
+  EXPECT_FALSE(regions[1]->UndoStroke());
+  for (const auto& s : RandomStamps(rng, 40, true)) {
+    ASSERT_EQ(Apply(brush(), *regions[1], s), Apply(brush(), *regions[0], s));
+    ASSERT_TRUE(regions[1]->RunsDescribeTexels());
+  }
+  EXPECT_EQ(regions[1]->texture()->pixels(), regions[0]->texture()->pixels());
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(regions[1]->counter().Count(c), regions[0]->counter().Count(c)) << c;
+}
+
 TEST_F(StampPathsTest, LiveCountsMatchARecountAfterRandomStamps) {
   std::mt19937 rng(23);
   const std::vector<engine::Color> counted = {{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}};
