@@ -394,12 +394,12 @@ void BuildRatingPanel(Transform& overlay, LevelManager& level) {
 // first opens.
 void BuildPrivacyButtons(GameObject& settingsPanel) {
   const Color quiet{0.55f, 0.55f, 0.65f, 1.0f};
-  Button& policy = ui::MakeButton(names::kPrivacyPolicyButton, settingsPanel.transform(), {0.5f, 0.5f}, {0.0f, -160.0f},
+  Button& policy = ui::MakeButton(names::kPrivacyPolicyButton, settingsPanel.transform(), {0.5f, 0.5f}, {0.0f, -190.0f},
                                   {420.0f, 150.0f}, quiet, "Privacy policy", nullptr);
   auto& visit = policy.gameObject().AddComponent<PrivacyPolicyBtn>();
   policy.onClick.Add(Call(visit, &PrivacyPolicyBtn::VisitWebsite));
   Button& privacy = ui::MakeButton(names::kPrivacySettingsButton, settingsPanel.transform(), {0.5f, 0.5f},
-                                   {0.0f, -360.0f}, {420.0f, 150.0f}, quiet, "Privacy settings", nullptr);
+                                   {0.0f, -370.0f}, {420.0f, 150.0f}, quiet, "Privacy settings", nullptr);
   auto& consent = settingsPanel.AddComponent<ConsentSettings>();
   consent.SettingsBtn = &privacy.gameObject();
   privacy.onClick.Add(Call(consent, &ConsentSettings::OpenSettings));
@@ -408,14 +408,15 @@ void BuildPrivacyButtons(GameObject& settingsPanel) {
 // Settings panel: the hints, music, sound and haptics toggles, then the privacy corner.
 void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
   GameObject& settingsPanel = ui::MakePanel("SettingPanel", overlay, kShade, false);
-  // The hint at a stalled region above the three switches of sound and touch.
+  // The hint at a stalled region above the three switches of sound and touch, the stack starting
+  // below the top bar (its top edge 720 units above the centre).
   const std::pair<const char*, SettingButtonType> toggles[] = {{"Hints", SettingButtonType::hints_btn},
                                                                {"Music", SettingButtonType::music_btn},
                                                                {"Sounds", SettingButtonType::sfx_btn},
                                                                {"Haptics", SettingButtonType::haptics_btn}};
   for (int i = 0; i < 4; ++i) {
     Button& b = ui::MakeButton(toggles[i].first, settingsPanel.transform(), {0.5f, 0.5f},
-                               {0.0f, 660.0f - 200.0f * static_cast<float>(i)}, {420.0f, 150.0f}, kAccent,
+                               {0.0f, 540.0f - 180.0f * static_cast<float>(i)}, {420.0f, 150.0f}, kAccent,
                                toggles[i].first, nullptr);
     auto& toggle = b.gameObject().AddComponent<SettingsButtonScript>();
     toggle.btnIcon = b.gameObject().GetComponent<Image>();
