@@ -114,6 +114,7 @@ class HeadlessRun {
         [&] {
           WatchBanners();
           adPause_.Watch();
+          session_.KeepsakesFrame();
           session_.BotFrame();
           return condition();
         },

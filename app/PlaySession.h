@@ -2,10 +2,12 @@
 // What the window run and the headless run share: the engine and its drawing backend, the
 // autoplay bot with its milestones and phase traces, the screenshots and the report file.
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/AutoplayBot.h"
+#include "app/Keepsakes.h"
 #include "app/ProgramOptions.h"
 #include "desktop/DesktopBackend.h"
 #include "engine/Engine.h"
@@ -13,11 +15,16 @@
 class PlaySession {
  public:
   PlaySession(engine::Engine& engine, desktop::DesktopBackend& backend, const ProgramOptions& options, bool windowed);
+  ~PlaySession();
   PlaySession(const PlaySession&) = delete;
   PlaySession& operator=(const PlaySession&) = delete;
 
   // The bot's turn before a tick, when it plays; with --trace, its phase changes are printed.
   void BotFrame();
+  // After each tick: the keep controls' time-lapse and, headless, the pictures asked for.
+  void KeepsakesFrame() {
+    if (keepsakes) keepsakes->AfterFrame();
+  }
   // Saves <screenshots>/<name>.png when screenshots are asked for and there is a surface.
   void Screenshot(const std::string& name);
   // Writes the report file (when asked for), with `extra` added last. A reader never sees half a
@@ -29,9 +36,14 @@ class PlaySession {
   const ProgramOptions& options;
   const bool windowed;
   AutoplayBot bot;
+  // The picture and time-lapse keeper: in the window, and headless when asked for.
+  std::unique_ptr<keepsakes::Keepsakes> keepsakes;
 
  private:
   void OnMilestone(const std::string& what);
+  void SetUpKeepsakes();
+  // Writes a picture or time-lapse for the keep controls and says where in a toast.
+  void Keep(bool timelapse);
 
   const bool botPlays_;
   int milestone_ = 0;

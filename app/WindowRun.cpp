@@ -98,6 +98,7 @@ int RunWindow(PlaySession& session, const scenes::GameConfig& config, desktop::M
     const bool held = monitor && monitor->paused();
     if (Clock::now() >= botPausedUntil && !held) session.BotFrame();
     e.Tick(pacer.BeginFrame());
+    session.KeepsakesFrame();
     adPause.Watch();
     if (held || heldBefore) {
       e.clock().frozen = held || adPause.paused();

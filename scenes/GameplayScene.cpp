@@ -37,6 +37,7 @@
 #include "scenes/ScenePieces.h"
 #include "scenes/UiBuilder.h"
 #include "spline/SplineFollower.h"
+#include "state/KeepsakeActions.h"
 #include "state/LevelTextDelegates.h"
 
 namespace scenes {
@@ -180,6 +181,22 @@ void BuildCompleteCamera(UIManager& uiManager) {
   BuildCompletionDecorations(completeCameraObject.transform());
 }
 
+// The keep controls in a row between the picture and Next: they write the finished picture and
+// its time-lapse through whatever the program installed.
+void BuildKeepControls(Transform& screen) {
+  const auto call = [](std::function<void()>& action) {
+    return [&action] {
+      if (action) action();
+    };
+  };
+  const auto keep = [&](const char* name, float x, const char* label, std::function<void()>& action) {
+    Button& b = ui::MakeButton(name, screen, {0.5f, 0.0f}, {x, 375.0f}, {420.0f, 130.0f}, kAccent, label, call(action));
+    if (auto* text = b.transform().children().front()->gameObject().GetComponent<Text>()) text->fontSize = 40.0f;
+  };
+  keep(names::kSavePictureButton, -225.0f, "Save picture", KeepsakeActions::savePicture);
+  keep(names::kSaveTimelapseButton, 225.0f, "Save time-lapse", KeepsakeActions::saveTimelapse);
+}
+
 // The player's own finished painting, with the praise word over it, is the one picture of the
 // completion screen: the screen itself is clear (it still takes the presses), its rays burst
 // behind the title, between the top bar and the picture, and the character's picture it
@@ -205,6 +222,7 @@ void BuildCompletionScreen(Transform& overlay, UIManager& uiManager, LevelManage
       ui::MakeButton(names::kNextButton, completeScreen.transform(), {0.5f, 0.0f}, {0.0f, 220.0f}, {420.0f, 150.0f},
                      kGood, "Next", Call(level, &LevelManager::OpenPenProgressPanel));
   completion.CompleteScreenObject = {toProgress.gameObject().GetComponent<Image>()};
+  BuildKeepControls(completeScreen.transform());
   uiManager.CompleteScreen = &completeScreen;
 }
 

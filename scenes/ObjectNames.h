@@ -15,6 +15,9 @@ inline constexpr const char* kPenButton = "PenButton";
 inline constexpr const char* kGalleryButton = "GalleryButton";
 // The completion screen's button on to the pen progress panel.
 inline constexpr const char* kNextButton = "NextButton";
+// The completion screen's keep controls.
+inline constexpr const char* kSavePictureButton = "SavePictureButton";
+inline constexpr const char* kSaveTimelapseButton = "SaveTimelapseButton";
 // The settings panel's privacy corner.
 inline constexpr const char* kPrivacyPolicyButton = "PrivacyPolicyButton";
 inline constexpr const char* kPrivacySettingsButton = "PrivacySettingsButton";

@@ -50,11 +50,11 @@ void CollectCanvases(engine::GameObject& go, std::vector<const engine::Canvas*>&
 }  // namespace
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::vector<std::string> artDirs, std::string regularFont,
-                         std::string boldFont)
+                         std::string boldFont, PaintTextureUploader::Mode uploads)
     : painter_(renderer),
       art_(renderer, std::move(artDirs)),
       texts_(renderer, std::move(regularFont), std::move(boldFont)),
-      uploader_(renderer) {}
+      uploader_(renderer, uploads) {}
 
 void SceneDrawer::Clear() {
   art_.Clear();
@@ -77,19 +77,7 @@ void SceneDrawer::Draw(engine::Engine& engine, int width, int height) {
   std::vector<const engine::Canvas*> canvases;
   for (engine::Scene* scene : engine.loadedScenes()) {
     for (engine::GameObject* root : scene->GetRootGameObjects()) {
-      engine::WalkHierarchy(*root, [&](const engine::GameObject& go) {
-        if (!go.activeInHierarchy()) return engine::WalkStep::Skip;
-        for (const auto& c : go.components()) {
-          if (!c->isActiveAndEnabled() || c->IsMarkedForDestruction()) continue;
-          if (const auto* s = dynamic_cast<const engine::SpriteRenderer*>(c.get()))
-            items.push_back({WorldItem::Kind::Sprite, s, s->sortingOrder});
-          else if (const auto* m = dynamic_cast<const engine::MeshRenderer*>(c.get()))
-            items.push_back({WorldItem::Kind::Mesh, m, m->sortingOrder});
-          else if (const auto* p = dynamic_cast<const engine::ParticleSystem*>(c.get()))
-            items.push_back({WorldItem::Kind::Particles, p, 0});
-        }
-        return engine::WalkStep::Into;
-      });
+      CollectWorldItems(*root, items);
       CollectCanvases(*root, canvases);
     }
   }
@@ -109,18 +97,55 @@ void SceneDrawer::Draw(engine::Engine& engine, int width, int height) {
   uploader_.EndFrame();
 }
 
+void SceneDrawer::CollectWorldItems(const engine::GameObject& root, std::vector<WorldItem>& items) {
+  engine::WalkHierarchy(root, [&](const engine::GameObject& go) {
+    if (!go.activeInHierarchy()) return engine::WalkStep::Skip;
+    for (const auto& c : go.components()) {
+      if (!c->isActiveAndEnabled() || c->IsMarkedForDestruction()) continue;
+      if (const auto* s = dynamic_cast<const engine::SpriteRenderer*>(c.get()))
+        items.push_back({WorldItem::Kind::Sprite, s, s->sortingOrder});
+      else if (const auto* m = dynamic_cast<const engine::MeshRenderer*>(c.get()))
+        items.push_back({WorldItem::Kind::Mesh, m, m->sortingOrder});
+      else if (const auto* p = dynamic_cast<const engine::ParticleSystem*>(c.get()))
+        items.push_back({WorldItem::Kind::Particles, p, 0});
+    }
+    return engine::WalkStep::Into;
+  });
+}
+
+void SceneDrawer::DrawWorldUnder(const engine::GameObject& root, const WorldToScreen& map, Color background, int width,
+                                 int height) {
+  painter_.SetTargetSize(width, height);
+  painter_.Clear(background);
+  std::vector<WorldItem> items;
+  CollectWorldItems(root, items);
+  std::stable_sort(items.begin(), items.end(),
+                   [](const WorldItem& a, const WorldItem& b) { return a.sortingOrder < b.sortingOrder; });
+  for (const WorldItem& item : items) {
+    if (item.kind == WorldItem::Kind::Sprite) {
+      const auto& s = *static_cast<const engine::SpriteRenderer*>(item.renderer);
+      if (s.sprite) DrawSprite(map, s);
+    } else if (item.kind == WorldItem::Kind::Mesh) {
+      const auto& m = *static_cast<const engine::MeshRenderer*>(item.renderer);
+      if (m.mesh) DrawMesh(map, m);
+    }
+  }
+  uploader_.EndFrame();
+}
+
 void SceneDrawer::DrawCamera(const engine::Camera& camera, const std::vector<WorldItem>& items) {
   const engine::Bounds view = camera.ViewBounds();
+  const WorldToScreen map = [&camera](Vector3 world) { return camera.WorldToScreenPoint(world).XY(); };
   for (const WorldItem& item : items) {
     switch (item.kind) {
       case WorldItem::Kind::Sprite: {
         const auto& s = *static_cast<const engine::SpriteRenderer*>(item.renderer);
-        if (s.sprite && s.bounds().Intersects2D(view)) DrawSprite(camera, s);
+        if (s.sprite && s.bounds().Intersects2D(view)) DrawSprite(map, s);
         break;
       }
       case WorldItem::Kind::Mesh: {
         const auto& m = *static_cast<const engine::MeshRenderer*>(item.renderer);
-        if (m.mesh && m.bounds().Intersects2D(view)) DrawMesh(camera, m);
+        if (m.mesh && m.bounds().Intersects2D(view)) DrawMesh(map, m);
         break;
       }
       case WorldItem::Kind::Particles:
@@ -130,14 +155,14 @@ void SceneDrawer::DrawCamera(const engine::Camera& camera, const std::vector<Wor
   }
 }
 
-void SceneDrawer::DrawSprite(const engine::Camera& camera, const engine::SpriteRenderer& s) {
+void SceneDrawer::DrawSprite(const WorldToScreen& toScreen, const engine::SpriteRenderer& s) {
   if (s.color.a <= 0.0f) return;
   const engine::Sprite& sprite = *s.sprite;
   const Vector2 size = sprite.worldSize();
   if (size.x <= 0.0f || size.y <= 0.0f) return;
   const engine::Transform& t = s.transform();
   const Painter::PointMap map = [&](Vector2 local) {
-    return painter_.ToSdl(camera.WorldToScreenPoint(t.TransformPoint(Vector3{local.x, local.y, 0.0f})).XY());
+    return painter_.ToSdl(toScreen(t.TransformPoint(Vector3{local.x, local.y, 0.0f})));
   };
   const Rect local{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y, size.x, size.y};
   const SDL_FPoint bl = map({local.x, local.y});
@@ -157,7 +182,7 @@ void SceneDrawer::DrawSprite(const engine::Camera& camera, const engine::SpriteR
   painter_.Geometry(vertices_, nullptr);
 }
 
-void SceneDrawer::DrawMesh(const engine::Camera& camera, const engine::MeshRenderer& r) {
+void SceneDrawer::DrawMesh(const WorldToScreen& toScreen, const engine::MeshRenderer& r) {
   const engine::Mesh& mesh = *r.mesh;
   if (mesh.vertices.empty() || mesh.triangles.size() < 3 || r.materialColor.a <= 0.0f) return;
   const PaintTextureUploader::Synced synced = r.texture ? uploader_.Sync(r.texture) : PaintTextureUploader::Synced{};
@@ -169,7 +194,7 @@ void SceneDrawer::DrawMesh(const engine::Camera& camera, const engine::MeshRende
   vertices_.clear();
   vertices_.reserve(mesh.vertices.size());
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-    const SDL_FPoint p = painter_.ToSdl(camera.WorldToScreenPoint(t.TransformPoint(mesh.vertices[i])).XY());
+    const SDL_FPoint p = painter_.ToSdl(toScreen(t.TransformPoint(mesh.vertices[i])));
     const SDL_FPoint uv =
         hasUv ? SDL_FPoint{mesh.uv[i].x * synced.uScale, mesh.uv[i].y * synced.vScale} : SDL_FPoint{0.0f, 0.0f};
     vertices_.push_back(SDL_Vertex{p, color, uv});

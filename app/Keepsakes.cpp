@@ -1,0 +1,155 @@
+#include "app/Keepsakes.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <utility>
+
+#include "app/PictureFiles.h"
+#include "core/Character.h"
+#include "core/ServiceManager.h"
+#include "core/UIManager.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "prefs/PlayerPrefs.h"
+#include "progression/LevelManager.h"
+#include "state/PrefKeys.h"
+
+namespace keepsakes {
+
+namespace {
+engine::Color Background() {
+  const engine::Camera* camera = engine::Camera::main();
+  return camera ? camera->backgroundColor : engine::Color::White();
+}
+}  // namespace
+
+Keepsakes::Keepsakes(KeepsakeSettings settings)
+    : settings_(std::move(settings)),
+      renderer_(settings_.artDirs),
+      recorder_(TimelapseRecorder::kMaxFrames, static_cast<std::uint64_t>(settings_.timelapseFirstStride)) {}
+
+bool Keepsakes::LevelFinished() const {
+  const UIManager* ui = ServiceManager::CurrentUIManager();
+  return ui && ui->CompleteScreen && ui->CompleteScreen->activeInHierarchy();
+}
+
+void Keepsakes::Follow() {
+  LevelManager* level = LevelManager::Current();
+  Character* now = level ? level->currentCharacter.Get() : nullptr;
+  if (now == playing_.Get()) return;
+  playing_ = now;
+  recorder_.Reset();
+  savedOnFinish_ = false;
+  frame_.reset();
+  character_.clear();
+  if (!now) return;
+  frame_ = desktop::PictureRenderer::FrameOf(now->gameObject(), kMaxSide);
+  // The stored character moves on when the level is done: its name is taken as it starts.
+  const int id = prefs::PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, PrefKeys::CHARACTER_ID_Default);
+  if (id >= 0 && id < static_cast<int>(level->characterPath.size()))
+    character_ = level->characterPath[static_cast<std::size_t>(id)].name.value_or("");
+}
+
+std::optional<desktop::RgbaImage> Keepsakes::Render(const desktop::PictureRenderer::Frame& frame, std::string* error) {
+  if (!playing_) {
+    if (error) *error = "no level is being played";
+    return std::nullopt;
+  }
+  return renderer_.Render(playing_->gameObject(), frame, Background(), error);
+}
+
+void Keepsakes::AfterFrame() {
+  Follow();
+  if (!playing_ || !frame_) return;
+  const bool finished = LevelFinished();
+  if (settings_.recordTimelapse && !recorder_.finished()) Record(finished);
+  if (finished && !savedOnFinish_) SaveOnFinish();
+}
+
+void Keepsakes::SaveOnFinish() {
+  savedOnFinish_ = true;
+  std::string error;
+  if (settings_.savePictureOnFinish) {
+    if (const auto path = SavePicture(&error))
+      std::fprintf(stderr, "tracepaint: picture kept: %s\n", path->c_str());
+    else
+      std::fprintf(stderr, "tracepaint: picture not kept: %s\n", error.c_str());
+  }
+  if (settings_.saveTimelapseOnFinish) {
+    if (const auto path = SaveTimelapse(&error))
+      std::fprintf(stderr, "tracepaint: time-lapse kept: %s (%zu frames)\n", path->c_str(), recorder_.frames().size());
+    else
+      std::fprintf(stderr, "tracepaint: time-lapse not kept: %s\n", error.c_str());
+  }
+}
+
+void Keepsakes::Record(bool finished) {
+  if (!finished && !recorder_.Tick()) return;
+  std::string error;
+  IndexedFrame indexed;
+  const std::optional<desktop::RgbaImage> image = Render(*frame_, &error);
+  if (!image || !Quantise(*image, indexed)) {
+    // Said once a level: the game goes on without its time-lapse.
+    if (error.empty()) error = "cannot reduce the frame's colours";
+    if (error != lastError_) std::fprintf(stderr, "tracepaint: time-lapse: %s\n", error.c_str());
+    lastError_ = error;
+    return;
+  }
+  if (finished)
+    recorder_.Finish(std::move(indexed));
+  else
+    recorder_.Add(std::move(indexed));
+}
+
+std::optional<desktop::RgbaImage> Keepsakes::RenderNow(float pixelsPerUnit, std::string* error, int maxSide) {
+  Follow();
+  if (!playing_) {
+    if (error) *error = "no level is being played";
+    return std::nullopt;
+  }
+  const auto frame =
+      pixelsPerUnit > 0.0f ? desktop::PictureRenderer::FrameOf(playing_->gameObject(), maxSide, pixelsPerUnit) : frame_;
+  if (!frame) {
+    if (error) *error = "the level has nothing to draw";
+    return std::nullopt;
+  }
+  return Render(*frame, error);
+}
+
+std::optional<std::filesystem::path> Keepsakes::SavePicture(std::string* error) {
+  const std::optional<desktop::RgbaImage> image = RenderNow(0.0f, error);
+  if (!image) return std::nullopt;
+  std::filesystem::path path;
+  const int fd = CreateFreshFile(settings_.picturesFolder, character_ + " " + TodayText(), "png", &path, error);
+  if (fd < 0) return std::nullopt;
+  if (!desktop::WritePng(*image, fd, error)) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);  // no half-written picture is left
+    return std::nullopt;
+  }
+  return path;
+}
+
+std::optional<std::filesystem::path> Keepsakes::SaveTimelapse(std::string* error) {
+  if (!settings_.recordTimelapse) {
+    if (error) *error = "the time-lapse is not recorded";
+    return std::nullopt;
+  }
+  Follow();
+  if (recorder_.frames().empty()) {
+    if (error) *error = "no frames were recorded";
+    return std::nullopt;
+  }
+  std::filesystem::path path;
+  const int fd = CreateFreshFile(settings_.timelapseFolder, character_ + " " + TodayText(), "gif", &path, error);
+  if (fd < 0) return std::nullopt;
+  if (!WriteGif(recorder_.frames(), TimelapseRecorder::kFramesPerSecond, fd, error)) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return std::nullopt;
+  }
+  return path;
+}
+
+}  // namespace keepsakes
