@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/PictureFiles.h"
+#include "app/TimelapseGif.h"
 #include "core/Character.h"
 #include "core/ServiceManager.h"
 #include "core/UIManager.h"
@@ -27,7 +28,7 @@ engine::Color Background() {
 Keepsakes::Keepsakes(KeepsakeSettings settings)
     : settings_(std::move(settings)),
       renderer_(settings_.artDirs),
-      recorder_(TimelapseRecorder::kMaxFrames, static_cast<std::uint64_t>(settings_.timelapseFirstStride)) {}
+      recorder_(Recorder::kMaxFrames, static_cast<std::uint64_t>(settings_.timelapseFirstStride)) {}
 
 bool Keepsakes::LevelFinished() const {
   const UIManager* ui = ServiceManager::CurrentUIManager();
@@ -40,6 +41,7 @@ void Keepsakes::Follow() {
   if (now == playing_.Get()) return;
   playing_ = now;
   recorder_.Reset();
+  history_.Reset();
   savedOnFinish_ = false;
   frame_.reset();
   character_.clear();
@@ -86,20 +88,11 @@ void Keepsakes::SaveOnFinish() {
 
 void Keepsakes::Record(bool finished) {
   if (!finished && !recorder_.Tick()) return;
-  std::string error;
-  IndexedFrame indexed;
-  const std::optional<desktop::RgbaImage> image = Render(*frame_, &error);
-  if (!image || !Quantise(*image, indexed)) {
-    // Said once a level: the game goes on without its time-lapse.
-    if (error.empty()) error = "cannot reduce the frame's colours";
-    if (error != lastError_) std::fprintf(stderr, "tracepaint: time-lapse: %s\n", error.c_str());
-    lastError_ = error;
-    return;
-  }
+  PictureHistory::State state = history_.Record(desktop::PictureItemsUnder(playing_->gameObject()));
   if (finished)
-    recorder_.Finish(std::move(indexed));
+    recorder_.Finish(std::move(state));
   else
-    recorder_.Add(std::move(indexed));
+    recorder_.Add(std::move(state));
 }
 
 std::optional<desktop::RgbaImage> Keepsakes::RenderNow(float pixelsPerUnit, std::string* error, int maxSide) {
@@ -137,14 +130,29 @@ std::optional<std::filesystem::path> Keepsakes::SaveTimelapse(std::string* error
     return std::nullopt;
   }
   Follow();
-  if (recorder_.frames().empty()) {
+  if (recorder_.frames().empty() || !frame_) {
     if (error) *error = "no frames were recorded";
     return std::nullopt;
+  }
+  // The recorded states drawn and reduced to their colours one by one, as the GIF is asked for.
+  std::vector<IndexedFrame> frames;
+  frames.reserve(recorder_.frames().size());
+  PictureHistory::Player player(history_);
+  const engine::Color background = Background();
+  for (const PictureHistory::State& state : recorder_.frames()) {
+    const std::optional<desktop::RgbaImage> image = renderer_.Render(player.At(state), *frame_, background, error);
+    if (!image) return std::nullopt;
+    IndexedFrame indexed;
+    if (!Quantise(*image, indexed)) {
+      if (error) *error = "cannot reduce the frame's colours";
+      return std::nullopt;
+    }
+    frames.push_back(std::move(indexed));
   }
   std::filesystem::path path;
   const int fd = CreateFreshFile(settings_.timelapseFolder, character_ + " " + TodayText(), "gif", &path, error);
   if (fd < 0) return std::nullopt;
-  if (!WriteGif(recorder_.frames(), TimelapseRecorder::kFramesPerSecond, fd, error)) {
+  if (!WriteGif(frames, Recorder::kFramesPerSecond, fd, error)) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
     return std::nullopt;

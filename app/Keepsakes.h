@@ -1,14 +1,16 @@
 #pragma once
 // What the player keeps of a level: the finished picture as a PNG and the time-lapse of its
 // tracing and painting as a GIF, both in the pictures folder, named by character and date. The
-// time-lapse is recorded while the level is played (the frames are drawn beside the game's own,
-// on their own target); a new level starts a new one. Nothing here touches the game's state.
+// time-lapse is recorded while the level is played as the picture's states (PictureHistory: the
+// renderers and the changed texels, nothing drawn), and drawn and encoded only when it is saved;
+// a new level starts a new one. Nothing here touches the game's state.
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/PictureHistory.h"
 #include "app/TimelapseRecorder.h"
 #include "desktop/PictureRenderer.h"
 #include "engine/Object.h"
@@ -22,7 +24,7 @@ struct KeepsakeSettings {
   std::filesystem::path picturesFolder;
   std::filesystem::path timelapseFolder;
   bool recordTimelapse = false;
-  // Frames between two recorded ones at the start of a level (1: every frame).
+  // Frames between two recorded states at the start of a level (1: every frame).
   int timelapseFirstStride = 1;
   // When a level is finished, its picture and time-lapse are written at once (headless).
   bool savePictureOnFinish = false;
@@ -48,7 +50,9 @@ class Keepsakes {
   // longer side (0: the frame of the saved picture and the time-lapse).
   std::optional<desktop::RgbaImage> RenderNow(float pixelsPerUnit, std::string* error, int maxSide = kMaxSide);
 
-  const TimelapseRecorder& recorder() const { return recorder_; }
+  using Recorder = TimelapseRecorder<PictureHistory::State>;
+  const Recorder& recorder() const { return recorder_; }
+  const PictureHistory& history() const { return history_; }
   // The character being played, as the catalogue names it ("" before a level).
   const std::string& character() const { return character_; }
 
@@ -62,11 +66,11 @@ class Keepsakes {
   KeepsakeSettings settings_;
   desktop::PictureRenderer renderer_;
   bool savedOnFinish_ = false;
-  TimelapseRecorder recorder_;
+  PictureHistory history_;
+  Recorder recorder_;
   engine::Ref<Character> playing_;
   std::optional<desktop::PictureRenderer::Frame> frame_;
   std::string character_;
-  std::string lastError_;
 };
 
 }  // namespace keepsakes

@@ -90,6 +90,11 @@ bool PictureRenderer::EnsureTarget(int width, int height, std::string* error) {
 
 std::optional<RgbaImage> PictureRenderer::Render(const engine::GameObject& root, const Frame& frame,
                                                  engine::Color background, std::string* error) {
+  return Render(PictureItemsUnder(root), frame, background, error);
+}
+
+std::optional<RgbaImage> PictureRenderer::Render(const std::vector<PictureItem>& items, const Frame& frame,
+                                                 engine::Color background, std::string* error) {
   if (frame.width <= 0 || frame.height <= 0 || frame.world.width <= 0.0f || frame.world.height <= 0.0f) {
     if (error) *error = "the picture has no size";
     return std::nullopt;
@@ -100,7 +105,7 @@ std::optional<RgbaImage> PictureRenderer::Render(const engine::GameObject& root,
   const SceneDrawer::WorldToScreen map = [&](engine::Vector3 w) {
     return engine::Vector2{(w.x - frame.world.x) * sx, (w.y - frame.world.y) * sy};
   };
-  drawer_->DrawWorldUnder(root, map, background, frame.width, frame.height);
+  drawer_->DrawItems(items, map, background, frame.width, frame.height);
   RgbaImage image;
   image.width = frame.width;
   image.height = frame.height;

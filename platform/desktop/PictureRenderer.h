@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/PictureItem.h"
 #include "engine/Color.h"
 #include "engine/RectTransform.h"
 
@@ -52,6 +53,9 @@ class PictureRenderer {
   // Draws the renderers under `root` that are shown now into `frame` over `background`;
   // nullopt with the reason in *error when the target cannot be made.
   std::optional<RgbaImage> Render(const engine::GameObject& root, const Frame& frame, engine::Color background,
+                                  std::string* error = nullptr);
+  // The same for renderers taken out of the scene earlier (a recorded state).
+  std::optional<RgbaImage> Render(const std::vector<PictureItem>& items, const Frame& frame, engine::Color background,
                                   std::string* error = nullptr);
 
  private:

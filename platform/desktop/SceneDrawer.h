@@ -14,6 +14,7 @@
 #include "desktop/Gui.h"
 #include "desktop/PaintTextureUploader.h"
 #include "desktop/Painter.h"
+#include "desktop/PictureItem.h"
 #include "desktop/TextCache.h"
 
 namespace engine {
@@ -44,6 +45,9 @@ class SceneDrawer : public GuiTarget {
   // onto a target of width × height pixels cleared to `background`: no UI, no overlay.
   void DrawWorldUnder(const engine::GameObject& root, const WorldToScreen& map, engine::Color background, int width,
                       int height);
+  // The same for renderers taken out of the scene (see PictureItemsUnder), in their order.
+  void DrawItems(const std::vector<PictureItem>& items, const WorldToScreen& map, engine::Color background, int width,
+                 int height);
   // Frees every texture made for drawing (before the renderer goes).
   void Clear();
 
@@ -67,6 +71,14 @@ class SceneDrawer : public GuiTarget {
   static void CollectWorldItems(const engine::GameObject& root, std::vector<WorldItem>& items);
   void DrawSprite(const WorldToScreen& map, const engine::SpriteRenderer& sprite);
   void DrawMesh(const WorldToScreen& map, const engine::MeshRenderer& mesh);
+  // What both draw, with the renderer's local-to-world map given.
+  template <class ToWorld>
+  void DrawSpriteWith(const WorldToScreen& map, const ToWorld& toWorld, const engine::Sprite& sprite,
+                      engine::Color color, bool flipX);
+  template <class ToWorld>
+  void DrawMeshWith(const WorldToScreen& map, const ToWorld& toWorld, const engine::Mesh& mesh,
+                    const std::shared_ptr<engine::Texture2D>& paint, engine::Color materialColor,
+                    const std::string& name);
   void DrawParticles(const engine::Camera& camera, const engine::ParticleSystem& particles);
   void DrawCanvas(const engine::Canvas& canvas);
   void DrawImage(const engine::Image& image, const engine::Rect& screen, engine::Color tint);

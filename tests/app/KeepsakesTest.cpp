@@ -17,6 +17,7 @@
 #include "app/AutoplayBot.h"
 #include "app/Keepsakes.h"
 #include "app/PictureFiles.h"
+#include "app/PictureHistory.h"
 #include "app/TimelapseGif.h"
 #include "app/TimelapseRecorder.h"
 #include "assets/AssetLoader.h"
@@ -27,6 +28,7 @@
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Renderers.h"
 #include "engine/SceneManager.h"
 #include "progression/LevelManager.h"
 #include "scenes/CharacterTemplate.h"
@@ -161,12 +163,12 @@ TEST(TimelapseRecorder, KeepsEvenlySpacedFramesAndTheFinishedPictureLast) {
        {Case{10, 1}, {239, 1}, {240, 1}, {241, 1}, {1000, 1}, {4711, 1}, {30000, 1}, {3000, 12}, {40000, 12}}) {
     const int ticks = c.ticks;
     SCOPED_TRACE(::testing::Message() << ticks << " ticks, first stride " << c.firstStride);
-    keepsakes::TimelapseRecorder recorder(keepsakes::TimelapseRecorder::kMaxFrames, c.firstStride);
+    keepsakes::TimelapseRecorder<IndexedFrame> recorder(keepsakes::TimelapseRecorder<IndexedFrame>::kMaxFrames, c.firstStride);
     for (int t = 0; t < ticks; ++t)
       if (recorder.Tick()) recorder.Add(Tagged(t % 60000));
     recorder.Finish(Tagged(60000));
     const auto& frames = recorder.frames();
-    ASSERT_LE(frames.size(), static_cast<std::size_t>(keepsakes::TimelapseRecorder::kMaxFrames));
+    ASSERT_LE(frames.size(), static_cast<std::size_t>(keepsakes::TimelapseRecorder<IndexedFrame>::kMaxFrames));
     ASSERT_GE(frames.size(), std::min<std::size_t>(static_cast<std::size_t>(ticks) / c.firstStride + 1, 121u));
     EXPECT_EQ(TagOf(frames.back()), 60000);
     EXPECT_EQ(TagOf(frames.front()), 0);
@@ -181,6 +183,66 @@ TEST(TimelapseRecorder, KeepsEvenlySpacedFramesAndTheFinishedPictureLast) {
     // Nothing is kept after the finish.
     EXPECT_FALSE(recorder.Tick());
   }
+}
+
+// A paint texture and a growing stroke changed between recorded states, in place as the game
+// changes them: each state replays to exactly what the scene held when it was recorded, and a
+// state that changed nothing keeps nothing new.
+class PictureHistoryTest : public GameTest {};
+
+TEST_F(PictureHistoryTest, EachStateReplaysToWhatTheSceneHeld) {
+  engine::GameObject& root = engine::GameObject::Create("picture");
+  engine::GameObject& region = engine::GameObject::Create("region", &root.transform());
+  region.transform().SetLocalPosition({2.0f, 1.0f, 0.0f});
+  auto& paint = region.AddComponent<engine::MeshRenderer>();
+  paint.mesh = std::make_shared<engine::Mesh>();
+  paint.mesh->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  paint.mesh->uv = {{0, 0}, {1, 0}, {0, 1}};
+  paint.mesh->triangles = {0, 1, 2};
+  paint.texture = std::make_shared<engine::Texture2D>(40, 30, engine::Rgba8{255, 255, 255, 255});
+  engine::GameObject& line = engine::GameObject::Create("line", &root.transform());
+  auto& stroke = line.AddComponent<engine::MeshRenderer>();
+  stroke.mesh = std::make_shared<engine::Mesh>();
+  stroke.sortingOrder = 5;
+
+  keepsakes::PictureHistory history;
+  std::vector<keepsakes::PictureHistory::State> states;
+  std::vector<std::vector<engine::Rgba8>> texels;
+  std::vector<std::size_t> strokeLengths;
+  const auto record = [&] {
+    states.push_back(history.Record(desktop::PictureItemsUnder(root)));
+    texels.push_back(paint.texture->pixels());
+    strokeLengths.push_back(stroke.mesh->vertices.size());
+  };
+  record();
+  for (int step = 0; step < 12; ++step) {
+    // A stamp somewhere new, and the stroke a vertex longer (both changed in place).
+    for (int y = step; y < step + 4 && y < 30; ++y)
+      for (int x = step * 3; x < step * 3 + 5; ++x) paint.texture->Set(x, y, {static_cast<std::uint8_t>(step * 20), 10, 200, 255});
+    stroke.mesh->vertices.push_back({static_cast<float>(step), 0.0f, 0.0f});
+    record();
+  }
+  const std::size_t before = history.bytes();
+  record();  // nothing changed
+  EXPECT_EQ(history.bytes(), before);
+  // Far below a copy of the texture per state.
+  EXPECT_LT(history.bytes(), states.size() * 40u * 30u * sizeof(engine::Rgba8) / 3u);
+
+  keepsakes::PictureHistory::Player player(history);
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << "state " << i);
+    const auto& items = player.At(states[i]);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].origin.x, 2.0f);
+    ASSERT_TRUE(items[0].texture);
+    EXPECT_NE(items[0].texture, paint.texture);  // the replay's own copy
+    EXPECT_TRUE(items[0].texture->pixels() == texels[i]);
+    ASSERT_TRUE(items[1].mesh);
+    EXPECT_EQ(items[1].mesh->vertices.size(), strokeLengths[i]);
+  }
+  // A player may start again from the first state.
+  keepsakes::PictureHistory::Player again(history);
+  EXPECT_TRUE(again.At(states.front()).front().texture->pixels() == texels.front());
 }
 
 desktop::RgbaImage Gradient(int w, int h, int step) {
@@ -327,6 +389,8 @@ TEST_F(KeepsakesPlayTest, ThePictureAndTimelapseMatchTheCompletionScreen) {
   E().RunSeconds(1.0f, kStep);
   keeper.AfterFrame();
   ASSERT_TRUE(keeper.recorder().finished());
+  // Recording kept states, not pictures: far below a drawn 512 px frame per state.
+  EXPECT_LT(keeper.history().bytes(), keeper.recorder().frames().size() * 512u * 512u);
   EXPECT_EQ(keeper.character(), *scenes::Config().catalogue.front().name);
 
   const auto picture = keeper.SavePicture(&error);
