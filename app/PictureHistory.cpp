@@ -7,10 +7,6 @@ namespace keepsakes {
 
 namespace {
 
-bool SameTexels(const engine::Rgba8* a, const engine::Rgba8* b, std::size_t n) {
-  return std::memcmp(a, b, n * sizeof(engine::Rgba8)) == 0;
-}
-
 template <class T>
 bool SameData(const std::vector<T>& a, const std::vector<T>& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
@@ -43,53 +39,39 @@ int PictureHistory::TextureIndex(const std::shared_ptr<engine::Texture2D>& textu
   h.live = texture;
   h.width = texture->width();
   h.height = texture->height();
+  h.fill = texture->fill();
   textures_.push_back(std::move(h));
   const int index = static_cast<int>(textures_.size() - 1);
   textureIndex_[texture.get()] = index;
   return index;
 }
 
-// Finds the rows that differ from the last recorded texels, then the columns within them, and
-// keeps that rectangle; the number of changes after it.
-std::size_t PictureHistory::RecordTexture(TextureHistory& h, const engine::Texture2D& now) {
+// Keeps the rectangle the texture marked as changed since it was last recorded; the number of
+// changes after it.
+std::size_t PictureHistory::RecordTexture(TextureHistory& h, engine::Texture2D& now) {
+  const engine::Texture2D::DirtyRect r = now.TakeChanged();
+  if (r.empty()) return h.changes.size();
   const std::vector<engine::Rgba8>& px = now.pixels();
   const auto w = static_cast<std::size_t>(h.width);
-  if (h.changes.empty()) {
-    h.last = px;
-    h.changes.push_back(Change{0, 0, h.width, h.height, px});
-    bytes_ += 2 * px.size() * sizeof(engine::Rgba8);
-    return h.changes.size();
+  const auto cw = static_cast<std::size_t>(r.x1 - r.x0);
+  Change c{r.x0, r.y0, r.x1, r.y1, {}};
+  for (int y = r.y0; y < r.y1; ++y) {
+    const engine::Rgba8* row = px.data() + static_cast<std::size_t>(y) * w + static_cast<std::size_t>(r.x0);
+    const engine::Rgba8* const end = row + cw;
+    for (const engine::Rgba8* p = row; p < end;) {
+      const engine::Rgba8 colour = *p;
+      const engine::Rgba8* q = p + 1;
+      while (q < end && q->r == colour.r && q->g == colour.g && q->b == colour.b && q->a == colour.a) ++q;
+      const auto count = static_cast<std::uint32_t>(q - p);
+      if (!c.runs.empty() && c.runs.back().colour == colour)
+        c.runs.back().count += count;
+      else
+        c.runs.push_back(Run{count, colour});
+      p = q;
+    }
   }
-  int y0 = h.height, y1 = 0;
-  for (int y = 0; y < h.height; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * w;
-    if (SameTexels(&px[row], &h.last[row], w)) continue;
-    y0 = std::min(y0, y);
-    y1 = y + 1;
-  }
-  if (y0 >= y1) return h.changes.size();
-  int x0 = h.width, x1 = 0;
-  for (int y = y0; y < y1; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * w;
-    int left = 0;
-    while (left < x0 && px[row + static_cast<std::size_t>(left)] == h.last[row + static_cast<std::size_t>(left)])
-      ++left;
-    x0 = std::min(x0, left);
-    int right = h.width;
-    while (right > x1 && px[row + static_cast<std::size_t>(right - 1)] == h.last[row + static_cast<std::size_t>(right - 1)])
-      --right;
-    x1 = std::max(x1, right);
-  }
-  Change c{x0, y0, x1, y1, {}};
-  const auto cw = static_cast<std::size_t>(x1 - x0);
-  c.texels.reserve(cw * static_cast<std::size_t>(y1 - y0));
-  for (int y = y0; y < y1; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x0);
-    c.texels.insert(c.texels.end(), px.begin() + static_cast<std::ptrdiff_t>(row),
-                    px.begin() + static_cast<std::ptrdiff_t>(row + cw));
-    std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(row), cw, h.last.begin() + static_cast<std::ptrdiff_t>(row));
-  }
-  bytes_ += c.texels.size() * sizeof(engine::Rgba8);
+  c.runs.shrink_to_fit();
+  bytes_ += c.runs.size() * sizeof(Run);
   h.changes.push_back(std::move(c));
   return h.changes.size();
 }
@@ -133,7 +115,7 @@ const std::vector<desktop::PictureItem>& PictureHistory::Player::At(const State&
     if (textures_.size() <= static_cast<std::size_t>(at.history)) textures_.resize(history_.textures_.size());
     Replayed& r = textures_[static_cast<std::size_t>(at.history)];
     if (!r.texture || r.applied > at.changes) {
-      r.texture = std::make_shared<engine::Texture2D>(h.width, h.height);
+      r.texture = std::make_shared<engine::Texture2D>(h.width, h.height, h.fill);
       r.applied = 0;
     }
     std::vector<engine::Rgba8>& px = r.texture->MutablePixels();
@@ -141,10 +123,10 @@ const std::vector<desktop::PictureItem>& PictureHistory::Player::At(const State&
     for (; r.applied < at.changes && r.applied < h.changes.size(); ++r.applied) {
       const Change& c = h.changes[r.applied];
       const auto cw = static_cast<std::size_t>(c.x1 - c.x0);
-      for (int y = c.y0; y < c.y1; ++y)
-        std::copy_n(c.texels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y - c.y0) * cw), cw,
-                    px.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * w +
-                                                             static_cast<std::size_t>(c.x0)));
+      std::size_t n = 0;  // texels of the rectangle written
+      for (const Run& run : c.runs)
+        for (std::uint32_t k = 0; k < run.count; ++k, ++n)
+          px[(static_cast<std::size_t>(c.y0) + n / cw) * w + static_cast<std::size_t>(c.x0) + n % cw] = run.colour;
     }
     r.texture->MarkAllDirty();
     items_[i].texture = r.texture;

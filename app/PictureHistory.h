@@ -2,7 +2,8 @@
 // The states of a level's picture as it is played, kept cheaply so that recording costs the
 // player almost nothing: a state is the list of renderers to draw (desktop::PictureItem), sharing
 // every mesh that did not change since the state before, and for each paint texture only the
-// rectangle of texels that changed since then. Nothing is drawn while recording; a state is
+// rectangle of texels that changed since then (the texture's own change mark, so nothing is
+// compared; a texture starts as its fill colour). Nothing is drawn while recording; a state is
 // drawn later by replaying the paint up to it (Player).
 
 #include <cstddef>
@@ -47,7 +48,7 @@ class PictureHistory {
    private:
     struct Replayed {
       std::shared_ptr<engine::Texture2D> texture;
-      std::size_t applied = 0;
+      std::size_t applied = 0;  // changes applied
     };
     const PictureHistory& history_;
     std::vector<Replayed> textures_;
@@ -55,20 +56,25 @@ class PictureHistory {
   };
 
  private:
-  // A rectangle of texels as they became.
+  // A rectangle of texels as they became, row after row in runs of one colour (paint is mostly
+  // flat: a stamp, a region's fill).
+  struct Run {
+    std::uint32_t count = 0;
+    engine::Rgba8 colour;
+  };
   struct Change {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    std::vector<engine::Rgba8> texels;
+    std::vector<Run> runs;
   };
   struct TextureHistory {
     std::weak_ptr<engine::Texture2D> live;
     int width = 0, height = 0;
-    std::vector<engine::Rgba8> last;  // the texels as last recorded
-    std::vector<Change> changes;      // the first one is the whole texture
+    engine::Rgba8 fill;
+    std::vector<Change> changes;
   };
 
   int TextureIndex(const std::shared_ptr<engine::Texture2D>& texture);
-  std::size_t RecordTexture(TextureHistory& h, const engine::Texture2D& now);
+  std::size_t RecordTexture(TextureHistory& h, engine::Texture2D& now);
   std::shared_ptr<const engine::Mesh> StableMesh(const desktop::PictureItem& item);
 
   std::vector<TextureHistory> textures_;
