@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <utility>
 
 #include "app/PictureFiles.h"
@@ -12,9 +15,12 @@
 #include "core/UIManager.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "prefs/PlayerPrefs.h"
 #include "progression/LevelManager.h"
 #include "state/PrefKeys.h"
+#include "state/SceneNames.h"
 
 namespace keepsakes {
 
@@ -45,8 +51,14 @@ void Keepsakes::Follow() {
   savedOnFinish_ = false;
   frame_.reset();
   character_.clear();
+  mural_ = -1;
   if (!now) return;
   frame_ = desktop::PictureRenderer::FrameOf(now->gameObject(), kMaxSide);
+  if (engine::SceneManager::GetActiveScene().name() == kMuralSceneName) {
+    mural_ = prefs::PlayerPrefs::GetInt(PrefKeys::CurrentMural, PrefKeys::CurrentMural_Default);
+    character_ = prefs::PlayerPrefs::GetString(PrefKeys::MuralName, "");
+    return;
+  }
   // The stored character moves on when the level is done: its name is taken as it starts.
   const int id = prefs::PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, PrefKeys::CHARACTER_ID_Default);
   if (id >= 0 && id < static_cast<int>(level->characterPath.size()))
@@ -71,6 +83,7 @@ void Keepsakes::AfterFrame() {
 
 void Keepsakes::SaveOnFinish() {
   savedOnFinish_ = true;
+  if (mural_ >= 0 && !settings_.paintingsFolder.empty()) KeepPainting();
   std::string error;
   if (settings_.savePictureOnFinish) {
     if (const auto path = SavePicture(&error))
@@ -93,6 +106,56 @@ void Keepsakes::Record(bool finished) {
     recorder_.Finish(std::move(state));
   else
     recorder_.Add(std::move(state));
+}
+
+std::filesystem::path Keepsakes::PaintingOf(int mural) const {
+  return settings_.paintingsFolder / ("mural-" + std::to_string(mural) + ".png");
+}
+
+// Written beside and moved into place, so the gallery never finds half a painting.
+void Keepsakes::KeepPainting() {
+  std::string error;
+  const std::optional<desktop::RgbaImage> image = RenderNow(0.0f, &error);
+  std::error_code ec;
+  std::filesystem::create_directories(settings_.paintingsFolder, ec);
+  const std::filesystem::path target = PaintingOf(mural_);
+  std::filesystem::path part;
+  const int fd = image ? CreateFreshFile(settings_.paintingsFolder, target.stem().string(), "part", &part, &error) : -1;
+  if (fd < 0 || !desktop::WritePng(*image, fd, &error)) {
+    std::fprintf(stderr, "tracepaint: the mural's painting is not kept: %s\n", error.c_str());
+    std::filesystem::remove(part, ec);
+    return;
+  }
+  std::filesystem::rename(part, target, ec);
+  if (ec) std::fprintf(stderr, "tracepaint: the mural's painting is not kept: %s\n", ec.message().c_str());
+}
+
+std::optional<std::filesystem::path> Keepsakes::SaveMuralPicture(int mural, const std::string& title,
+                                                                 std::string* error) {
+  const std::filesystem::path kept = PaintingOf(mural);
+  std::ifstream in(kept, std::ios::binary);
+  if (settings_.paintingsFolder.empty() || !in) {
+    if (error) *error = "this painting was not kept (it was finished before paintings were kept)";
+    return std::nullopt;
+  }
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::filesystem::path path;
+  const int fd = CreateFreshFile(settings_.picturesFolder, title + " " + TodayText(), "png", &path, error);
+  if (fd < 0) return std::nullopt;
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  ok = close(fd) == 0 && ok;
+  if (!ok) {
+    if (error) *error = std::string("cannot write the picture: ") + std::strerror(errno);
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return std::nullopt;
+  }
+  return path;
 }
 
 std::optional<desktop::RgbaImage> Keepsakes::RenderNow(float pixelsPerUnit, std::string* error, int maxSide) {

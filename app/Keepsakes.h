@@ -29,6 +29,9 @@ struct KeepsakeSettings {
   // When a level is finished, its picture and time-lapse are written at once (headless).
   bool savePictureOnFinish = false;
   bool saveTimelapseOnFinish = false;
+  // Where each finished mural's painting is kept (overwritten by the next painting of it), for
+  // the gallery's "Save picture"; empty: not kept.
+  std::filesystem::path paintingsFolder;
 };
 
 class Keepsakes {
@@ -46,6 +49,11 @@ class Keepsakes {
   // Writes the level's time-lapse (ending on the finished picture); the path, or nullopt with
   // the reason.
   std::optional<std::filesystem::path> SaveTimelapse(std::string* error);
+  // Writes the kept painting of a finished mural to the pictures folder, named by `title`; the
+  // path, or nullopt with the reason.
+  std::optional<std::filesystem::path> SaveMuralPicture(int mural, const std::string& title, std::string* error);
+  // The kept painting of a mural.
+  std::filesystem::path PaintingOf(int mural) const;
   // The picture of the level as it is now, at `pixelsPerUnit` up to `maxSide` pixels on the
   // longer side (0: the frame of the saved picture and the time-lapse).
   std::optional<desktop::RgbaImage> RenderNow(float pixelsPerUnit, std::string* error, int maxSide = kMaxSide);
@@ -61,6 +69,7 @@ class Keepsakes {
   bool LevelFinished() const;
   void Follow();
   void SaveOnFinish();
+  void KeepPainting();
   void Record(bool finished);
 
   KeepsakeSettings settings_;
@@ -71,6 +80,7 @@ class Keepsakes {
   engine::Ref<Character> playing_;
   std::optional<desktop::PictureRenderer::Frame> frame_;
   std::string character_;
+  int mural_ = -1;  // the mural being painted, -1 for a character
 };
 
 }  // namespace keepsakes

@@ -26,6 +26,7 @@ PlaySession::PlaySession(engine::Engine& e, desktop::DesktopBackend& drawing, co
 PlaySession::~PlaySession() {
   KeepsakeActions::savePicture = nullptr;
   KeepsakeActions::saveTimelapse = nullptr;
+  KeepsakeActions::saveMuralPicture = nullptr;
 }
 
 void PlaySession::SetUpKeepsakes() {
@@ -44,19 +45,29 @@ void PlaySession::SetUpKeepsakes() {
   k.timelapseFirstStride = windowed ? 12 : 1;
   k.savePictureOnFinish = !windowed && options.savePictures;
   k.saveTimelapseOnFinish = !windowed && !options.timelapseDir.empty();
+  // The window keeps each finished mural's painting for the gallery's "Save picture".
+  if (windowed) k.paintingsFolder = DataDirectory(options) / "paintings";
   keepsakes = std::make_unique<keepsakes::Keepsakes>(std::move(k));
   if (!windowed) return;
   KeepsakeActions::savePicture = [this] { Keep(false); };
   KeepsakeActions::saveTimelapse = [this] { Keep(true); };
+  KeepsakeActions::saveMuralPicture = [this](int mural, const std::string& title) {
+    std::string why;
+    const auto path = keepsakes->SaveMuralPicture(mural, title, &why);
+    Tell(path ? "Picture saved to " + path->string() : "Picture not saved: " + why);
+  };
+}
+
+void PlaySession::Tell(const std::string& message) {
+  std::fprintf(stderr, "tracepaint: %s\n", message.c_str());
+  MobileToast::Show(message, true);
 }
 
 void PlaySession::Keep(bool timelapse) {
   std::string error;
   const auto path = timelapse ? keepsakes->SaveTimelapse(&error) : keepsakes->SavePicture(&error);
   const std::string what = timelapse ? "Time-lapse" : "Picture";
-  const std::string message = path ? what + " saved to " + path->string() : what + " not saved: " + error;
-  std::fprintf(stderr, "tracepaint: %s\n", message.c_str());
-  MobileToast::Show(message, true);
+  Tell(path ? what + " saved to " + path->string() : what + " not saved: " + error);
 }
 
 void PlaySession::OnMilestone(const std::string& what) {

@@ -44,6 +44,8 @@ class PlaySession {
   void SetUpKeepsakes();
   // Writes a picture or time-lapse for the keep controls and says where in a toast.
   void Keep(bool timelapse);
+  // Says what a keep control did, on stderr and in a toast.
+  void Tell(const std::string& message);
 
   const bool botPlays_;
   int milestone_ = 0;

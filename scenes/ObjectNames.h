@@ -38,6 +38,8 @@ inline constexpr const char* kInternetRetryButton = "InternetRetryButton";
 inline std::string Star(int index) { return "Star " + std::to_string(index); }
 // The gallery's card of mural `number`.
 inline std::string MuralEntry(int number) { return "MuralEntry " + std::to_string(number); }
+// A finished mural's "Save picture" control on its gallery card.
+inline std::string MuralSavePicture(int number) { return "MuralSavePicture " + std::to_string(number); }
 // The pen's look for pen `id`.
 inline std::string PenSkin(int id) { return "PenSkin " + std::to_string(id); }
 

@@ -185,6 +185,33 @@ TEST(TimelapseRecorder, KeepsEvenlySpacedFramesAndTheFinishedPictureLast) {
   }
 }
 
+// The gallery's "Save picture" copies the kept painting of a mural, never over an earlier copy,
+// and says why when no painting was kept.
+TEST(MuralPicture, TheKeptPaintingIsCopiedAndNeverOverwrites) {
+  const fs::path dir = FreshDir("mural");
+  keepsakes::KeepsakeSettings k;
+  k.picturesFolder = dir / "pictures";
+  k.paintingsFolder = dir / "paintings";
+  keepsakes::Keepsakes keeper(k);
+  std::string error;
+  EXPECT_FALSE(keeper.SaveMuralPicture(3, "Ocean", &error));
+  EXPECT_NE(error.find("not kept"), std::string::npos) << error;
+
+  fs::create_directories(k.paintingsFolder);
+  const std::string painting = std::string("\x89PNG painted bytes\0and more", 27);
+  std::ofstream(keeper.PaintingOf(3), std::ios::binary) << painting;
+  const auto first = keeper.SaveMuralPicture(3, "Ocean", &error);
+  ASSERT_TRUE(first) << error;
+  const auto second = keeper.SaveMuralPicture(3, "Ocean", &error);
+  ASSERT_TRUE(second) << error;
+  EXPECT_NE(*first, *second);
+  EXPECT_EQ(first->parent_path(), k.picturesFolder);
+  EXPECT_EQ(first->filename().string().rfind("Ocean ", 0), 0u);
+  EXPECT_EQ(Read(*first), painting);
+  EXPECT_EQ(Read(*second), painting);
+  fs::remove_all(dir);
+}
+
 // A paint texture and a growing stroke changed between recorded states, in place as the game
 // changes them: each state replays to exactly what the scene held when it was recorded, and a
 // state that changed nothing keeps nothing new.
