@@ -126,8 +126,9 @@ press() {
   return 1
 }
 # Presses NAME until the TARGET screen shows, SECONDS at most, as a person would: once, and again
-# only when five seconds of the window's frames have gone by with the button still there and no
-# ad up (a press can be lost: the bot's finger on the play field, an ad that came first); ads and
+# only when three seconds of the window's frames have gone by with the button still there and no
+# ad up (a press can be lost: the bot's finger on the play field, an ad that came first; the bot
+# stands back four seconds of frames after a press, so the next one lands while it does); ads and
 # a consent form that come meanwhile are answered.
 go_to() {
   local target="$1" name="$2" deadline=$((SECONDS + $3)) clicked=-100000 b
@@ -135,7 +136,7 @@ go_to() {
     [ "$(screen)" = "$target" ] && return 0
     if [ -n "$(ad)" ] || [ "$(field consentForm)" = true ]; then
       dismiss_ad
-    elif [ "$(frame)" -ge $((clicked + 600)) ]; then
+    elif [ "$(frame)" -ge $((clicked + 360)) ]; then
       b=$(button "$name")
       [ -n "$b" ] && { click_box "$b"; clicked=$(frame); }
     fi
