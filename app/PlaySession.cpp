@@ -21,6 +21,7 @@ PlaySession::PlaySession(engine::Engine& e, desktop::DesktopBackend& drawing, co
   bot.leaveScreens = windowed && options.autoplayColouring;
   bot.onMilestone = [this](const std::string& what) { OnMilestone(what); };
   SetUpKeepsakes();
+  if (windowed) assistant = std::make_unique<app::PenAssistant>();
 }
 
 PlaySession::~PlaySession() {

@@ -8,6 +8,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/Keepsakes.h"
+#include "app/PenAssistant.h"
 #include "app/ProgramOptions.h"
 #include "desktop/DesktopBackend.h"
 #include "engine/Engine.h"
@@ -25,6 +26,10 @@ class PlaySession {
   void KeepsakesFrame() {
     if (keepsakes) keepsakes->AfterFrame();
   }
+  // Before each tick in the window: the assist mode's turn (it does nothing while assist is off).
+  void AssistFrame() {
+    if (assistant) assistant->BeforeFrame();
+  }
   // Saves <screenshots>/<name>.png when screenshots are asked for and there is a surface.
   void Screenshot(const std::string& name);
   // Writes the report file (when asked for), with `extra` added last. A reader never sees half a
@@ -38,6 +43,8 @@ class PlaySession {
   AutoplayBot bot;
   // The picture and time-lapse keeper: in the window, and headless when asked for.
   std::unique_ptr<keepsakes::Keepsakes> keepsakes;
+  // Assist mode, in the window.
+  std::unique_ptr<app::PenAssistant> assistant;
 
  private:
   void OnMilestone(const std::string& what);

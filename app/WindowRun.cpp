@@ -99,6 +99,7 @@ int RunWindow(PlaySession& session, const scenes::GameConfig& config, desktop::M
     // services go on.
     const bool held = monitor && monitor->paused();
     if (frames >= botPausedUntil && !held) session.BotFrame();
+    if (!held) session.AssistFrame();
     e.Tick(pacer.BeginFrame());
     session.KeepsakesFrame();
     adPause.Watch();

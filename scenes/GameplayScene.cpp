@@ -384,19 +384,27 @@ void BuildPrivacyButtons(GameObject& settingsPanel) {
 // Settings panel: the music, sound and haptics toggles, then the privacy corner.
 void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
   GameObject& settingsPanel = ui::MakePanel("SettingPanel", overlay, kShade, false);
-  const std::pair<const char*, SettingButtonType> toggles[] = {{"Music", SettingButtonType::music_btn},
-                                                               {"Sounds", SettingButtonType::sfx_btn},
-                                                               {"Haptics", SettingButtonType::haptics_btn}};
-  for (int i = 0; i < 3; ++i) {
-    Button& b = ui::MakeButton(toggles[i].first, settingsPanel.transform(), {0.5f, 0.5f},
-                               {0.0f, 460.0f - 200.0f * static_cast<float>(i)}, {420.0f, 150.0f}, kAccent,
-                               toggles[i].first, nullptr);
+  // The sound switches on the left, the ways to play on the right.
+  struct Toggle {
+    const char* name;
+    SettingButtonType type;
+    float x;
+    int row;
+  };
+  const Toggle toggles[] = {{"Music", SettingButtonType::music_btn, -225.0f, 0},
+                            {"Sounds", SettingButtonType::sfx_btn, -225.0f, 1},
+                            {"Haptics", SettingButtonType::haptics_btn, -225.0f, 2},
+                            {"Assist", SettingButtonType::assist_btn, 225.0f, 0}};
+  for (const Toggle& t : toggles) {
+    Button& b = ui::MakeButton(t.name, settingsPanel.transform(), {0.5f, 0.5f},
+                               {t.x, 460.0f - 200.0f * static_cast<float>(t.row)}, {420.0f, 150.0f}, kAccent, t.name,
+                               nullptr);
     auto& toggle = b.gameObject().AddComponent<SettingsButtonScript>();
     toggle.btnIcon = b.gameObject().GetComponent<Image>();
-    toggle.buttonType = toggles[i].second;
+    toggle.buttonType = t.type;
     toggle.settingPanel = &settingsPanel;
-    toggle.switchName = toggles[i].first;
-    if (Transform* label = b.transform().Find(std::string(toggles[i].first) + " label"))
+    toggle.switchName = t.name;
+    if (Transform* label = b.transform().Find(std::string(t.name) + " label"))
       toggle.stateText = label->gameObject().GetComponent<Text>();
     b.onClick.Add(Call(toggle, &SettingsButtonScript::OnButtonClickResponse));
   }
