@@ -404,9 +404,9 @@ void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
                             {"Haptics", SettingButtonType::haptics_btn, -225.0f, 2},
                             {"Assist", SettingButtonType::assist_btn, 225.0f, 0}};
   for (const Toggle& t : toggles) {
-    Button& b = ui::MakeButton(t.name, settingsPanel.transform(), {0.5f, 0.5f},
-                               {t.x, 460.0f - 200.0f * static_cast<float>(t.row)}, {420.0f, 150.0f}, kAccent, t.name,
-                               nullptr);
+    Button& b =
+        ui::MakeButton(t.name, settingsPanel.transform(), {0.5f, 0.5f},
+                       {t.x, 460.0f - 200.0f * static_cast<float>(t.row)}, {420.0f, 150.0f}, kAccent, t.name, nullptr);
     auto& toggle = b.gameObject().AddComponent<SettingsButtonScript>();
     toggle.btnIcon = b.gameObject().GetComponent<Image>();
     toggle.buttonType = t.type;

@@ -163,7 +163,8 @@ TEST(TimelapseRecorder, KeepsEvenlySpacedFramesAndTheFinishedPictureLast) {
        {Case{10, 1}, {239, 1}, {240, 1}, {241, 1}, {1000, 1}, {4711, 1}, {30000, 1}, {3000, 12}, {40000, 12}}) {
     const int ticks = c.ticks;
     SCOPED_TRACE(::testing::Message() << ticks << " ticks, first stride " << c.firstStride);
-    keepsakes::TimelapseRecorder<IndexedFrame> recorder(keepsakes::TimelapseRecorder<IndexedFrame>::kMaxFrames, c.firstStride);
+    keepsakes::TimelapseRecorder<IndexedFrame> recorder(keepsakes::TimelapseRecorder<IndexedFrame>::kMaxFrames,
+                                                        c.firstStride);
     for (int t = 0; t < ticks; ++t)
       if (recorder.Tick()) recorder.Add(Tagged(t % 60000));
     recorder.Finish(Tagged(60000));
@@ -245,7 +246,8 @@ TEST_F(PictureHistoryTest, EachStateReplaysToWhatTheSceneHeld) {
   for (int step = 0; step < 12; ++step) {
     // A stamp somewhere new, and the stroke a vertex longer (both changed in place).
     for (int y = step; y < step + 4 && y < 30; ++y)
-      for (int x = step * 3; x < step * 3 + 5; ++x) paint.texture->Set(x, y, {static_cast<std::uint8_t>(step * 20), 10, 200, 255});
+      for (int x = step * 3; x < step * 3 + 5; ++x)
+        paint.texture->Set(x, y, {static_cast<std::uint8_t>(step * 20), 10, 200, 255});
     stroke.mesh->vertices.push_back({static_cast<float>(step), 0.0f, 0.0f});
     record();
   }

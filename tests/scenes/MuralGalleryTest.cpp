@@ -7,8 +7,8 @@
 
 #include "core/Character.h"
 #include "core/PaintColors.h"
-#include "prefs/PlayerPrefs.h"
 #include "engine/Button.h"
+#include "prefs/PlayerPrefs.h"
 #include "scenes/MuralTestSupport.h"
 #include "scenes/ObjectNames.h"
 #include "state/KeepsakeActions.h"
