@@ -33,6 +33,7 @@
 #include "progression/RateUs.h"
 #include "scenes/AdTestPanel.h"
 #include "scenes/GameConfig.h"
+#include "scenes/HandedLayout.h"
 #include "scenes/ObjectNames.h"
 #include "scenes/ScenePieces.h"
 #include "scenes/UiBuilder.h"
@@ -137,6 +138,18 @@ void BuildTopBar(Transform& canvas, LevelManager& level) {
                      Call(level, &LevelManager::SkipCharacter));
   // Skipping plays a rewarded video: the control says so before it is pressed.
   ui::MakeText("SkipVideoCaption", canvas, {1.0f, 1.0f}, {-100.0f, -192.0f}, {200.0f, 40.0f}, "skip: video", 28.0f);
+}
+
+// The controls the left-handed layout mirrors: the top bar's and the palette's swatches.
+void BuildHandedLayout(Transform& canvas, const UIManager& uiManager) {
+  auto& layout = canvas.gameObject().AddComponent<HandedLayout>();
+  for (const char* name :
+       {names::kPenButton, names::kGalleryButton, "SettingsButton", "SkipButton", "SkipVideoCaption"})
+    if (Transform* t = canvas.Find(name))
+      if (auto* rt = t->gameObject().GetComponent<RectTransform>()) layout.controls.emplace_back(rt);
+  for (const auto& swatch : uiManager.ColorBtns)
+    if (swatch)
+      if (auto* rt = swatch->gameObject().GetComponent<RectTransform>()) layout.controls.emplace_back(rt);
 }
 
 // The completion screen covers the top bar's buttons: they are drawn dimmed and take no presses.
@@ -402,7 +415,8 @@ void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
   const Toggle toggles[] = {{"Music", SettingButtonType::music_btn, -225.0f, 0},
                             {"Sounds", SettingButtonType::sfx_btn, -225.0f, 1},
                             {"Haptics", SettingButtonType::haptics_btn, -225.0f, 2},
-                            {"Assist", SettingButtonType::assist_btn, 225.0f, 0}};
+                            {"Assist", SettingButtonType::assist_btn, 225.0f, 0},
+                            {"Left-handed", SettingButtonType::left_handed_btn, 225.0f, 1}};
   for (const Toggle& t : toggles) {
     Button& b =
         ui::MakeButton(t.name, settingsPanel.transform(), {0.5f, 0.5f},
@@ -460,6 +474,7 @@ void BuildGameplayScene(Scene&) {
   LevelManager& level = BuildLevelManager(config, *rig.controller, pen, canvas);
   BuildTopBar(canvas, level);
   UIManager& uiManager = BuildUiManager(canvas);
+  BuildHandedLayout(canvas, uiManager);
   BuildCompleteCamera(uiManager);
 
   // The screens over the play field: completion, pen progress, pen selection, rating, settings.
