@@ -65,6 +65,13 @@ class UIManager : public engine::Component {
   static bool IsCoverageEnough(float ratio, float maxRatio) { return ratio > Threshold(maxRatio); }
   // A region has been completed in this level (later picks open the next region).
   bool HasCompletedARegion() const { return oneTime; }
+  // Resuming a level: regions were completed before, so picks open the next region.
+  void ResumeAfterCompletedRegion() { oneTime = true; }
+  // Resuming a level whose regions were all completed before: the completion screen, without
+  // its sounds or reports.
+  void ResumeCompletedLevel();
+  // The level's regions are all done and the completion screen is coming or up.
+  bool IsLevelFinished() const { return levelFinished_; }
 
   // Registers with the service hub.
   void Awake() override;
