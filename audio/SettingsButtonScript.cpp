@@ -36,6 +36,9 @@ void SettingsButtonScript::ShowState() {
     case SettingButtonType::haptics_btn:
       on = Constants::HapticState();
       break;
+    case SettingButtonType::hints_btn:
+      on = Constants::FindHintsState();
+      break;
     case SettingButtonType::none:
       return;
     default:
@@ -59,6 +62,9 @@ void SettingsButtonScript::OnButtonClickResponse() {
       break;
     case SettingButtonType::music_btn:
       Constants::SetMusicState(!Constants::MusicState());
+      break;
+    case SettingButtonType::hints_btn:
+      Constants::SetFindHintsState(!Constants::FindHintsState());
       break;
     case SettingButtonType::none:
       break;

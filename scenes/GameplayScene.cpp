@@ -11,6 +11,7 @@
 #include "core/ColorPercentage.h"
 #include "core/CompletionPanel.h"
 #include "core/LevelDecorations.h"
+#include "core/PaintingAids.h"
 #include "core/PenAnimation.h"
 #include "core/PenControl.h"
 #include "core/SwipePad.h"
@@ -164,6 +165,38 @@ void DimTopBarUnder(GameObject& screen, Transform& canvas) {
   }
 }
 
+// The painting helpers, on the row the palette takes before painting (it is shut while they
+// show), in the band under the picture: "Undo" on the left, "Colour" in the middle (under the
+// complete button), "Find" on the right. Their asking panel after a colour change sits there too.
+void BuildPaintingAids(Transform& canvas, UIManager& uiManager) {
+  auto& aids = uiManager.gameObject().AddComponent<PaintingAids>();
+  aids.ui = &uiManager;
+  const Vector2 size{230.0f, 120.0f};
+  const auto control = [&](const char* name, float x, Color color, const char* label, void (PaintingAids::*action)()) {
+    Button& b = ui::MakeButton(name, canvas, {0.5f, 0.0f}, {x, 150.0f}, size, color, label, Call(aids, action));
+    b.gameObject().SetActive(false);
+    return &b;
+  };
+  aids.UndoBtn = control(names::kUndoButton, -380.0f, kAccent, "Undo", &PaintingAids::Undo);
+  aids.ColourBtn =
+      control(names::kColourButton, 0.0f, Color{0.95f, 0.55f, 0.3f, 1.0f}, "Colour", &PaintingAids::ChangeColour);
+  aids.FindBtn = control(names::kFindButton, 380.0f, kGood, "Find", &PaintingAids::Find);
+
+  GameObject& ask = GameObject::Create("KeepOrClearPanel", &canvas);
+  ui::Place(ask, {0.5f, 0.0f}, {0.0f, 150.0f}, {1000.0f, 220.0f});
+  ask.AddComponent<Image>().color = kPanel;
+  ui::MakeButton(names::kKeepPaintButton, ask.transform(), {0.5f, 0.5f}, {-250.0f, 0.0f}, {440.0f, 160.0f}, kAccent,
+                 "Keep paint", [ref = Ref<UIManager>(&uiManager)] {
+                   if (ref) ref->ApplyColourChange(true);
+                 });
+  ui::MakeButton(names::kClearPaintButton, ask.transform(), {0.5f, 0.5f}, {250.0f, 0.0f}, {440.0f, 160.0f},
+                 Color{0.85f, 0.35f, 0.35f, 1.0f}, "Clear paint", [ref = Ref<UIManager>(&uiManager)] {
+                   if (ref) ref->ApplyColourChange(false);
+                 });
+  ask.SetActive(false);
+  uiManager.KeepOrClearPanel = &ask;
+}
+
 // UI manager: palette and complete button.
 UIManager& BuildUiManager(Transform& canvas) {
   GameObject& uiObject = GameObject::Create("UIManager");
@@ -186,6 +219,7 @@ UIManager& BuildUiManager(Transform& canvas) {
                                     "Done", Call(uiManager, &UIManager::CompletePaint));
   complete.gameObject().SetActive(false);
   uiManager.CompleteBtn = &complete;
+  BuildPaintingAids(canvas, uiManager);
   return uiManager;
 }
 
@@ -402,25 +436,28 @@ void BuildPrivacyButtons(GameObject& settingsPanel) {
   privacy.onClick.Add(Call(consent, &ConsentSettings::OpenSettings));
 }
 
-// Settings panel: the music, sound and haptics toggles, then the privacy corner.
+// Settings panel: the hints, music, sound and haptics toggles and the ways to play, then the
+// privacy corner.
 void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
   GameObject& settingsPanel = ui::MakePanel("SettingPanel", overlay, kShade, false);
-  // The sound switches on the left, the ways to play on the right.
+  // The hint at a stalled region and the switches of sound and touch on the left, the ways to
+  // play on the right.
   struct Toggle {
     const char* name;
     SettingButtonType type;
     float x;
     int row;
   };
-  const Toggle toggles[] = {{"Music", SettingButtonType::music_btn, -225.0f, 0},
-                            {"Sounds", SettingButtonType::sfx_btn, -225.0f, 1},
-                            {"Haptics", SettingButtonType::haptics_btn, -225.0f, 2},
+  const Toggle toggles[] = {{"Hints", SettingButtonType::hints_btn, -225.0f, 0},
+                            {"Music", SettingButtonType::music_btn, -225.0f, 1},
+                            {"Sounds", SettingButtonType::sfx_btn, -225.0f, 2},
+                            {"Haptics", SettingButtonType::haptics_btn, -225.0f, 3},
                             {"Assist", SettingButtonType::assist_btn, 225.0f, 0},
                             {"Left-handed", SettingButtonType::left_handed_btn, 225.0f, 1}};
   for (const Toggle& t : toggles) {
     Button& b =
         ui::MakeButton(t.name, settingsPanel.transform(), {0.5f, 0.5f},
-                       {t.x, 460.0f - 200.0f * static_cast<float>(t.row)}, {420.0f, 150.0f}, kAccent, t.name, nullptr);
+                       {t.x, 660.0f - 200.0f * static_cast<float>(t.row)}, {420.0f, 150.0f}, kAccent, t.name, nullptr);
     auto& toggle = b.gameObject().AddComponent<SettingsButtonScript>();
     toggle.btnIcon = b.gameObject().GetComponent<Image>();
     toggle.buttonType = t.type;

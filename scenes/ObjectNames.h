@@ -18,6 +18,12 @@ inline constexpr const char* kNextButton = "NextButton";
 // The completion screen's keep controls.
 inline constexpr const char* kSavePictureButton = "SavePictureButton";
 inline constexpr const char* kSaveTimelapseButton = "SaveTimelapseButton";
+// The painting helpers and the question after a colour change.
+inline constexpr const char* kUndoButton = "UndoButton";
+inline constexpr const char* kFindButton = "FindButton";
+inline constexpr const char* kColourButton = "ColourButton";
+inline constexpr const char* kKeepPaintButton = "KeepPaintButton";
+inline constexpr const char* kClearPaintButton = "ClearPaintButton";
 // The settings panel's privacy corner.
 inline constexpr const char* kPrivacyPolicyButton = "PrivacyPolicyButton";
 inline constexpr const char* kPrivacySettingsButton = "PrivacySettingsButton";
