@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/AdAreas.h"
+#include "app/PenSteering.h"
 #include "core/Character.h"
 #include "core/DrawOutline.h"
 #include "core/PaintArea.h"
@@ -42,11 +43,9 @@ constexpr std::uint64_t kCompleteButtonRetry = 180;
 // The rating prompt's star the bot gives: five stars.
 constexpr int kFiveStars = 4;
 
-// The swipe pad moves the pen by this many times the finger's world motion (smoothed).
-constexpr float kPadGain = 1.5f;
-// Each frame the finger asks for this share of the pen's remaining way, at most kMaxWorldStep.
-constexpr float kShareOfWayPerFrame = 0.35f;
-constexpr float kMaxWorldStep = 0.03f;
+using app::kMaxWorldStep;
+using app::kPadGain;
+using app::kShareOfWayPerFrame;
 // The finger stays this share of the screen's width and height from the pad's centre.
 constexpr float kFingerReachX = 0.3f;
 constexpr float kFingerReachY = 0.2f;

@@ -129,6 +129,7 @@ class HeadlessRun {
         [&] {
           WatchBanners();
           adPause_.Watch();
+          session_.KeepsakesFrame();
           session_.BotFrame();
           if (opt_.resumeTrace) trace_.Frame(bot_, e_);
           return condition();

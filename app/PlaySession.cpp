@@ -7,15 +7,68 @@
 #include <fstream>
 
 #include "app/LevelReport.h"
+#include "app/PictureFiles.h"
+#include "app/ProgramSetup.h"
 #include "engine/Application.h"
 #include "prefs/PlayerPrefs.h"
 #include "servicebase/AdConstants.h"
+#include "servicebase/MobileToast.h"
+#include "state/KeepsakeActions.h"
 #include "state/PrefKeys.h"
 
 PlaySession::PlaySession(engine::Engine& e, desktop::DesktopBackend& drawing, const ProgramOptions& opt, bool window)
     : engine(e), backend(drawing), options(opt), windowed(window), bot(e), botPlays_(opt.BotPlays(window)) {
   bot.leaveScreens = windowed && options.autoplayColouring;
   bot.onMilestone = [this](const std::string& what) { OnMilestone(what); };
+  SetUpKeepsakes();
+  if (windowed) assistant = std::make_unique<app::PenAssistant>();
+}
+
+PlaySession::~PlaySession() {
+  KeepsakeActions::savePicture = nullptr;
+  KeepsakeActions::saveTimelapse = nullptr;
+  KeepsakeActions::saveMuralPicture = nullptr;
+}
+
+void PlaySession::SetUpKeepsakes() {
+  const bool headlessKeeps = options.savePictures || !options.timelapseDir.empty();
+  if (!windowed && !headlessKeeps) return;  // unused, the run is as it always was
+  std::string error;
+  keepsakes::KeepsakeSettings k;
+  k.artDirs = ArtDirectories(options);
+  k.picturesFolder = keepsakes::PicturesFolder(options.picturesDir, &error);
+  if (!error.empty()) std::fprintf(stderr, "tracepaint: %s\n", error.c_str());
+  k.timelapseFolder =
+      windowed || options.timelapseDir.empty() ? k.picturesFolder : std::filesystem::path(options.timelapseDir);
+  k.recordTimelapse = windowed || !options.timelapseDir.empty();
+  // The window runs at 120 frames a second: a frame in twelve from the start is a smooth
+  // time-lapse, and the game does not render a picture every frame of a level's first seconds.
+  k.timelapseFirstStride = windowed ? 12 : 1;
+  k.savePictureOnFinish = !windowed && options.savePictures;
+  k.saveTimelapseOnFinish = !windowed && !options.timelapseDir.empty();
+  // The window keeps each finished mural's painting for the gallery's "Save picture".
+  if (windowed) k.paintingsFolder = DataDirectory(options) / "paintings";
+  keepsakes = std::make_unique<keepsakes::Keepsakes>(std::move(k));
+  if (!windowed) return;
+  KeepsakeActions::savePicture = [this] { Keep(false); };
+  KeepsakeActions::saveTimelapse = [this] { Keep(true); };
+  KeepsakeActions::saveMuralPicture = [this](int mural, const std::string& title) {
+    std::string why;
+    const auto path = keepsakes->SaveMuralPicture(mural, title, &why);
+    Tell(path ? "Picture saved to " + path->string() : "Picture not saved: " + why);
+  };
+}
+
+void PlaySession::Tell(const std::string& message) {
+  std::fprintf(stderr, "tracepaint: %s\n", message.c_str());
+  MobileToast::Show(message, true);
+}
+
+void PlaySession::Keep(bool timelapse) {
+  std::string error;
+  const auto path = timelapse ? keepsakes->SaveTimelapse(&error) : keepsakes->SavePicture(&error);
+  const std::string what = timelapse ? "Time-lapse" : "Picture";
+  Tell(path ? what + " saved to " + path->string() : what + " not saved: " + error);
 }
 
 void PlaySession::OnMilestone(const std::string& what) {

@@ -97,6 +97,13 @@ void AddRunOptions(CLI::App& cli, ProgramOptions& opt) {
   cli.add_flag("--test-ads", opt.testAds,
                "Developer: an ad test panel in the gameplay scene (tab under the top bar), ads on test units");
   cli.add_option("--screenshots", opt.screenshots, "Directory for screenshots (PNG)");
+  cli.add_option("--pictures-dir", opt.picturesDir,
+                 "Where kept pictures and time-lapses go (default: $XDG_PICTURES_DIR/Trace & Paint, else "
+                 "~/Pictures/Trace & Paint)");
+  cli.add_flag("--save-pictures", opt.savePictures,
+               "Headless: keep the finished picture of every completed level (PNG, in the pictures folder)");
+  cli.add_option("--timelapse", opt.timelapseDir,
+                 "Headless: write the time-lapse of every completed level (GIF, at most 10 s) to this directory");
 }
 
 // Where things are kept, the simulated device and its services.

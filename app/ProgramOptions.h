@@ -15,6 +15,11 @@ struct ProgramOptions {
   std::string soundDir;
   std::string settings;
   std::string screenshots;
+  // Where kept pictures and time-lapses go (empty: the pictures folder); headless, a picture of
+  // each completed level and a time-lapse of each level into a folder.
+  std::string picturesDir;
+  bool savePictures = false;
+  std::string timelapseDir;
   std::string report;
   std::string network = "lan";
   std::string serviceBehaviour;

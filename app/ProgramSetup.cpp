@@ -163,13 +163,19 @@ void RegisterScenes(engine::Engine& e) {
   e.RegisterScene(kMuralSceneName, scenes::BuildMuralScene);
 }
 
+std::vector<std::string> ArtDirectories(const ProgramOptions& opt) {
+  std::vector<std::string> dirs;
+  if (!opt.artDir.empty()) dirs.push_back(opt.artDir);
+  if (!opt.contentDir.empty()) dirs.push_back(opt.contentDir);
+  return dirs;
+}
+
 bool OpenDrawing(desktop::DesktopBackend& backend, engine::Engine& e, const ProgramOptions& opt, bool windowed) {
   if (!windowed && opt.screenshots.empty()) return true;
   desktop::DesktopOptions dopt;
   dopt.window = windowed;
   dopt.audio = windowed;
-  if (!opt.artDir.empty()) dopt.artDirs.push_back(opt.artDir);
-  if (!opt.contentDir.empty()) dopt.artDirs.push_back(opt.contentDir);
+  dopt.artDirs = ArtDirectories(opt);
   dopt.soundDir = opt.soundDir;
   std::string err;
   if (!backend.Open(dopt, &err)) {

@@ -65,4 +65,6 @@ void RegisterScenes(engine::Engine& e);
 
 // Opens the window, or an off-screen surface when screenshots are wanted headless. False when the
 // window cannot open (an off-screen surface that cannot open only means no screenshots).
+// Where the pictures are looked up: the art, then the content.
+std::vector<std::string> ArtDirectories(const ProgramOptions& opt);
 bool OpenDrawing(desktop::DesktopBackend& backend, engine::Engine& e, const ProgramOptions& opt, bool windowed);

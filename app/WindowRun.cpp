@@ -16,8 +16,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// After each input of a person colouring with the bot, the bot stands back this long.
-constexpr auto kBotStandsBack = std::chrono::seconds(4);
+// After each input of a person colouring with the bot, the bot stands back this many of the
+// game's frames (4 s at the window's pace): counted in frames, a slow machine that draws fewer
+// of them a second gives the person as many frames to press again as a fast one.
+constexpr int kBotStandsBackFrames = 4 * 120;
 // How long the first check of the connectivity address may take.
 constexpr auto kProbeTimeout = std::chrono::seconds(4);
 constexpr int kFramesPerSecond = 120;
@@ -80,7 +82,7 @@ int RunWindow(PlaySession& session, const scenes::GameConfig& config, desktop::M
   bool quit = false;
   const auto start = Clock::now();
   std::uint64_t personInputs = 0;
-  auto botPausedUntil = start;
+  int botPausedUntil = 0;  // the frame from which the bot plays again
   int frames = 0;
   bool heldBefore = false;
   // The bot's finger comes off before a person's press is queued, so the press is not dropped
@@ -93,14 +95,16 @@ int RunWindow(PlaySession& session, const scenes::GameConfig& config, desktop::M
     // the bot's own.
     if (session.bot.leaveScreens && backend.timings().inputsShown() != personInputs) {
       personInputs = backend.timings().inputsShown();
-      botPausedUntil = Clock::now() + kBotStandsBack;
+      botPausedUntil = frames + kBotStandsBackFrames;
       session.bot.LetGo();
     }
     // The monitor's pause holds the game clock, its sound and the bot; drawing and the
     // services go on.
     const bool held = monitor && monitor->paused();
-    if (Clock::now() >= botPausedUntil && !held) session.BotFrame();
+    if (frames >= botPausedUntil && !held) session.BotFrame();
+    if (!held) session.AssistFrame();
     e.Tick(pacer.BeginFrame());
+    session.KeepsakesFrame();
     adPause.Watch();
     if (held || heldBefore) {
       e.clock().frozen = held || adPause.paused();

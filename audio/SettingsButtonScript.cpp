@@ -1,7 +1,28 @@
 #include "audio/SettingsButtonScript.h"
 
+#include <optional>
+
 #include "runtime/EngineTweens.h"
 #include "state/Constants.h"
+#include "state/PlayOptions.h"
+
+namespace {
+// The way to play a toggle flips, if it is one.
+std::optional<PlayOption> OptionOf(SettingButtonType type) {
+  switch (type) {
+    case SettingButtonType::assist_btn:
+      return PlayOption::Assist;
+    case SettingButtonType::big_buttons_btn:
+      return PlayOption::BigButtons;
+    case SettingButtonType::symbols_btn:
+      return PlayOption::ColourSymbols;
+    case SettingButtonType::left_handed_btn:
+      return PlayOption::LeftHanded;
+    default:
+      return std::nullopt;
+  }
+}
+}  // namespace
 
 void SettingsButtonScript::ShowState() {
   bool on = false;
@@ -20,6 +41,9 @@ void SettingsButtonScript::ShowState() {
       break;
     case SettingButtonType::none:
       return;
+    default:
+      on = PlayOptions::On(*OptionOf(buttonType));
+      break;
   }
   if (btnIcon) runtime::DOFade(*btnIcon, on ? 1.0f : 0.5f, 0.2f)->SetEase(tween::Ease::Linear);
   // Transparency alone does not say which way a switch is: the label says it.
@@ -43,6 +67,9 @@ void SettingsButtonScript::OnButtonClickResponse() {
       Constants::SetFindHintsState(!Constants::FindHintsState());
       break;
     case SettingButtonType::none:
+      break;
+    default:
+      PlayOptions::Set(*OptionOf(buttonType), !PlayOptions::On(*OptionOf(buttonType)));
       break;
   }
   ShowState();

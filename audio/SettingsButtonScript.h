@@ -1,5 +1,5 @@
 #pragma once
-// A settings toggle: flips the music, effects, haptics or hints switch and shows it on its icon
+// A settings toggle: flips the music, effects, haptics or hints switch, or a way to play, and shows it on its icon
 // (alpha 1 on, 0.5 off) and, when it has one, in words on its label ("Music: On", "Music: Off");
 // a toggle also closes the settings panel it sits on.
 
@@ -10,7 +10,18 @@
 #include "engine/Graphic.h"
 #include "engine/Object.h"
 
-enum class SettingButtonType : int { none = 0, music_btn = 1, sfx_btn = 2, haptics_btn = 3, hints_btn = 4 };
+enum class SettingButtonType : int {
+  none = 0,
+  music_btn = 1,
+  sfx_btn = 2,
+  haptics_btn = 3,
+  hints_btn = 4,
+  // The ways to play (PlayOptions).
+  assist_btn = 5,
+  big_buttons_btn = 6,
+  symbols_btn = 7,
+  left_handed_btn = 8
+};
 
 class SettingsButtonScript : public engine::Component {
  public:

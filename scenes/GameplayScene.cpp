@@ -34,10 +34,12 @@
 #include "progression/RateUs.h"
 #include "scenes/AdTestPanel.h"
 #include "scenes/GameConfig.h"
+#include "scenes/HandedLayout.h"
 #include "scenes/ObjectNames.h"
 #include "scenes/ScenePieces.h"
 #include "scenes/UiBuilder.h"
 #include "spline/SplineFollower.h"
+#include "state/KeepsakeActions.h"
 #include "state/LevelTextDelegates.h"
 
 namespace scenes {
@@ -139,6 +141,18 @@ void BuildTopBar(Transform& canvas, LevelManager& level) {
   ui::MakeText("SkipVideoCaption", canvas, {1.0f, 1.0f}, {-100.0f, -192.0f}, {200.0f, 40.0f}, "skip: video", 28.0f);
 }
 
+// The controls the left-handed layout mirrors: the top bar's and the palette's swatches.
+void BuildHandedLayout(Transform& canvas, const UIManager& uiManager) {
+  auto& layout = canvas.gameObject().AddComponent<HandedLayout>();
+  for (const char* name :
+       {names::kPenButton, names::kGalleryButton, "SettingsButton", "SkipButton", "SkipVideoCaption"})
+    if (Transform* t = canvas.Find(name))
+      if (auto* rt = t->gameObject().GetComponent<RectTransform>()) layout.controls.emplace_back(rt);
+  for (const auto& swatch : uiManager.ColorBtns)
+    if (swatch)
+      if (auto* rt = swatch->gameObject().GetComponent<RectTransform>()) layout.controls.emplace_back(rt);
+}
+
 // The completion screen covers the top bar's buttons: they are drawn dimmed and take no presses.
 void DimTopBarUnder(GameObject& screen, Transform& canvas) {
   auto& dim = screen.AddComponent<presentation::DimmedWhileShown>();
@@ -222,6 +236,22 @@ void BuildCompleteCamera(UIManager& uiManager) {
   BuildCompletionDecorations(completeCameraObject.transform());
 }
 
+// The keep controls in a row between the picture and Next: they write the finished picture and
+// its time-lapse through whatever the program installed.
+void BuildKeepControls(Transform& screen) {
+  const auto call = [](std::function<void()>& action) {
+    return [&action] {
+      if (action) action();
+    };
+  };
+  const auto keep = [&](const char* name, float x, const char* label, std::function<void()>& action) {
+    Button& b = ui::MakeButton(name, screen, {0.5f, 0.0f}, {x, 375.0f}, {420.0f, 130.0f}, kAccent, label, call(action));
+    if (auto* text = b.transform().children().front()->gameObject().GetComponent<Text>()) text->fontSize = 40.0f;
+  };
+  keep(names::kSavePictureButton, -225.0f, "Save picture", KeepsakeActions::savePicture);
+  keep(names::kSaveTimelapseButton, 225.0f, "Save time-lapse", KeepsakeActions::saveTimelapse);
+}
+
 // The player's own finished painting, with the praise word over it, is the one picture of the
 // completion screen: the screen itself is clear (it still takes the presses), its rays burst
 // behind the title, between the top bar and the picture, and the character's picture it
@@ -247,6 +277,7 @@ void BuildCompletionScreen(Transform& overlay, UIManager& uiManager, LevelManage
       ui::MakeButton(names::kNextButton, completeScreen.transform(), {0.5f, 0.0f}, {0.0f, 220.0f}, {420.0f, 150.0f},
                      kGood, "Next", Call(level, &LevelManager::OpenPenProgressPanel));
   completion.CompleteScreenObject = {toProgress.gameObject().GetComponent<Image>()};
+  BuildKeepControls(completeScreen.transform());
   uiManager.CompleteScreen = &completeScreen;
 }
 
@@ -405,25 +436,34 @@ void BuildPrivacyButtons(GameObject& settingsPanel) {
   privacy.onClick.Add(Call(consent, &ConsentSettings::OpenSettings));
 }
 
-// Settings panel: the hints, music, sound and haptics toggles, then the privacy corner.
+// Settings panel: the hints, music, sound and haptics toggles and the ways to play, then the
+// privacy corner.
 void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
   GameObject& settingsPanel = ui::MakePanel("SettingPanel", overlay, kShade, false);
-  // The hint at a stalled region above the three switches of sound and touch, the stack starting
-  // below the top bar (its top edge 720 units above the centre).
-  const std::pair<const char*, SettingButtonType> toggles[] = {{"Hints", SettingButtonType::hints_btn},
-                                                               {"Music", SettingButtonType::music_btn},
-                                                               {"Sounds", SettingButtonType::sfx_btn},
-                                                               {"Haptics", SettingButtonType::haptics_btn}};
-  for (int i = 0; i < 4; ++i) {
-    Button& b = ui::MakeButton(toggles[i].first, settingsPanel.transform(), {0.5f, 0.5f},
-                               {0.0f, 540.0f - 180.0f * static_cast<float>(i)}, {420.0f, 150.0f}, kAccent,
-                               toggles[i].first, nullptr);
+  // The hint at a stalled region and the switches of sound and touch on the left, the ways to
+  // play on the right; the rows start below the top bar (its lower edge 720 units above the centre).
+  struct Toggle {
+    const char* name;
+    SettingButtonType type;
+    float x;
+    int row;
+  };
+  const Toggle toggles[] = {{"Hints", SettingButtonType::hints_btn, -225.0f, 0},
+                            {"Music", SettingButtonType::music_btn, -225.0f, 1},
+                            {"Sounds", SettingButtonType::sfx_btn, -225.0f, 2},
+                            {"Haptics", SettingButtonType::haptics_btn, -225.0f, 3},
+                            {"Assist", SettingButtonType::assist_btn, 225.0f, 0},
+                            {"Left-handed", SettingButtonType::left_handed_btn, 225.0f, 1}};
+  for (const Toggle& t : toggles) {
+    Button& b =
+        ui::MakeButton(t.name, settingsPanel.transform(), {0.5f, 0.5f},
+                       {t.x, 540.0f - 180.0f * static_cast<float>(t.row)}, {420.0f, 150.0f}, kAccent, t.name, nullptr);
     auto& toggle = b.gameObject().AddComponent<SettingsButtonScript>();
     toggle.btnIcon = b.gameObject().GetComponent<Image>();
-    toggle.buttonType = toggles[i].second;
+    toggle.buttonType = t.type;
     toggle.settingPanel = &settingsPanel;
-    toggle.switchName = toggles[i].first;
-    if (Transform* label = b.transform().Find(std::string(toggles[i].first) + " label"))
+    toggle.switchName = t.name;
+    if (Transform* label = b.transform().Find(std::string(t.name) + " label"))
       toggle.stateText = label->gameObject().GetComponent<Text>();
     b.onClick.Add(Call(toggle, &SettingsButtonScript::OnButtonClickResponse));
   }
@@ -471,6 +511,7 @@ void BuildGameplayScene(Scene&) {
   LevelManager& level = BuildLevelManager(config, *rig.controller, pen, canvas);
   BuildTopBar(canvas, level);
   UIManager& uiManager = BuildUiManager(canvas);
+  BuildHandedLayout(canvas, uiManager);
   BuildCompleteCamera(uiManager);
 
   // The screens over the play field: completion, pen progress, pen selection, rating, settings.

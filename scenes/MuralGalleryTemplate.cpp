@@ -12,6 +12,7 @@
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "progression/MuralGallery.h"
+#include "scenes/MuralPictureControl.h"
 #include "scenes/ObjectNames.h"
 #include "scenes/UiBuilder.h"
 
@@ -43,6 +44,20 @@ void OpeningCaption(Image& icon, const std::string& text) {
   Text& caption = ui::MakeText("CaptionText", band.transform(), {0.5f, 0.5f}, {}, {288.0f, 52.0f}, text, 24.0f);
   caption.color = kInk;
   caption.bold = true;
+}
+
+// "Save picture" over the foot of a finished mural's picture, above its title.
+void SavePictureControl(Transform& card, const MuralEntry& m) {
+  GameObject& holder = GameObject::Create("SavePicture", &card);
+  ui::Place(holder, {0.5f, 0.0f}, {0.0f, 112.0f}, {250.0f, 64.0f});
+  auto& control = holder.AddComponent<MuralPictureControl>();
+  control.mural = m.number;
+  control.title = m.title.empty() ? m.name : m.title;
+  Button& b = ui::MakeButton(names::MuralSavePicture(m.number), holder.transform(), {0.5f, 0.5f}, {}, {250.0f, 64.0f},
+                             kAccent, "Save picture", [ref = Ref<MuralPictureControl>(&control)] {
+                               if (ref) ref->Press();
+                             });
+  if (auto* text = b.transform().children().front()->gameObject().GetComponent<Text>()) text->fontSize = 28.0f;
 }
 
 // The regions of a mural's template; 0 when it does not load (its card then shows no progress).
@@ -131,6 +146,7 @@ void BuildGallery(GameObject& root) {
     OpeningCaption(adIcon, "Opens with an ad");
     badge.icons = {&lockIcon.gameObject(), &adIcon.gameObject()};
     mural.muralLock = &badge;
+    SavePictureControl(card.transform(), m);
     manager.murals.emplace_back(&mural);
   }
   for (int number : LockedMuralNumbers(entries))

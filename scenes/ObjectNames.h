@@ -15,6 +15,9 @@ inline constexpr const char* kPenButton = "PenButton";
 inline constexpr const char* kGalleryButton = "GalleryButton";
 // The completion screen's button on to the pen progress panel.
 inline constexpr const char* kNextButton = "NextButton";
+// The completion screen's keep controls.
+inline constexpr const char* kSavePictureButton = "SavePictureButton";
+inline constexpr const char* kSaveTimelapseButton = "SaveTimelapseButton";
 // The painting helpers and the question after a colour change.
 inline constexpr const char* kUndoButton = "UndoButton";
 inline constexpr const char* kFindButton = "FindButton";
@@ -41,6 +44,8 @@ inline constexpr const char* kInternetRetryButton = "InternetRetryButton";
 inline std::string Star(int index) { return "Star " + std::to_string(index); }
 // The gallery's card of mural `number`.
 inline std::string MuralEntry(int number) { return "MuralEntry " + std::to_string(number); }
+// A finished mural's "Save picture" control on its gallery card.
+inline std::string MuralSavePicture(int number) { return "MuralSavePicture " + std::to_string(number); }
 // The pen's look for pen `id`.
 inline std::string PenSkin(int id) { return "PenSkin " + std::to_string(id); }
 

@@ -49,6 +49,13 @@ inline constexpr int SessionID_Default = 0;
 inline constexpr std::string_view MusicState = "MusicState";
 inline constexpr std::string_view SfxState = "SfxState";
 inline constexpr std::string_view HapticsState = "HapticsState";
+// The ways to play (each off unless set to 1): the pen traces and paints itself while the pad is
+// held, larger controls, a symbol on each colour, the controls mirrored for the left hand.
+inline constexpr std::string_view AssistMode = "AssistMode";
+inline constexpr std::string_view BigButtons = "BigButtons";
+inline constexpr std::string_view ColourSymbols = "ColourSymbols";
+inline constexpr std::string_view LeftHanded = "LeftHanded";
+inline constexpr int PlayOption_Default = 0;
 inline constexpr int SwitchState_Default = 1;
 inline constexpr std::string_view ShowHandHolding = "ShowHandHolding";
 inline constexpr int ShowHandHolding_Default = 0;

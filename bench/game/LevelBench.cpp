@@ -1,6 +1,7 @@
 // The game at the high device tier (1024² textures, a long ring, a bloom of 1 s): the CPU time of
 // each frame without drawing, as median, 99th percentile and worst, for a level, the whole
-// catalogue and the murals; and the paint memory of 50 regions painted one after another.
+// catalogue and the murals; the paint memory of 50 regions painted one after another; and what
+// recording a time-lapse costs the frame, the way the window records it.
 
 #include <benchmark/benchmark.h>
 
@@ -8,14 +9,18 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "android/Android.h"
 #include "app/AutoplayBot.h"
+#include "app/Keepsakes.h"
+#include "app/TimelapseGif.h"
 #include "assets/AssetLoader.h"
 #include "core/CalculatorHit.h"
+#include "core/Character.h"
 #include "core/ServiceManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -26,6 +31,7 @@
 #include "paint/SphereBrush.h"
 #include "prefs/PlayerPrefs.h"
 #include "prefs/PreferenceStore.h"
+#include "progression/LevelManager.h"
 #include "runtime/PlatformServices.h"
 #include "scenes/CharacterTemplate.h"
 #include "scenes/DemoContent.h"
@@ -273,6 +279,55 @@ void BM_TracingByQuarter(benchmark::State& state) {
   state.counters["q4_per_q1"] = mean[0] > 0.0 ? mean[3] / mean[0] : 0.0;
 }
 BENCHMARK(BM_TracingByQuarter)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// What the window's time-lapse costs each frame of the first level (thread CPU time of the
+// keeper's step after the engine's frame, a frame in twelve kept, as the window keeps them):
+// arg 0 records the picture's states (what the game does), arg 1 draws and quantises a 512 px
+// picture for each kept frame instead (what it did). `save_ms` is the time Save time-lapse then
+// takes to draw, quantise and encode the GIF (arg 0 only; arg 1 had already paid it).
+void BM_TimelapseRecordingFrame(benchmark::State& state) {
+  const bool drawEachFrame = state.range(0) == 1;
+  std::vector<double> stepMs;
+  double saveMs = 0.0, keptBytes = 0.0;
+  for (auto _ : state) {
+    Game g(Flagship());
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / "tp-bench-timelapse";
+    std::filesystem::create_directories(out);
+    keepsakes::KeepsakeSettings k;
+    k.artDirs = {TP_ART_DIR, TP_BUILD_CONTENT_DIR};
+    k.picturesFolder = k.timelapseFolder = out;
+    k.recordTimelapse = !drawEachFrame;
+    k.timelapseFirstStride = 12;
+    keepsakes::Keepsakes keeper(k);
+    std::uint64_t frame = 0;
+    for (int i = 0; i < static_cast<int>(600.0f / Game::kStep) && g.bot->levelsCompleted() == 0; ++i) {
+      g.bot->BeforeFrame();
+      g.e.Tick(Game::kStep);
+      const double t0 = ThreadCpuMs();
+      keeper.AfterFrame();
+      if (drawEachFrame && frame++ % 12 == 0) {
+        keepsakes::IndexedFrame indexed;
+        if (const auto image = keeper.RenderNow(0.0f, nullptr)) keepsakes::Quantise(*image, indexed);
+        benchmark::DoNotOptimize(indexed.colours);
+      }
+      stepMs.push_back(ThreadCpuMs() - t0);
+    }
+    if (g.bot->levelsCompleted() == 0) state.SkipWithError("the level did not complete");
+    keptBytes = static_cast<double>(keeper.history().bytes());
+    if (!drawEachFrame) {
+      const double t0 = ThreadCpuMs();
+      std::string error;
+      const auto gif = keeper.SaveTimelapse(&error);
+      saveMs = ThreadCpuMs() - t0;
+      if (!gif) state.SkipWithError(error.c_str());
+    }
+    std::filesystem::remove_all(out);
+  }
+  Report(state, stepMs);
+  state.counters["save_ms"] = saveMs;
+  state.counters["kept_MB"] = keptBytes / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_TimelapseRecordingFrame)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

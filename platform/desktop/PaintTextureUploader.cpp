@@ -4,7 +4,7 @@
 
 namespace desktop {
 
-PaintTextureUploader::PaintTextureUploader(SDL_Renderer* renderer) : renderer_(renderer) {
+PaintTextureUploader::PaintTextureUploader(SDL_Renderer* renderer, Mode mode) : renderer_(renderer), mode_(mode) {
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -45,7 +45,11 @@ PaintTextureUploader::Synced PaintTextureUploader::Sync(const std::shared_ptr<en
     SDL_SetTextureBlendMode(m.texture, SDL_BLENDMODE_BLEND);
     it = mirrors_.emplace(texture.get(), m).first;
     Upload(it->second, *texture, 0, 0, m.width, m.height);
-    texture->ClearDirty();
+    if (mode_ == Mode::Incremental) texture->ClearDirty();
+    return {it->second.texture, uScale, vScale};
+  }
+  if (mode_ == Mode::Snapshot) {
+    Upload(it->second, *texture, 0, 0, it->second.width, it->second.height);
     return {it->second.texture, uScale, vScale};
   }
   const engine::Texture2D::DirtyRect d = texture->dirty();

@@ -26,7 +26,12 @@ class PaintTextureUploader {
     std::uint64_t bytes = 0;    // pixel bytes sent
   };
 
-  explicit PaintTextureUploader(SDL_Renderer* renderer);
+  // Incremental: uploads the dirty rectangle and clears the mark (the frame's own drawing).
+  // Snapshot: uploads every texture whole and leaves the marks to the frame's drawing (pictures
+  // taken beside it).
+  enum class Mode { Incremental, Snapshot };
+
+  explicit PaintTextureUploader(SDL_Renderer* renderer, Mode mode = Mode::Incremental);
   ~PaintTextureUploader();
   PaintTextureUploader(const PaintTextureUploader&) = delete;
   PaintTextureUploader& operator=(const PaintTextureUploader&) = delete;
@@ -58,6 +63,7 @@ class PaintTextureUploader {
 
   SDL_Renderer* renderer_;
   bool software_ = false;
+  Mode mode_ = Mode::Incremental;
   std::map<const engine::Texture2D*, Mirror> mirrors_;
   Stats stats_;
 };

@@ -50,11 +50,11 @@ void CollectCanvases(engine::GameObject& go, std::vector<const engine::Canvas*>&
 }  // namespace
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::vector<std::string> artDirs, std::string regularFont,
-                         std::string boldFont)
+                         std::string boldFont, PaintTextureUploader::Mode uploads)
     : painter_(renderer),
       art_(renderer, std::move(artDirs)),
       texts_(renderer, std::move(regularFont), std::move(boldFont)),
-      uploader_(renderer) {}
+      uploader_(renderer, uploads) {}
 
 void SceneDrawer::Clear() {
   art_.Clear();
@@ -77,19 +77,7 @@ void SceneDrawer::Draw(engine::Engine& engine, int width, int height) {
   std::vector<const engine::Canvas*> canvases;
   for (engine::Scene* scene : engine.loadedScenes()) {
     for (engine::GameObject* root : scene->GetRootGameObjects()) {
-      engine::WalkHierarchy(*root, [&](const engine::GameObject& go) {
-        if (!go.activeInHierarchy()) return engine::WalkStep::Skip;
-        for (const auto& c : go.components()) {
-          if (!c->isActiveAndEnabled() || c->IsMarkedForDestruction()) continue;
-          if (const auto* s = dynamic_cast<const engine::SpriteRenderer*>(c.get()))
-            items.push_back({WorldItem::Kind::Sprite, s, s->sortingOrder});
-          else if (const auto* m = dynamic_cast<const engine::MeshRenderer*>(c.get()))
-            items.push_back({WorldItem::Kind::Mesh, m, m->sortingOrder});
-          else if (const auto* p = dynamic_cast<const engine::ParticleSystem*>(c.get()))
-            items.push_back({WorldItem::Kind::Particles, p, 0});
-        }
-        return engine::WalkStep::Into;
-      });
+      CollectWorldItems(*root, items);
       CollectCanvases(*root, canvases);
     }
   }
@@ -109,18 +97,92 @@ void SceneDrawer::Draw(engine::Engine& engine, int width, int height) {
   uploader_.EndFrame();
 }
 
+void SceneDrawer::CollectWorldItems(const engine::GameObject& root, std::vector<WorldItem>& items) {
+  engine::WalkHierarchy(root, [&](const engine::GameObject& go) {
+    if (!go.activeInHierarchy()) return engine::WalkStep::Skip;
+    for (const auto& c : go.components()) {
+      if (!c->isActiveAndEnabled() || c->IsMarkedForDestruction()) continue;
+      if (const auto* s = dynamic_cast<const engine::SpriteRenderer*>(c.get()))
+        items.push_back({WorldItem::Kind::Sprite, s, s->sortingOrder});
+      else if (const auto* m = dynamic_cast<const engine::MeshRenderer*>(c.get()))
+        items.push_back({WorldItem::Kind::Mesh, m, m->sortingOrder});
+      else if (const auto* p = dynamic_cast<const engine::ParticleSystem*>(c.get()))
+        items.push_back({WorldItem::Kind::Particles, p, 0});
+    }
+    return engine::WalkStep::Into;
+  });
+}
+
+void SceneDrawer::DrawWorldUnder(const engine::GameObject& root, const WorldToScreen& map, Color background, int width,
+                                 int height) {
+  DrawItems(PictureItemsUnder(root), map, background, width, height);
+}
+
+void SceneDrawer::DrawItems(const std::vector<PictureItem>& items, const WorldToScreen& map, Color background,
+                            int width, int height) {
+  painter_.SetTargetSize(width, height);
+  painter_.Clear(background);
+  static const std::string kPicture = "picture";
+  for (const PictureItem& item : items) {
+    const auto toWorld = [&item](Vector3 local) { return item.ToWorld(local); };
+    if (item.kind == PictureItem::Kind::Sprite && item.sprite)
+      DrawSpriteWith(map, toWorld, *item.sprite, item.color, item.flipX);
+    else if (item.kind == PictureItem::Kind::Mesh && item.mesh)
+      DrawMeshWith(map, toWorld, *item.mesh, item.texture, item.color, kPicture);
+  }
+  uploader_.EndFrame();
+}
+
+std::vector<PictureItem> PictureItemsUnder(const engine::GameObject& root) {
+  std::vector<PictureItem> items;
+  engine::WalkHierarchy(root, [&](const engine::GameObject& go) {
+    if (!go.activeInHierarchy()) return engine::WalkStep::Skip;
+    for (const auto& c : go.components()) {
+      if (!c->isActiveAndEnabled() || c->IsMarkedForDestruction()) continue;
+      PictureItem item;
+      if (const auto* s = dynamic_cast<const engine::SpriteRenderer*>(c.get()); s && s->sprite) {
+        item.kind = PictureItem::Kind::Sprite;
+        item.sortingOrder = s->sortingOrder;
+        item.color = s->color;
+        item.flipX = s->flipX;
+        item.sprite = s->sprite;
+      } else if (const auto* m = dynamic_cast<const engine::MeshRenderer*>(c.get()); m && m->mesh) {
+        item.kind = PictureItem::Kind::Mesh;
+        item.sortingOrder = m->sortingOrder;
+        item.color = m->materialColor;
+        item.mesh = m->mesh;
+        item.texture = m->texture;
+      } else {
+        continue;
+      }
+      const engine::Transform& t = go.transform();
+      item.origin = t.TransformPoint(Vector3{});
+      item.axisX = t.TransformPoint(Vector3{1.0f, 0.0f, 0.0f}) - item.origin;
+      item.axisY = t.TransformPoint(Vector3{0.0f, 1.0f, 0.0f}) - item.origin;
+      item.axisZ = t.TransformPoint(Vector3{0.0f, 0.0f, 1.0f}) - item.origin;
+      item.source = c.get();
+      items.push_back(std::move(item));
+    }
+    return engine::WalkStep::Into;
+  });
+  std::stable_sort(items.begin(), items.end(),
+                   [](const PictureItem& a, const PictureItem& b) { return a.sortingOrder < b.sortingOrder; });
+  return items;
+}
+
 void SceneDrawer::DrawCamera(const engine::Camera& camera, const std::vector<WorldItem>& items) {
   const engine::Bounds view = camera.ViewBounds();
+  const WorldToScreen map = [&camera](Vector3 world) { return camera.WorldToScreenPoint(world).XY(); };
   for (const WorldItem& item : items) {
     switch (item.kind) {
       case WorldItem::Kind::Sprite: {
         const auto& s = *static_cast<const engine::SpriteRenderer*>(item.renderer);
-        if (s.sprite && s.bounds().Intersects2D(view)) DrawSprite(camera, s);
+        if (s.sprite && s.bounds().Intersects2D(view)) DrawSprite(map, s);
         break;
       }
       case WorldItem::Kind::Mesh: {
         const auto& m = *static_cast<const engine::MeshRenderer*>(item.renderer);
-        if (m.mesh && m.bounds().Intersects2D(view)) DrawMesh(camera, m);
+        if (m.mesh && m.bounds().Intersects2D(view)) DrawMesh(map, m);
         break;
       }
       case WorldItem::Kind::Particles:
@@ -130,24 +192,30 @@ void SceneDrawer::DrawCamera(const engine::Camera& camera, const std::vector<Wor
   }
 }
 
-void SceneDrawer::DrawSprite(const engine::Camera& camera, const engine::SpriteRenderer& s) {
-  if (s.color.a <= 0.0f) return;
-  const engine::Sprite& sprite = *s.sprite;
+void SceneDrawer::DrawSprite(const WorldToScreen& toScreen, const engine::SpriteRenderer& s) {
+  const engine::Transform& t = s.transform();
+  DrawSpriteWith(
+      toScreen, [&t](Vector3 local) { return t.TransformPoint(local); }, *s.sprite, s.color, s.flipX);
+}
+
+template <class ToWorld>
+void SceneDrawer::DrawSpriteWith(const WorldToScreen& toScreen, const ToWorld& toWorld, const engine::Sprite& sprite,
+                                 Color spriteColor, bool flipX) {
+  if (spriteColor.a <= 0.0f) return;
   const Vector2 size = sprite.worldSize();
   if (size.x <= 0.0f || size.y <= 0.0f) return;
-  const engine::Transform& t = s.transform();
   const Painter::PointMap map = [&](Vector2 local) {
-    return painter_.ToSdl(camera.WorldToScreenPoint(t.TransformPoint(Vector3{local.x, local.y, 0.0f})).XY());
+    return painter_.ToSdl(toScreen(toWorld(Vector3{local.x, local.y, 0.0f})));
   };
   const Rect local{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y, size.x, size.y};
   const SDL_FPoint bl = map({local.x, local.y});
   const float widthPx = Length(bl, map({local.x + local.width, local.y}));
   const float heightPx = Length(bl, map({local.x, local.y + local.height}));
   if (widthPx < 0.01f || heightPx < 0.01f) return;
-  const SDL_Color color = Painter::ToSdlColor(s.color);
+  const SDL_Color color = Painter::ToSdlColor(spriteColor);
   vertices_.clear();
   if (SDL_Texture* texture = art_.Find(sprite.texture, widthPx, heightPx)) {
-    Painter::AppendQuad(vertices_, local, s.flipX ? 1.0f : 0.0f, s.flipX ? 0.0f : 1.0f, color, map);
+    Painter::AppendQuad(vertices_, local, flipX ? 1.0f : 0.0f, flipX ? 0.0f : 1.0f, color, map);
     painter_.Geometry(vertices_, texture);
     return;
   }
@@ -157,19 +225,27 @@ void SceneDrawer::DrawSprite(const engine::Camera& camera, const engine::SpriteR
   painter_.Geometry(vertices_, nullptr);
 }
 
-void SceneDrawer::DrawMesh(const engine::Camera& camera, const engine::MeshRenderer& r) {
-  const engine::Mesh& mesh = *r.mesh;
-  if (mesh.vertices.empty() || mesh.triangles.size() < 3 || r.materialColor.a <= 0.0f) return;
-  const PaintTextureUploader::Synced synced = r.texture ? uploader_.Sync(r.texture) : PaintTextureUploader::Synced{};
+void SceneDrawer::DrawMesh(const WorldToScreen& toScreen, const engine::MeshRenderer& r) {
+  const engine::Transform& t = r.transform();
+  DrawMeshWith(
+      toScreen, [&t](Vector3 local) { return t.TransformPoint(local); }, *r.mesh, r.texture, r.materialColor,
+      r.gameObject().name());
+}
+
+template <class ToWorld>
+void SceneDrawer::DrawMeshWith(const WorldToScreen& toScreen, const ToWorld& toWorld, const engine::Mesh& mesh,
+                               const std::shared_ptr<engine::Texture2D>& paint, Color materialColor,
+                               const std::string& name) {
+  if (mesh.vertices.empty() || mesh.triangles.size() < 3 || materialColor.a <= 0.0f) return;
+  const PaintTextureUploader::Synced synced = paint ? uploader_.Sync(paint) : PaintTextureUploader::Synced{};
   SDL_Texture* texture = synced.texture;
   const bool hasUv = texture && mesh.uv.size() == mesh.vertices.size();
   if (!hasUv) texture = nullptr;
-  const SDL_Color color = Painter::ToSdlColor(r.materialColor);
-  const engine::Transform& t = r.transform();
+  const SDL_Color color = Painter::ToSdlColor(materialColor);
   vertices_.clear();
   vertices_.reserve(mesh.vertices.size());
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-    const SDL_FPoint p = painter_.ToSdl(camera.WorldToScreenPoint(t.TransformPoint(mesh.vertices[i])).XY());
+    const SDL_FPoint p = painter_.ToSdl(toScreen(toWorld(mesh.vertices[i])));
     const SDL_FPoint uv =
         hasUv ? SDL_FPoint{mesh.uv[i].x * synced.uScale, mesh.uv[i].y * synced.vScale} : SDL_FPoint{0.0f, 0.0f};
     vertices_.push_back(SDL_Vertex{p, color, uv});
@@ -190,7 +266,7 @@ void SceneDrawer::DrawMesh(const engine::Camera& camera, const engine::MeshRende
   }
   if (bad && !reportedBadMesh_) {
     reportedBadMesh_ = true;
-    engine::Log::PlatformError("desktop: mesh of '" + r.gameObject().name() +
+    engine::Log::PlatformError("desktop: mesh of '" + name +
                                "' has triangle indices outside its vertices; they are skipped");
   }
   painter_.Geometry(vertices_, texture, &indices);

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,14 @@
 #include "desktop/Gui.h"
 #include "desktop/PaintTextureUploader.h"
 #include "desktop/Painter.h"
+#include "desktop/PictureItem.h"
 #include "desktop/TextCache.h"
 
 namespace engine {
 class Camera;
 class Canvas;
 class Engine;
+class GameObject;
 class Image;
 class MeshRenderer;
 class ParticleSystem;
@@ -30,10 +33,21 @@ namespace desktop {
 
 class SceneDrawer : public GuiTarget {
  public:
-  SceneDrawer(SDL_Renderer* renderer, std::vector<std::string> artDirs, std::string regularFont, std::string boldFont);
+  // A world position as a screen pixel of the target (origin bottom-left).
+  using WorldToScreen = std::function<engine::Vector2(engine::Vector3)>;
+
+  SceneDrawer(SDL_Renderer* renderer, std::vector<std::string> artDirs, std::string regularFont, std::string boldFont,
+              PaintTextureUploader::Mode uploads = PaintTextureUploader::Mode::Incremental);
 
   // Draws the engine's world, UI and overlay into a target of width × height pixels.
   void Draw(engine::Engine& engine, int width, int height);
+  // Draws only the world renderers under `root` (active ones, in the frame's order) through `map`
+  // onto a target of width × height pixels cleared to `background`: no UI, no overlay.
+  void DrawWorldUnder(const engine::GameObject& root, const WorldToScreen& map, engine::Color background, int width,
+                      int height);
+  // The same for renderers taken out of the scene (see PictureItemsUnder), in their order.
+  void DrawItems(const std::vector<PictureItem>& items, const WorldToScreen& map, engine::Color background, int width,
+                 int height);
   // Frees every texture made for drawing (before the renderer goes).
   void Clear();
 
@@ -54,8 +68,17 @@ class SceneDrawer : public GuiTarget {
     int sortingOrder;
   };
   void DrawCamera(const engine::Camera& camera, const std::vector<WorldItem>& items);
-  void DrawSprite(const engine::Camera& camera, const engine::SpriteRenderer& sprite);
-  void DrawMesh(const engine::Camera& camera, const engine::MeshRenderer& mesh);
+  static void CollectWorldItems(const engine::GameObject& root, std::vector<WorldItem>& items);
+  void DrawSprite(const WorldToScreen& map, const engine::SpriteRenderer& sprite);
+  void DrawMesh(const WorldToScreen& map, const engine::MeshRenderer& mesh);
+  // What both draw, with the renderer's local-to-world map given.
+  template <class ToWorld>
+  void DrawSpriteWith(const WorldToScreen& map, const ToWorld& toWorld, const engine::Sprite& sprite,
+                      engine::Color color, bool flipX);
+  template <class ToWorld>
+  void DrawMeshWith(const WorldToScreen& map, const ToWorld& toWorld, const engine::Mesh& mesh,
+                    const std::shared_ptr<engine::Texture2D>& paint, engine::Color materialColor,
+                    const std::string& name);
   void DrawParticles(const engine::Camera& camera, const engine::ParticleSystem& particles);
   void DrawCanvas(const engine::Canvas& canvas);
   void DrawImage(const engine::Image& image, const engine::Rect& screen, engine::Color tint);

@@ -59,7 +59,8 @@ settle() {
 # x y w h of a box the report names, and of a button it lists as pressable.
 box() { sed -n "s/.*\"$1\":\[\([0-9]*\),\([0-9]*\),\([0-9]*\),\([0-9]*\)\].*/\1 \2 \3 \4/p" "$report" 2>/dev/null; }
 button() { sed -n "s/.*\"buttons\":{.*\"$1\":\[\([0-9]*\),\([0-9]*\),\([0-9]*\),\([0-9]*\)\].*/\1 \2 \3 \4/p" "$report" 2>/dev/null; }
-click_box() {  # a real click at the centre of "x y w h"
+click_box() {  # a real click at the centre of "x y w h"; fails when the box has gone
+  [ -n "${1:-}" ] || return 1
   set -- $1
   xdotool mousemove --window "$win" $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1
 }
@@ -68,10 +69,16 @@ ad() { field fullScreenAd | tr -d '"'; }
 pen_status() { sed -n 's/.*"penStatus":\[\([0-9,]*\)\].*/\1/p' "$report" 2>/dev/null | cut -d, -f$(($1 + 1)); }
 dismiss_ad() {
   # The consent form sits above an ad and takes the presses first: the person accepts it.
-  if [ "$(field consentForm)" = true ] && [ -n "$(box consentAcceptAll)" ]; then
-    click_box "$(box consentAcceptAll)"; settle 60; return 0
+  # Each box is read once: the report may change between two reads.
+  local b
+  if [ "$(field consentForm)" = true ]; then
+    b=$(box consentAcceptAll)
+    [ -n "$b" ] && { click_box "$b"; settle 60; return 0; }
   fi
-  [ -n "$(ad)" ] && [ "$(field adClosable)" = "true" ] && [ -n "$(box adClose)" ] && { click_box "$(box adClose)"; settle 60; }
+  if [ -n "$(ad)" ] && [ "$(field adClosable)" = "true" ]; then
+    b=$(box adClose)
+    [ -n "$b" ] && { click_box "$b"; settle 60; }
+  fi
   return 0
 }
 # until COMMAND succeeds, SECONDS at most, closing ads and accepting a consent form that come
@@ -95,8 +102,9 @@ wait_screen() { wait_for '[ "$(screen)" = "'"$1"'" ]' "$2"; }
 wait_ad() { wait_for 'case "$(ad)" in *"'"$1"'") true ;; *) false ;; esac' "$2" keep; }
 # Waits until the ad's close control is up, presses it and waits until the ad has gone.
 close_ad() {
-  wait_for '[ "$(field adClosable)" = "true" ]' "$1" keep || { echo "the close control never came"; return 1; }
-  click_box "$(box adClose)"
+  wait_for '[ "$(field adClosable)" = "true" ] && [ -n "$(box adClose)" ]' "$1" keep ||
+    { echo "the close control never came"; return 1; }
+  click_box "$(box adClose)" || { echo "the close control went before it was pressed"; return 1; }
   wait_for '[ -z "$(ad)" ]' 60 keep || { echo "the ad stayed after its close control was pressed"; return 1; }
 }
 # Presses a button with a real click; each pressed button changes the screen, brings an ad or
@@ -120,8 +128,9 @@ press() {
   return 1
 }
 # Presses NAME until the TARGET screen shows, SECONDS at most, as a person would: once, and again
-# only when five seconds of the window's frames have gone by with the button still there and no
-# ad up (a press can be lost: the bot's finger on the play field, an ad that came first); ads and
+# only when three seconds of the window's frames have gone by with the button still there and no
+# ad up (a press can be lost: the bot's finger on the play field, an ad that came first; the bot
+# stands back four seconds of frames after a press, so the next one lands while it does); ads and
 # a consent form that come meanwhile are answered.
 go_to() {
   local target="$1" name="$2" deadline=$((SECONDS + $3)) clicked=-100000 b
@@ -129,7 +138,7 @@ go_to() {
     [ "$(screen)" = "$target" ] && return 0
     if [ -n "$(ad)" ] || [ "$(field consentForm)" = true ]; then
       dismiss_ad
-    elif [ "$(frame)" -ge $((clicked + 600)) ]; then
+    elif [ "$(frame)" -ge $((clicked + 360)) ]; then
       b=$(button "$name")
       [ -n "$b" ] && { click_box "$b"; clicked=$(frame); }
     fi

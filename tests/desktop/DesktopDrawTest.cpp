@@ -4,6 +4,7 @@
 
 #include "DesktopTestSupport.h"
 #include "desktop/Gui.h"
+#include "desktop/PictureRenderer.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -224,6 +225,41 @@ TEST_F(DesktopDrawTest, OnlyTheDirtyPartOfAPaintTextureIsUploaded) {
   Frame();
   EXPECT_EQ(backend.uploadStats().bytes - second.bytes, 8u * 4u * 4u);
   EXPECT_THAT(At(60, 190), IsRgb(kBlue, 0));
+}
+
+// A picture taken beside the frame (the kept picture, the time-lapse) sees the paint as it is and
+// leaves the dirty mark to the frame's own drawing, which still sends the change.
+TEST_F(DesktopDrawTest, APictureBesideTheFrameShowsThePaintAndLeavesItsUploadToTheFrame) {
+  Open();
+  MakeCamera();
+  auto paint = std::make_shared<engine::Texture2D>(8, 4, kWhite);
+  engine::MeshRenderer& region = MakeQuad(paint);
+  Frame();
+  paint->Set(2, 1, kRed);
+
+  desktop::PictureRenderer pictures({dir.string()});
+  const auto frame = desktop::PictureRenderer::FrameOf(region.gameObject(), 432);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->width, 432);  // 4 × 2 world units and their margin
+  EXPECT_EQ(frame->height, 232);
+  const auto picture = pictures.Render(region.gameObject(), *frame, Color::FromRGBA8(128, 128, 128));
+  ASSERT_TRUE(picture);
+  // Texel (2, 1) is centred at world (-0.75, -0.25); pictures are stored top row first.
+  const auto pixelAt = [&](float wx, float wy) {
+    const int x = static_cast<int>((wx - frame->world.x) / frame->world.width * static_cast<float>(frame->width));
+    const int y = static_cast<int>((frame->world.y + frame->world.height - wy) / frame->world.height *
+                                   static_cast<float>(frame->height));
+    const auto* p = &picture->pixels[static_cast<std::size_t>((y * frame->width + x) * 4)];
+    return Rgba8{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_THAT(pixelAt(-0.75f, -0.25f), IsRgb(kRed, 0));
+  EXPECT_THAT(pixelAt(0.75f, 0.25f), IsRgb(kWhite, 0));
+  EXPECT_THAT(pixelAt(frame->world.x + 0.05f, frame->world.y + 0.05f), IsRgb(kGrey, 0)) << "the margin";
+  EXPECT_FALSE(paint->dirty().empty()) << "the frame's drawing has not sent the change yet";
+
+  Frame();
+  EXPECT_THAT(At(20 + 2 * 20 + 10, 160 + 1 * 20 + 10), IsRgb(kRed, 0));
+  EXPECT_TRUE(paint->dirty().empty());
 }
 
 TEST_F(DesktopDrawTest, FilledImagesAndSlidersShowTheirAmount) {

@@ -7,8 +7,11 @@
 
 #include "core/Character.h"
 #include "core/PaintColors.h"
+#include "engine/Button.h"
 #include "prefs/PlayerPrefs.h"
 #include "scenes/MuralTestSupport.h"
+#include "scenes/ObjectNames.h"
+#include "state/KeepsakeActions.h"
 #include "state/PrefKeys.h"
 
 namespace {
@@ -160,6 +163,28 @@ TEST_F(GalleryTest, AFinishedMuralShowsItsFinishedPicture) {
   EXPECT_EQ(PictureOf(0), "m0");
   EXPECT_EQ(PictureOf(2), "m2_done");
   EXPECT_EQ(PictureOf(3), "m3");
+}
+
+// Only a finished mural offers "Save picture"; its press asks the program for that mural's
+// painting by number and title.
+TEST_F(GalleryTest, AFinishedMuralOffersToSaveItsPainting) {
+  PlayerPrefs::SetInt(PrefKeys::Family(PrefKeys::MuralArtCompleted, 2), 1);
+  PlayerPrefs::SetInt(PrefKeys::Family(PrefKeys::MuralArtCompleted, 3), 2);
+  std::vector<std::pair<int, std::string>> asked;
+  KeepsakeActions::saveMuralPicture = [&](int mural, const std::string& title) { asked.emplace_back(mural, title); };
+  OpenGalleryAt(1);
+  for (int m = 0; m < 5; ++m) {
+    SCOPED_TRACE("mural " + std::to_string(m));
+    engine::GameObject* control = engine::GameObject::Find(scenes::names::MuralSavePicture(m));
+    EXPECT_EQ(control != nullptr, m == 2);
+  }
+  engine::GameObject* save = engine::GameObject::Find(scenes::names::MuralSavePicture(2));
+  ASSERT_NE(save, nullptr);
+  save->GetComponent<engine::Button>()->onClick.Invoke();
+  KeepsakeActions::saveMuralPicture = nullptr;
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked.front().first, 2);
+  EXPECT_EQ(asked.front().second, "Sunburst");
 }
 
 TEST_F(GalleryTest, TheStoredCurrentMuralIsFramedAndAnUnknownEntryIsRefused) {
