@@ -207,8 +207,8 @@ UIManager& BuildUiManager(Transform& canvas) {
   paletteObject.AddComponent<Image>().color = kPanel;
   for (int i = 0; i < 4; ++i) {
     const float x = -375.0f + 250.0f * static_cast<float>(i);
-    Button& b = ui::MakeButton(fmt::format("Color {}", i), paletteObject.transform(), {0.5f, 0.5f}, {x, 0.0f},
-                               {190.0f, 190.0f}, Color::White(), "", [ref = Ref<UIManager>(&uiManager), i] {
+    Button& b = ui::MakeSwatch(fmt::format("Color {}", i), paletteObject.transform(), {x, 0.0f}, 190.0f,
+                               [ref = Ref<UIManager>(&uiManager), i] {
                                  if (ref) ref->SelectColor(i);
                                });
     uiManager.ColorBtns.emplace_back(&b);

@@ -42,10 +42,9 @@ void BuildMuralScene(Scene&) {
   GameObject& paletteObject = GameObject::Create("ColorsPallet", &canvas);
   ui::Place(paletteObject, {0.5f, 0.0f}, {0.0f, 150.0f}, {1000.0f, 220.0f});
   paletteObject.AddComponent<Image>().color = palette::kPanel;
-  Button& colour = ui::MakeButton("Color 0", paletteObject.transform(), {0.5f, 0.5f}, {}, {190.0f, 190.0f},
-                                  Color::White(), "", [ref = Ref<UIManager>(&uiManager)] {
-                                    if (ref) ref->SelectColor(0);
-                                  });
+  Button& colour = ui::MakeSwatch("Color 0", paletteObject.transform(), {}, 190.0f, [ref = Ref<UIManager>(&uiManager)] {
+    if (ref) ref->SelectColor(0);
+  });
   uiManager.ColorBtns.emplace_back(&colour);
   paletteObject.SetActive(false);
   uiManager.ColorsPallet = &paletteObject;

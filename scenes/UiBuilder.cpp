@@ -69,6 +69,14 @@ Button& MakeButton(const std::string& name, Transform& parent, Vector2 anchor, V
   return button;
 }
 
+Button& MakeSwatch(const std::string& name, Transform& parent, Vector2 position, float diameter,
+                   std::function<void()> handler) {
+  Image& image = MakeImage(name, parent, {0.5f, 0.5f}, position, {diameter, diameter}, Color::White(), "button_round");
+  auto& button = image.gameObject().AddComponent<Button>();
+  if (handler) button.onClick.Add(std::move(handler));
+  return button;
+}
+
 Button& MakeCardButton(const std::string& name, Transform& parent, Vector2 anchor, Vector2 position, Vector2 size,
                        Color color, std::function<void()> handler) {
   Image& image = MakeImage(name, parent, anchor, position, size, color, "card");

@@ -36,6 +36,10 @@ engine::Button& MakeCardButton(const std::string& name, engine::Transform& paren
                                std::function<void()> handler);
 
 // A round button with an icon (white, on the tinted round background); onClick runs `handler`.
+// A palette swatch: a round button of `diameter`, tinted with its colour later; onClick runs
+// `handler`. (The wide button art would draw a square swatch as a flat bar.)
+engine::Button& MakeSwatch(const std::string& name, engine::Transform& parent, engine::Vector2 position, float diameter,
+                           std::function<void()> handler);
 engine::Button& MakeIconButton(const std::string& name, engine::Transform& parent, engine::Vector2 anchor,
                                engine::Vector2 position, float diameter, engine::Color color, const std::string& icon,
                                std::function<void()> handler);
