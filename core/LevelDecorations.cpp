@@ -6,7 +6,6 @@
 #include "core/PaintColors.h"
 #include "core/PenControl.h"
 #include "core/ServiceManager.h"
-#include "core/SwipePad.h"
 #include "core/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -108,7 +107,7 @@ void NextLineHint::Update() {
   const bool waiting = outlines && !PaintingHasBegun(*level, *character) &&
                        outlines->gameObject().activeInHierarchy() && outlines->index >= 1 &&
                        outlines->index < static_cast<int>(outlines->Outlines.size()) && !outlines->IsPenTweening() &&
-                       !SwipePad::Pressed;
+                       !ServiceManager::CurrentStroke().Pressed;
   text->color.a = waiting ? 1.0f : 0.0f;
 }
 

@@ -12,7 +12,6 @@
 #include "core/PenAnimation.h"
 #include "core/PenControl.h"
 #include "core/ServiceManager.h"
-#include "core/SwipePad.h"
 #include "core/UIManager.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -169,10 +168,11 @@ void PaintColors::DoUpdate() {
     return;
   }
 
-  if (SwipePad::Pressed && pen) {
+  const core::SwipeStroke stroke = ServiceManager::CurrentStroke();
+  if (stroke.Pressed && pen) {
     if (PaintArea* area = SelectedArea()) area->SetActiveIndicator(false);
     const Vector3 penPosition = pen->position();
-    targetPosition = penPosition + Vector3{SwipePad::Output.x, SwipePad::Output.y, 0.0f};
+    targetPosition = penPosition + Vector3{stroke.Output.x, stroke.Output.y, 0.0f};
     Vector3 next = targetPosition;
     if (engine::Transform* space = meshTransform.Get()) {
       Vector3 local = space->InverseTransformPoint(targetPosition);

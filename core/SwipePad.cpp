@@ -1,13 +1,26 @@
 #include "core/SwipePad.h"
 
+#include "core/ServiceManager.h"
 #include "engine/Input.h"
 #include "engine/Mathf.h"
 
-engine::Vector2 SwipePad::Output{};
-bool SwipePad::Pressed = false;
+namespace {
 
-void SwipePad::OnPointerDown(const engine::PointerEventData&) { Pressed = true; }
-void SwipePad::OnPointerUp(const engine::PointerEventData&) { Pressed = false; }
+// The stroke the pad writes: the hub's; none without a hub.
+core::SwipeStroke* Stroke() {
+  ServiceManager* hub = ServiceManager::instance.Get();
+  return hub ? &hub->stroke : nullptr;
+}
+
+}  // namespace
+
+void SwipePad::OnPointerDown(const engine::PointerEventData&) {
+  if (core::SwipeStroke* stroke = Stroke()) stroke->Pressed = true;
+}
+
+void SwipePad::OnPointerUp(const engine::PointerEventData&) {
+  if (core::SwipeStroke* stroke = Stroke()) stroke->Pressed = false;
+}
 
 engine::Vector2 SwipePad::PointerWorld() const {
   const engine::Vector2 screen = engine::Input::mousePosition();
@@ -15,7 +28,8 @@ engine::Vector2 SwipePad::PointerWorld() const {
 }
 
 void SwipePad::Update() {
-  if (!Pressed) return;
+  core::SwipeStroke* stroke = Stroke();
+  if (!stroke || !stroke->Pressed) return;
   // The pointer-down event of this frame was delivered before this step, so a new touch measures
   // its first drag from where it went down, not from the previous touch's last position.
   if (engine::Input::GetMouseButtonDown(0)) oldPosition = PointerWorld();
@@ -23,5 +37,5 @@ void SwipePad::Update() {
   worldPosition = PointerWorld();
   DesiredOutput = (worldPosition - oldPosition) * 1.5f;
   oldPosition = worldPosition;
-  Output = Output + (DesiredOutput - Output) * engine::Mathf::Clamp01(lerpFactor);
+  stroke->Output = stroke->Output + (DesiredOutput - stroke->Output) * engine::Mathf::Clamp01(lerpFactor);
 }

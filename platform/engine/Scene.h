@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -25,6 +27,16 @@ class Scene {
   std::vector<GameObject*> GetRootGameObjects() const;
   int objectCount() const { return static_cast<int>(objects_.size()); }
 
+  // The scene's one T, made on first use and kept until the scene's objects are gone: for what a
+  // library keeps per scene (the regions a brush may stamp) in place of a process-wide static.
+  // Shared, so a holder can tell when the scene has gone.
+  template <class T>
+  std::shared_ptr<T> Local() {
+    std::shared_ptr<void>& slot = locals_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return std::static_pointer_cast<T>(slot);
+  }
+
  private:
   friend class Engine;
   friend class GameObject;
@@ -33,6 +45,8 @@ class Scene {
   std::unique_ptr<GameObject> Take(GameObject& object);
   std::string name_;
   int buildIndex_;
+  // Declared before the objects, so it outlives them as they are destroyed.
+  std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // every object of the scene, creation order
 };
 

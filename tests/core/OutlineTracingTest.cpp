@@ -210,11 +210,11 @@ class OutlineTracingTest : public GameTest {
   }
 
   void Press() {
-    SwipePad::Pressed = true;
+    ServiceManager::instance->stroke.Pressed = true;
     Frames(1);
   }
   void Release() {
-    SwipePad::Pressed = false;
+    ServiceManager::instance->stroke.Pressed = false;
     Frames(1);
   }
   double ClipEnd(int i) const { return paths[static_cast<std::size_t>(i)]->splineMesh->clipTo(); }
