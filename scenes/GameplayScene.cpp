@@ -438,6 +438,7 @@ void BuildGameplayScene(Scene&) {
   BuildRatingPanel(overlay, level);
   BuildSettingsPanel(overlay, level);
   BuildHints(canvas);
+  BuildPlayerZoom(rig, canvas);
   if (config.testAds) BuildAdTestPanel(canvas, overlay);
   // The player's first touches here mean play has begun: an app-open ad that loads later waits.
   GameObject::Create("AvoidAppOpen").AddComponent<AvoidAppOpen>();

@@ -68,6 +68,7 @@ void BuildMuralScene(Scene&) {
   // Leaving a mural half-painted keeps its progress; the gallery brings the player back to it.
   ui::MakeButton(names::kBackButton, canvas, {0.0f, 1.0f}, {170.0f, -100.0f}, {260.0f, 120.0f}, palette::kAccent,
                  "Back", Call(uiManager, &UIManager::LoadGamePlayScene));
+  BuildPlayerZoom(rig, canvas);
   // Painting a mural is play too: an app-open ad that loads after the first touches waits.
   GameObject::Create("AvoidAppOpen").AddComponent<AvoidAppOpen>();
 }

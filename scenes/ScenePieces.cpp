@@ -6,6 +6,7 @@
 #include "core/CalculatorHit.h"
 #include "core/LevelDecorations.h"
 #include "core/PenAnimation.h"
+#include "core/PlayerZoomControl.h"
 #include "core/SwipePad.h"
 #include "engine/AudioSource.h"
 #include "engine/Graphic.h"
@@ -17,6 +18,7 @@
 #include "prefs/PlayerPrefs.h"
 #include "scenes/GameConfig.h"
 #include "scenes/ObjectNames.h"
+#include "scenes/UiBuilder.h"
 #include "spline/SplineFollower.h"
 #include "state/PrefKeys.h"
 
@@ -134,6 +136,17 @@ void BuildSwipePad(Camera& camera, Transform& canvas) {
 }
 
 }  // namespace
+
+void BuildPlayerZoom(const CameraRig& rig, Transform& canvas) {
+  auto& control = rig.controller->gameObject().AddComponent<PlayerZoomControl>();
+  control.controller = rig.controller;
+  Button& fit = ui::MakeButton(names::kFitButton, canvas, {0.0f, 1.0f}, {120.0f, -260.0f}, {200.0f, 110.0f},
+                               palette::kAccent, "Fit", [ref = Ref<PlayerZoomControl>(&control)] {
+                                 if (ref) ref->Fit();
+                               });
+  fit.gameObject().SetActive(false);
+  control.fitButton = &fit.gameObject();
+}
 
 PenControl& BuildScenePen(Camera& camera, Transform& canvas, std::vector<Ref<GameObject>>& skins) {
   GameObject& penObject = GameObject::Create("Pen");

@@ -148,6 +148,26 @@ void DesktopBackend::UpdateSizes() {
   pixelHeight_ = std::max(1, h);
 }
 
+engine::Vector2 DesktopBackend::CursorOnScreen() const {
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  return ToEngineScreen(static_cast<float>(x), static_cast<float>(y));
+}
+
+int DesktopBackend::ViewZoomKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_PLUS:
+    case SDLK_EQUALS:  // + without shift on most layouts
+    case SDLK_KP_PLUS:
+      return 1;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      return -1;
+    default:
+      return 0;
+  }
+}
+
 engine::Vector2 DesktopBackend::ToEngineScreen(float sdlX, float sdlY) const {
   const float x = sdlX * pointScaleX_, y = sdlY * pointScaleY_;
   return {x, static_cast<float>(pixelHeight_) - y};
@@ -239,19 +259,39 @@ void DesktopBackend::HandleEvent(const SDL_Event& event, engine::Engine& engine,
         engine.app().internetReachability = engine::NextReachability(engine.app().internetReachability);
         std::fprintf(stderr, "tracepaint: network %s\n", engine::ReachabilityName(engine.app().internetReachability));
       }
+      // + and - zoom the view about the pointer, as the wheel does.
+      if (const int clicks = ViewZoomKey(event.key.keysym.sym))
+        input.ViewZoom(static_cast<float>(clicks), CursorOnScreen());
+      break;
+    case SDL_MOUSEWHEEL:
+      if (event.wheel.which == SDL_TOUCH_MOUSEID || event.wheel.y == 0) break;
+      input.ViewZoom(
+          static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y),
+          CursorOnScreen());
       break;
     case SDL_MOUSEBUTTONDOWN:
+      if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_RIGHT) {
+        rightDragFrom_ = ToEngineScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        break;
+      }
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
       mouseDown_ = true;
       input.PointerDown(0, ToEngineScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
       timings_.NoteInput(event.button.timestamp);
       break;
     case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID && rightDragFrom_) {
+        const engine::Vector2 at =
+            ToEngineScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        input.ViewPan(at - *rightDragFrom_);
+        rightDragFrom_ = at;
+      }
       if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
       input.PointerMove(0, ToEngineScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
       timings_.NoteInput(event.motion.timestamp);
       break;
     case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_RIGHT) rightDragFrom_.reset();
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
       mouseDown_ = false;
       input.PointerMove(0, ToEngineScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));

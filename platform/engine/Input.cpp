@@ -1,6 +1,7 @@
 #include "engine/Input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Engine.h"
 
@@ -9,6 +10,13 @@ namespace engine {
 void InputSystem::PointerDown(int finger, Vector2 p) { queue_.push_back({PointerEvent::Kind::Down, finger, p}); }
 void InputSystem::PointerMove(int finger, Vector2 p) { queue_.push_back({PointerEvent::Kind::Move, finger, p}); }
 void InputSystem::PointerUp(int finger) { queue_.push_back({PointerEvent::Kind::Up, finger, {}}); }
+
+void InputSystem::ViewZoom(float clicks, Vector2 about) {
+  pendingZoom_ += clicks;
+  pendingZoomAbout_ = about;
+}
+
+void InputSystem::ViewPan(Vector2 pixels) { pendingPan_ = pendingPan_ + pixels; }
 
 InputSystem::Finger* InputSystem::FindFinger(int id) {
   for (auto& f : fingers_)
@@ -26,6 +34,9 @@ std::vector<PointerEvent> InputSystem::BeginFrame() {
   }
   primaryDown_ = false;
   primaryUp_ = false;
+  viewZoom_ = std::exchange(pendingZoom_, 0.0f);
+  viewZoomAbout_ = pendingZoomAbout_;
+  viewPan_ = std::exchange(pendingPan_, Vector2{});
 
   std::vector<PointerEvent> primaryEvents;
   for (auto ev : queue_) {
@@ -93,5 +104,8 @@ bool Input::GetMouseButton(int b) { return Engine::Current().input().GetMouseBut
 Vector2 Input::mousePosition() { return Engine::Current().input().mousePosition(); }
 bool Input::multiTouchEnabled() { return Engine::Current().input().multiTouchEnabled(); }
 void Input::SetMultiTouchEnabled(bool on) { Engine::Current().input().SetMultiTouchEnabled(on); }
+float Input::viewZoomClicks() { return Engine::Current().input().viewZoomClicks(); }
+Vector2 Input::viewZoomAbout() { return Engine::Current().input().viewZoomAbout(); }
+Vector2 Input::viewPanPixels() { return Engine::Current().input().viewPanPixels(); }
 
 }  // namespace engine
