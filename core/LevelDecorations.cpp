@@ -106,9 +106,11 @@ void NextLineHint::Update() {
   const DrawOutline* outlines = character ? character->outlines.Get() : nullptr;
   const bool waiting = outlines && !PaintingHasBegun(*level, *character) &&
                        outlines->gameObject().activeInHierarchy() && outlines->index >= 1 &&
-                       outlines->index < static_cast<int>(outlines->Outlines.size()) && !outlines->IsPenTweening() &&
-                       !ServiceManager::CurrentStroke().Pressed;
-  text->color.a = waiting ? 1.0f : 0.0f;
+                       outlines->index < static_cast<int>(outlines->Outlines.size()) && !outlines->IsPenTweening();
+  // A finished line does not go on under a held button: the player is told to let go first.
+  const bool held = ServiceManager::CurrentStroke().Pressed;
+  if (!pressAgain.empty()) text->text = held ? letGo : pressAgain;
+  text->color.a = waiting && (!held || !pressAgain.empty()) ? 1.0f : 0.0f;
 }
 
 void TracingMark::Update() {

@@ -3,6 +3,7 @@
 // the fade-in of decorative sprites.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -62,6 +63,9 @@ class PaintingHint : public engine::Component {
 class NextLineHint : public engine::Component {
  public:
   engine::Ref<engine::Text> text;
+  // The words while the button is up, and while it is still held from the line just finished.
+  std::string pressAgain;
+  std::string letGo = "Let go, then press for the next line";
 
   void Update() override;
   const char* TypeName() const override { return "NextLineHint"; }

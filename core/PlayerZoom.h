@@ -9,8 +9,8 @@
 namespace core {
 
 struct PlayerZoom {
-  float zoom = 1.0f;        // 1: the camera's framing; 2: things look twice as large
-  engine::Vector2 pan{};    // the view's centre off the camera's, in world units
+  float zoom = 1.0f;      // 1: the camera's framing; 2: things look twice as large
+  engine::Vector2 pan{};  // the view's centre off the camera's, in world units
   bool IsFit() const { return zoom == 1.0f && pan.x == 0.0f && pan.y == 0.0f; }
 };
 

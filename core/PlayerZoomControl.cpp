@@ -33,7 +33,8 @@ void PlayerZoomControl::Fit() {
 }
 
 core::FramedView PlayerZoomControl::View() const {
-  const engine::Camera* first = controller && !controller->cameras.empty() ? controller->cameras.front().Get() : nullptr;
+  const engine::Camera* first =
+      controller && !controller->cameras.empty() ? controller->cameras.front().Get() : nullptr;
   if (!first) return {};
   return {first->orthographicSize, first->aspect()};
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -196,6 +197,7 @@ void UIManager::SelectColor(int index) {
 // ---- Coverage watch and region completion.
 
 void UIManager::Update() {
+  paintProgress_.reset();
   if (muralFinished_ || levelFinished_) return;
   if (ColorsPallet && ColorsPallet->activeInHierarchy()) return;
   if (!percentageCalculator || !CompleteBtn) return;
@@ -203,6 +205,8 @@ void UIManager::Update() {
   const float ratio = percentageCalculator->Ratio();
   LevelContext* level = ServiceManager::CurrentLevel();
   const float maxRatio = level ? level->maxRatio : 0.0f;
+  if (const float threshold = Threshold(maxRatio); threshold > 0.0f)
+    paintProgress_ = std::clamp(ratio / threshold, 0.0f, 1.0f);
   if (IsCoverageEnough(ratio, maxRatio) && !CompleteBtn->gameObject().activeSelf()) {
     CompleteBtn->gameObject().SetActive(true);
     playCompletePaintOneTime = false;

@@ -402,9 +402,12 @@ void BuildHints(Transform& canvas) {
   Text& hint = hintText("HandHolding", 100.0f,
                         touch ? "Hold your finger down to trace the line" : "Hold the mouse button down to trace");
   hint.gameObject().AddComponent<HandHolding>().text = &hint;
-  Text& nextLine =
-      hintText("NextLineHint", 100.0f, touch ? "Touch again for the next line" : "Press again for the next line");
-  nextLine.gameObject().AddComponent<NextLineHint>().text = &nextLine;
+  const char* pressAgain = touch ? "Touch again for the next line" : "Press again for the next line";
+  Text& nextLine = hintText("NextLineHint", 100.0f, pressAgain);
+  auto& nextLineHint = nextLine.gameObject().AddComponent<NextLineHint>();
+  nextLineHint.text = &nextLine;
+  nextLineHint.pressAgain = pressAgain;
+  if (touch) nextLineHint.letGo = "Lift your finger, then touch for the next line";
   Text& paintHint = hintText("PaintingHint", 480.0f, "Pick a colour, then drag to paint");
   paintHint.gameObject().AddComponent<PaintingHint>().text = &paintHint;
 }
@@ -439,6 +442,7 @@ void BuildGameplayScene(Scene&) {
   BuildSettingsPanel(overlay, level);
   BuildHints(canvas);
   BuildPlayerZoom(rig, canvas);
+  BuildPaintProgressBar(canvas);
   if (config.testAds) BuildAdTestPanel(canvas, overlay);
   // The player's first touches here mean play has begun: an app-open ad that loads later waits.
   GameObject::Create("AvoidAppOpen").AddComponent<AvoidAppOpen>();

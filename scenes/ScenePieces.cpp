@@ -5,6 +5,7 @@
 
 #include "core/CalculatorHit.h"
 #include "core/LevelDecorations.h"
+#include "core/PaintProgress.h"
 #include "core/PenAnimation.h"
 #include "core/PlayerZoomControl.h"
 #include "core/SwipePad.h"
@@ -146,6 +147,24 @@ void BuildPlayerZoom(const CameraRig& rig, Transform& canvas) {
                                });
   fit.gameObject().SetActive(false);
   control.fitButton = &fit.gameObject();
+}
+
+void BuildPaintProgressBar(Transform& canvas) {
+  constexpr Vector2 kSize{520.0f, 18.0f};
+  GameObject& bar = GameObject::Create("PaintProgressBar", &canvas);
+  ui::Place(bar, {0.5f, 0.0f}, {0.0f, 225.0f}, kSize);
+  bar.AddComponent<Image>().color = Color{0.82f, 0.82f, 0.78f, 1.0f};
+  GameObject& fillObject = GameObject::Create("Fill", &bar.transform());
+  fillObject.AddComponent<RectTransform>().StretchToParent();
+  auto& fill = fillObject.AddComponent<Image>();
+  fill.color = palette::kGood;
+  fill.type = ImageType::Filled;
+  fill.fillMethod = FillMethod::Horizontal;
+  fill.fillAmount = 0.0f;
+  bar.SetActive(false);
+  auto& watch = GameObject::Create("PaintProgress", &canvas).AddComponent<PaintProgressBar>();
+  watch.bar = &bar;
+  watch.fill = &fill;
 }
 
 PenControl& BuildScenePen(Camera& camera, Transform& canvas, std::vector<Ref<GameObject>>& skins) {

@@ -55,6 +55,9 @@ CameraRig BuildCameraRig();
 // of `canvas` (shown only while zoomed).
 void BuildPlayerZoom(const CameraRig& rig, engine::Transform& canvas);
 
+// The thin bar above the bottom edge of `canvas` that fills toward the painted region's threshold.
+void BuildPaintProgressBar(engine::Transform& canvas);
+
 // Registers "Particles/CompletionParticle", the burst of a finished outline or region (once).
 void RegisterCompletionParticle();
 

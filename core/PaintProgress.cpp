@@ -1,0 +1,34 @@
+#include "core/PaintProgress.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "core/Character.h"
+#include "core/LevelContext.h"
+#include "core/PaintColors.h"
+#include "core/ServiceManager.h"
+#include "core/UIManager.h"
+
+void PaintProgressBar::LateUpdate() {
+  if (!bar) return;
+  const UIManager* ui = ServiceManager::CurrentUIManager();
+  const std::optional<float> progress = ui ? ui->PaintProgress() : std::nullopt;
+  if (bar->activeSelf() != progress.has_value()) bar->SetActive(progress.has_value());
+  if (progress && fill) fill->fillAmount = *progress;
+}
+
+void MuralTileCount::LateUpdate() {
+  if (!text) return;
+  const LevelContext* level = ServiceManager::CurrentLevel();
+  const Character* character = level ? level->currentCharacter.Get() : nullptr;
+  PaintColors* painter = character && character->isMural ? character->paintAreas.Get() : nullptr;
+  if (!painter) {
+    text->color.a = 0.0f;
+    return;
+  }
+  const int all = static_cast<int>(painter->PaintAreas.size());
+  const int done = painter->hasCompleted() ? all : std::clamp(painter->index, 0, all);
+  text->text = std::to_string(done) + " / " + std::to_string(all);
+  text->color.a = 1.0f;
+}
