@@ -233,10 +233,49 @@ bool DesktopBackend::HandleAdPointer(const SDL_Event& event) {
   }
 }
 
+// The wheel, the + and - keys and a right-drag zoom and pan the view: true when the event was
+// only that (a pointer move goes on to the game as well).
+bool DesktopBackend::HandleViewInput(const SDL_Event& event, engine::InputSystem& input) {
+  switch (event.type) {
+    case SDL_MOUSEWHEEL:
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) return false;
+      if (event.wheel.y != 0)
+        input.ViewZoom(
+            static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y),
+            CursorOnScreen());
+      return true;
+    case SDL_KEYDOWN:
+      if (const int clicks = ViewZoomKey(event.key.keysym.sym)) {
+        input.ViewZoom(static_cast<float>(clicks), CursorOnScreen());
+        return true;
+      }
+      return false;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_RIGHT) return false;
+      if (event.type == SDL_MOUSEBUTTONDOWN)
+        rightDragFrom_ = ToEngineScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+      else
+        rightDragFrom_.reset();
+      return true;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID && rightDragFrom_) {
+        const engine::Vector2 at =
+            ToEngineScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        input.ViewPan(at - *rightDragFrom_);
+        rightDragFrom_ = at;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
 void DesktopBackend::HandleEvent(const SDL_Event& event, engine::Engine& engine, bool* quit) {
   auto& input = engine.input();
   if (monitor_.HandleEvent(event, mouseDown_)) return;
   if (HandleAdPointer(event)) return;
+  if (HandleViewInput(event, input)) return;
   switch (event.type) {
     case SDL_QUIT:
       if (quit) *quit = true;
@@ -259,39 +298,19 @@ void DesktopBackend::HandleEvent(const SDL_Event& event, engine::Engine& engine,
         engine.app().internetReachability = engine::NextReachability(engine.app().internetReachability);
         std::fprintf(stderr, "tracepaint: network %s\n", engine::ReachabilityName(engine.app().internetReachability));
       }
-      // + and - zoom the view about the pointer, as the wheel does.
-      if (const int clicks = ViewZoomKey(event.key.keysym.sym))
-        input.ViewZoom(static_cast<float>(clicks), CursorOnScreen());
-      break;
-    case SDL_MOUSEWHEEL:
-      if (event.wheel.which == SDL_TOUCH_MOUSEID || event.wheel.y == 0) break;
-      input.ViewZoom(
-          static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y),
-          CursorOnScreen());
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_RIGHT) {
-        rightDragFrom_ = ToEngineScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-        break;
-      }
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
       mouseDown_ = true;
       input.PointerDown(0, ToEngineScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
       timings_.NoteInput(event.button.timestamp);
       break;
     case SDL_MOUSEMOTION:
-      if (event.motion.which != SDL_TOUCH_MOUSEID && rightDragFrom_) {
-        const engine::Vector2 at =
-            ToEngineScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
-        input.ViewPan(at - *rightDragFrom_);
-        rightDragFrom_ = at;
-      }
       if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
       input.PointerMove(0, ToEngineScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
       timings_.NoteInput(event.motion.timestamp);
       break;
     case SDL_MOUSEBUTTONUP:
-      if (event.button.button == SDL_BUTTON_RIGHT) rightDragFrom_.reset();
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
       mouseDown_ = false;
       input.PointerMove(0, ToEngineScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));

@@ -27,7 +27,8 @@
 
 namespace engine {
 class Engine;
-}
+class InputSystem;
+}  // namespace engine
 
 namespace desktop {
 
@@ -60,6 +61,7 @@ class DesktopBackend {
   engine::Vector2 ToEngineScreen(float sdlX, float sdlY) const;
   // The mouse pointer in engine screen pixels.
   engine::Vector2 CursorOnScreen() const;
+  bool HandleViewInput(const SDL_Event& event, engine::InputSystem& input);
   // +1 for a key that zooms the view in, -1 for one that zooms out, else 0.
   static int ViewZoomKey(SDL_Keycode key);
 
