@@ -63,9 +63,10 @@ class PaintingHint : public engine::Component {
 class NextLineHint : public engine::Component {
  public:
   engine::Ref<engine::Text> text;
-  // The words while the button is up, and while it is still held from the line just finished.
+  // The words between two lines, and at the end of a line while the button is still held (empty:
+  // the text keeps its words, or is not shown then).
   std::string pressAgain;
-  std::string letGo = "Let go, then press for the next line";
+  std::string letGo;
 
   void Update() override;
   const char* TypeName() const override { return "NextLineHint"; }

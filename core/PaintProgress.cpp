@@ -9,6 +9,8 @@
 #include "core/PaintColors.h"
 #include "core/ServiceManager.h"
 #include "core/UIManager.h"
+#include "prefs/PlayerPrefs.h"
+#include "state/PrefKeys.h"
 
 void PaintProgressBar::LateUpdate() {
   if (!bar) return;
@@ -27,8 +29,14 @@ void MuralTileCount::LateUpdate() {
     text->color.a = 0.0f;
     return;
   }
+  // The tiles stored as done: each is stored the moment it is completed.
   const int all = static_cast<int>(painter->PaintAreas.size());
-  const int done = painter->hasCompleted() ? all : std::clamp(painter->index, 0, all);
+  const int mural = prefs::PlayerPrefs::GetInt(PrefKeys::CurrentMural, PrefKeys::CurrentMural_Default);
+  const bool finished = prefs::PlayerPrefs::GetInt(PrefKeys::Family(PrefKeys::MuralArtCompleted, mural),
+                                                   PrefKeys::MuralArtCompleted_Default) == 1;
+  const int stored = prefs::PlayerPrefs::GetInt(PrefKeys::Family(PrefKeys::PaintingProgression, mural),
+                                                PrefKeys::PaintingProgression_Default);
+  const int done = finished ? all : std::clamp(stored, 0, all);
   text->text = std::to_string(done) + " / " + std::to_string(all);
   text->color.a = 1.0f;
 }

@@ -407,7 +407,8 @@ void BuildHints(Transform& canvas) {
   auto& nextLineHint = nextLine.gameObject().AddComponent<NextLineHint>();
   nextLineHint.text = &nextLine;
   nextLineHint.pressAgain = pressAgain;
-  if (touch) nextLineHint.letGo = "Lift your finger, then touch for the next line";
+  nextLineHint.letGo =
+      touch ? "Lift your finger, then touch for the next line" : "Let go, then press for the next line";
   Text& paintHint = hintText("PaintingHint", 480.0f, "Pick a colour, then drag to paint");
   paintHint.gameObject().AddComponent<PaintingHint>().text = &paintHint;
 }
