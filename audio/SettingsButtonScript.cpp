@@ -1,7 +1,17 @@
 #include "audio/SettingsButtonScript.h"
 
+#include "prefs/PlayerPrefs.h"
 #include "runtime/EngineTweens.h"
 #include "state/Constants.h"
+#include "state/PrefKeys.h"
+
+namespace {
+
+bool ProgressBarShown() {
+  return prefs::PlayerPrefs::GetInt(PrefKeys::ShowProgressBar, PrefKeys::ShowProgressBar_Default) == 1;
+}
+
+}  // namespace
 
 void SettingsButtonScript::ShowState() {
   bool on = false;
@@ -14,6 +24,9 @@ void SettingsButtonScript::ShowState() {
       break;
     case SettingButtonType::haptics_btn:
       on = Constants::HapticState();
+      break;
+    case SettingButtonType::progress_bar_btn:
+      on = ProgressBarShown();
       break;
     case SettingButtonType::none:
       return;
@@ -35,6 +48,9 @@ void SettingsButtonScript::OnButtonClickResponse() {
       break;
     case SettingButtonType::music_btn:
       Constants::SetMusicState(!Constants::MusicState());
+      break;
+    case SettingButtonType::progress_bar_btn:
+      prefs::PlayerPrefs::SetInt(PrefKeys::ShowProgressBar, ProgressBarShown() ? 0 : 1);
       break;
     case SettingButtonType::none:
       break;

@@ -15,7 +15,9 @@
 void PaintProgressBar::LateUpdate() {
   if (!bar) return;
   const UIManager* ui = ServiceManager::CurrentUIManager();
-  const std::optional<float> progress = ui ? ui->PaintProgress() : std::nullopt;
+  const bool wanted =
+      prefs::PlayerPrefs::GetInt(PrefKeys::ShowProgressBar, PrefKeys::ShowProgressBar_Default) == 1;  // a setting
+  const std::optional<float> progress = ui && wanted ? ui->PaintProgress() : std::nullopt;
   if (bar->activeSelf() != progress.has_value()) bar->SetActive(progress.has_value());
   if (progress && fill) fill->fillAmount = *progress;
 }

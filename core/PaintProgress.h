@@ -8,7 +8,8 @@
 #include "engine/Object.h"
 
 // Shows `bar` (its `fill` a horizontally filled image) while a region is being painted, filled
-// as far as the coverage watch found the region toward its threshold.
+// as far as the coverage watch found the region toward its threshold; never when the player has
+// switched it off in the settings.
 class PaintProgressBar : public engine::Component {
  public:
   engine::Ref<engine::GameObject> bar;

@@ -363,15 +363,16 @@ void BuildPrivacyButtons(GameObject& settingsPanel) {
   privacy.onClick.Add(Call(consent, &ConsentSettings::OpenSettings));
 }
 
-// Settings panel: the music, sound and haptics toggles, then the privacy corner.
+// Settings panel: the music, sound, haptics and progress bar toggles, then the privacy corner.
 void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
   GameObject& settingsPanel = ui::MakePanel("SettingPanel", overlay, kShade, false);
   const std::pair<const char*, SettingButtonType> toggles[] = {{"Music", SettingButtonType::music_btn},
                                                                {"Sounds", SettingButtonType::sfx_btn},
-                                                               {"Haptics", SettingButtonType::haptics_btn}};
-  for (int i = 0; i < 3; ++i) {
+                                                               {"Haptics", SettingButtonType::haptics_btn},
+                                                               {"Progress bar", SettingButtonType::progress_bar_btn}};
+  for (int i = 0; i < 4; ++i) {
     Button& b = ui::MakeButton(toggles[i].first, settingsPanel.transform(), {0.5f, 0.5f},
-                               {0.0f, 460.0f - 200.0f * static_cast<float>(i)}, {420.0f, 150.0f}, kAccent,
+                               {0.0f, 660.0f - 200.0f * static_cast<float>(i)}, {420.0f, 150.0f}, kAccent,
                                toggles[i].first, nullptr);
     auto& toggle = b.gameObject().AddComponent<SettingsButtonScript>();
     toggle.btnIcon = b.gameObject().GetComponent<Image>();

@@ -55,6 +55,9 @@ inline constexpr int ShowHandHolding_Default = 0;
 // The desktop game's own: 1 once the player has completed a region, which ends the painting hint.
 inline constexpr std::string_view ShowPaintHint = "ShowPaintHint";
 inline constexpr int ShowPaintHint_Default = 0;
+// The desktop game's own: 0 once the player has switched the painting progress bar off.
+inline constexpr std::string_view ShowProgressBar = "ShowProgressBar";
+inline constexpr int ShowProgressBar_Default = 1;
 
 // The ads package.
 inline constexpr std::string_view Remote_AdSettings = "Remote_AdSettings";  // read only when present

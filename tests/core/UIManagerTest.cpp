@@ -414,6 +414,10 @@ TEST_F(UIManagerTest, TheProgressBarFillsTowardTheThresholdOnlyWhileARegionIsPai
   Cover(0);
   Frames(2);
   EXPECT_FLOAT_EQ(fill.fillAmount, 1.0f) << "full at the threshold and beyond";
+
+  PlayerPrefs::SetInt(PrefKeys::ShowProgressBar, 0);  // switched off in the settings
+  Frames(1);
+  EXPECT_FALSE(barObject.activeSelf());
 }
 
 // A mural counts its tiles as they are stored done, the last one included.
