@@ -205,7 +205,10 @@ void UIManager::Update() {
   const float ratio = percentageCalculator->Ratio();
   LevelContext* level = ServiceManager::CurrentLevel();
   const float maxRatio = level ? level->maxRatio : 0.0f;
-  if (const float threshold = Threshold(maxRatio); threshold > 0.0f)
+  // Only while the region is painted: the watch runs during tracing too (on the first region).
+  const PenControl* pen = Pen();
+  const bool painting = pen && pen->CurrentDrawing() == Painter();
+  if (const float threshold = Threshold(maxRatio); painting && threshold > 0.0f)
     paintProgress_ = std::clamp(ratio / threshold, 0.0f, 1.0f);
   if (IsCoverageEnough(ratio, maxRatio) && !CompleteBtn->gameObject().activeSelf()) {
     CompleteBtn->gameObject().SetActive(true);

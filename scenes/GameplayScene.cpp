@@ -372,15 +372,17 @@ void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
                                                                {"Progress bar", SettingButtonType::progress_bar_btn}};
   for (int i = 0; i < 4; ++i) {
     Button& b = ui::MakeButton(toggles[i].first, settingsPanel.transform(), {0.5f, 0.5f},
-                               {0.0f, 660.0f - 200.0f * static_cast<float>(i)}, {420.0f, 150.0f}, kAccent,
+                               {0.0f, 560.0f - 170.0f * static_cast<float>(i)}, {420.0f, 150.0f}, kAccent,
                                toggles[i].first, nullptr);
     auto& toggle = b.gameObject().AddComponent<SettingsButtonScript>();
     toggle.btnIcon = b.gameObject().GetComponent<Image>();
     toggle.buttonType = toggles[i].second;
     toggle.settingPanel = &settingsPanel;
     toggle.switchName = toggles[i].first;
-    if (Transform* label = b.transform().Find(std::string(toggles[i].first) + " label"))
+    if (Transform* label = b.transform().Find(std::string(toggles[i].first) + " label")) {
       toggle.stateText = label->gameObject().GetComponent<Text>();
+      if (toggle.stateText) toggle.stateText->fontSize = 40.0f;  // "Progress bar: Off" fits the button
+    }
     b.onClick.Add(Call(toggle, &SettingsButtonScript::OnButtonClickResponse));
   }
   BuildPrivacyButtons(settingsPanel);

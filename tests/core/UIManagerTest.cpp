@@ -385,7 +385,8 @@ TEST_F(UIManagerTest, AMuralStoresEachCompletedRegionAtOnceAndOffersTheNextMural
 }
 
 // While a region is painted the bar shows how far its coverage is toward the threshold; it is
-// hidden while the palette is open.
+// hidden before painting begins (the coverage watch runs during tracing too) and while the
+// palette is open.
 TEST_F(UIManagerTest, TheProgressBarFillsTowardTheThresholdOnlyWhileARegionIsPainted) {
   Build({{{kRed, kGreen, kBlue}, 0.5f}});
   auto& barObject = engine::GameObject::Create("Bar");
@@ -393,6 +394,9 @@ TEST_F(UIManagerTest, TheProgressBarFillsTowardTheThresholdOnlyWhileARegionIsPai
   auto& watch = engine::GameObject::Create("Watch").AddComponent<PaintProgressBar>();
   watch.bar = &barObject;
   watch.fill = &fill;
+  Frames(2);
+  ASSERT_NE(pen->CurrentDrawing(), painter);
+  EXPECT_FALSE(barObject.activeSelf()) << "not painting yet";
   manager->OpenColorsPallet();
   Seconds(1.1f);
   ASSERT_TRUE(PaletteOpen());
