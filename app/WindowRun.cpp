@@ -83,6 +83,9 @@ int RunWindow(PlaySession& session, const scenes::GameConfig& config, desktop::M
   auto botPausedUntil = start;
   int frames = 0;
   bool heldBefore = false;
+  // The bot's finger comes off before a person's press is queued, so the press is not dropped
+  // as a repeat of a pointer already down.
+  if (session.bot.leaveScreens) backend.beforePersonPress = [&session] { session.bot.LetGo(); };
   while (!quit && !StopRequested()) {
     watch.Poll();
     backend.PumpEvents(e, &quit);

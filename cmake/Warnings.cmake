@@ -41,10 +41,19 @@ function(tp_library name)
   target_link_libraries(${name} PUBLIC tp_settings ${ARG_LINKS})
 endfunction()
 
+# Test files are compiled a few to a unit: each re-reads the same heavy game and GoogleTest
+# headers, which cost far more than the tests themselves, so a fresh build of the suite takes
+# about half the time. Names in a test file's anonymous namespace must therefore not repeat
+# those of another file of the same executable; shared helpers go to the area's support header.
+option(TP_UNITY_TESTS "Compile each test executable's files several to a unit" ON)
+
 # tp_test(name SOURCES ... LINKS ...): one GoogleTest executable registered with CTest.
 function(tp_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  if(TP_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   target_link_libraries(${name} PRIVATE tp_settings GTest::gtest GTest::gtest_main GTest::gmock ${ARG_LINKS})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

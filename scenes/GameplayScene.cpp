@@ -109,6 +109,14 @@ LevelManager& BuildLevelManager(const GameConfig& config, CameraController& came
 
 // Top bar: level label, character name, pen and gallery buttons, skip.
 void BuildTopBar(Transform& canvas, LevelManager& level) {
+  // The bar's own strip in the page's colour, under its controls: the pen, reaching up from a
+  // line near the top of the picture, passes beneath it instead of over the title and buttons.
+  Image& strip = ui::MakeImage("TopBarStrip", canvas, {0.5f, 1.0f}, {0.0f, -kTopBarHeight / 2.0f},
+                               {0.0f, kTopBarHeight}, palette::kField);
+  RectTransform& stripRect = *strip.gameObject().GetComponent<RectTransform>();
+  stripRect.anchorMin = {0.0f, 1.0f};
+  stripRect.anchorMax = {1.0f, 1.0f};
+  strip.raycastTarget = false;
   Text& levelLabel =
       ui::MakeText(names::kLevelLabel, canvas, {0.5f, 1.0f}, {0.0f, -90.0f}, {500.0f, 100.0f}, "LEVEL 01", 64.0f);
   levelLabel.bold = true;

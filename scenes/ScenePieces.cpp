@@ -34,6 +34,7 @@ CameraRig BuildCameraRig() {
   cameraObject.tag = "MainCamera";
   auto& camera = cameraObject.AddComponent<Camera>();
   camera.orthographicSize = 6.0f;
+  camera.backgroundColor = palette::kField;
   auto& controller = rig.AddComponent<CameraController>();
   controller.cameras = {&camera};
   return {&camera, &controller};

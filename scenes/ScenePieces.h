@@ -25,6 +25,8 @@ inline const engine::Color kPanel{1.0f, 1.0f, 1.0f, 0.96f};
 inline const engine::Color kShade{0.1f, 0.1f, 0.15f, 0.55f};
 // The screens between levels cover the play field entirely: nothing of the level shows through.
 inline const engine::Color kPaper{0.98f, 0.96f, 0.90f, 1.0f};
+// The page the character is drawn on: the game camera's background, and the top bar's strip.
+inline const engine::Color kField{0.95f, 0.95f, 0.92f, 1.0f};
 }  // namespace palette
 
 // Height of the top bar (level label, round buttons) in reference units; the play field is below.

@@ -302,6 +302,7 @@ void DesktopBackend::HandleEvent(const SDL_Event& event, engine::Engine& engine,
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
       mouseDown_ = true;
+      if (beforePersonPress) beforePersonPress();
       input.PointerDown(0, ToEngineScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
       timings_.NoteInput(event.button.timestamp);
       break;
@@ -329,6 +330,7 @@ void DesktopBackend::HandleEvent(const SDL_Event& event, engine::Engine& engine,
         auto free = std::find(fingers_.begin(), fingers_.end(), SDL_FingerID{-1});
         if (free == fingers_.end()) free = fingers_.insert(fingers_.end(), SDL_FingerID{-1});
         *free = event.tfinger.fingerId;
+        if (beforePersonPress) beforePersonPress();
         input.PointerDown(static_cast<int>(free - fingers_.begin()) + 1, pos);
       } else {
         if (it == fingers_.end()) break;

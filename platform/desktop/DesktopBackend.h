@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,10 @@ class DesktopBackend {
   void PumpEvents(engine::Engine& engine, bool* quit);
   // Handles one SDL event: pointer events go to the engine's input in its screen pixels.
   void HandleEvent(const SDL_Event& event, engine::Engine& engine, bool* quit);
+  // Called just before a person's press (mouse button or finger) reaches the engine's input, so
+  // whoever else holds the game's pointer (the autoplay bot colouring beside a person) can let
+  // go first: a press that arrives while pointer 0 is held would otherwise be dropped.
+  std::function<void()> beforePersonPress;
   // An SDL window position (top-left origin, points) as an engine screen pixel (bottom-left origin).
   engine::Vector2 ToEngineScreen(float sdlX, float sdlY) const;
   // The mouse pointer in engine screen pixels.

@@ -88,6 +88,8 @@ wait_for() {
   echo "gave up after $2 s waiting for: $cmd; the game reports: $(cat "$report")"
   return 1
 }
+# Until no full-screen ad is up (one that comes is closed once it can be, as a person would).
+no_ad() { wait_for '[ -z "$(ad)" ]' "$1"; }
 wait_screen() { wait_for '[ "$(screen)" = "'"$1"'" ]' "$2"; }
 # Waits (SECONDS) for a full-screen ad of KIND and leaves it up.
 wait_ad() { wait_for 'case "$(ad)" in *"'"$1"'") true ;; *) false ;; esac' "$2" keep; }
@@ -282,8 +284,8 @@ ok=0
   # The next step asks for an interstitial: it covers the game until its close control is pressed.
   wait_ad interstitial 120 && capture interstitial && close_ad 120 &&
   wait_screen play 120 && settle 240 && go_to gallery GalleryButton 180 &&
-  settle 120 && capture gallery && go_to mural "MuralEntry 0" 180 &&
-  settle 720 && capture mural && go_to gallery BackButton 180 &&
+  settle 120 && no_ad 120 && capture gallery && go_to mural "MuralEntry 0" 180 &&
+  settle 720 && no_ad 120 && settle 60 && capture mural && go_to gallery BackButton 180 &&
   go_to play MuralGalleryClose 180 && ok=1  # the gallery comes back with the levels
 } || true
 kill -TERM $pid 2>/dev/null

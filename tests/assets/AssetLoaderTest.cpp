@@ -21,7 +21,7 @@ using assets::AsyncOperationStatus;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-const std::string kData = TP_ASSETS_TEST_DATA;
+const std::string kLoaderData = TP_ASSETS_TEST_DATA;
 
 class AssetLoaderTest : public ::testing::Test {
  protected:
@@ -29,7 +29,7 @@ class AssetLoaderTest : public ::testing::Test {
     engine::Log::Reset();
     engine::Log::SetConsole(nullptr);
     Reset();
-    AssetLoader::SetContentDirectory(kData);
+    AssetLoader::SetContentDirectory(kLoaderData);
   }
   ~AssetLoaderTest() override {
     Reset();
@@ -98,7 +98,7 @@ TEST_F(AssetLoaderTest, BuilderReceivesTheParsedAssetAndMakesTheResult) {
   EXPECT_EQ(received, handle->Asset);
   EXPECT_EQ(received->name, "Garden");
   EXPECT_TRUE(received->isMural);
-  EXPECT_EQ(received->sourceFile, fs::weakly_canonical(kData + "/Murals/Garden.prefab").string());
+  EXPECT_EQ(received->sourceFile, fs::weakly_canonical(kLoaderData + "/Murals/Garden.prefab").string());
   EXPECT_EQ(handle->Result, made);
 }
 
@@ -141,7 +141,7 @@ TEST_P(AddressGuardTest, RefusesTheAddress) {
 INSTANTIATE_TEST_SUITE_P(
     Addresses, AddressGuardTest,
     ::testing::Values(AddressCase{"Empty", "", "the address is empty"},
-                      AddressCase{"Absolute", kData + "/Characters/Cat.prefab", "the address is absolute"},
+                      AddressCase{"Absolute", kLoaderData + "/Characters/Cat.prefab", "the address is absolute"},
                       AddressCase{"Root", "/etc/passwd", "the address is absolute"},
                       AddressCase{"Parent", "../data/Characters/Cat.prefab", "the address contains \"..\""},
                       AddressCase{"InnerParent", "Characters/../../data/Characters/Cat.prefab",
@@ -163,8 +163,8 @@ TEST_F(AssetLoaderTest, LinksThatLeaveTheContentDirectoryAreRefused) {
   const fs::path outside = base / "contentEvil";
   fs::create_directories(content / "Characters");
   fs::create_directories(outside);
-  fs::copy_file(kData + "/Characters/Cat.prefab", outside / "Cat.prefab");
-  fs::copy_file(kData + "/Characters/Cat.prefab", content / "Characters" / "Inside.prefab");
+  fs::copy_file(kLoaderData + "/Characters/Cat.prefab", outside / "Cat.prefab");
+  fs::copy_file(kLoaderData + "/Characters/Cat.prefab", content / "Characters" / "Inside.prefab");
   fs::create_symlink(outside / "Cat.prefab", content / "Characters" / "Linked.prefab");
   fs::create_directory_symlink(outside, content / "Murals");
   fs::create_symlink(content / "Characters" / "Inside.prefab", content / "Characters" / "Alias.prefab");
@@ -190,7 +190,7 @@ TEST_F(AssetLoaderTest, InMemoryRegistrationTakesPrecedenceUntilCleared) {
   AssetLoader::SetContentDirectory("");
   EXPECT_EQ(AssetLoader::LoadAssetAsync("Characters/Nowhere.prefab")->Asset->name, "Nowhere");
 
-  AssetLoader::SetContentDirectory(kData);
+  AssetLoader::SetContentDirectory(kLoaderData);
   AssetLoader::ClearInMemory();
   handle = AssetLoader::LoadAssetAsync("Characters/Cat.prefab");
   ASSERT_EQ(handle->Status, AsyncOperationStatus::Succeeded) << handle->error;

@@ -25,18 +25,18 @@ namespace {
 
 using prefs::PlayerPrefs;
 
-const std::string kContent = TP_CONTENT_DIR;
+const std::string kContentDir = TP_CONTENT_DIR;
 
 std::vector<CharacterData> ShippedCatalogue() {
   std::string error;
-  auto catalogue = state::ReadCatalogue(kContent + "/catalogue.json", &error);
+  auto catalogue = state::ReadCatalogue(kContentDir + "/catalogue.json", &error);
   if (!error.empty()) ADD_FAILURE() << error;
   return catalogue;
 }
 
 assets::CharacterAsset ShippedTemplate(const CharacterData& entry) {
   std::string error;
-  auto asset = assets::ReadCharacterAsset(kContent + "/" + *entry.CharacterPath + ".prefab", &error);
+  auto asset = assets::ReadCharacterAsset(kContentDir + "/" + *entry.CharacterPath + ".prefab", &error);
   if (!asset) ADD_FAILURE() << error;
   return asset ? *asset : assets::CharacterAsset{};
 }
@@ -44,7 +44,7 @@ assets::CharacterAsset ShippedTemplate(const CharacterData& entry) {
 class ContentPlayTest : public GameTest {
  protected:
   ContentPlayTest() {
-    assets::AssetLoader::SetContentDirectory(kContent);
+    assets::AssetLoader::SetContentDirectory(kContentDir);
     scenes::InstallCharacterTemplates();
     scenes::Config().catalogue = ShippedCatalogue();
     E().RegisterScene(scenes::kGameplaySceneName, scenes::BuildGameplayScene);

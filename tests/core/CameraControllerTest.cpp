@@ -18,7 +18,7 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr float kNear = 1e-4f;
+constexpr float kCameraNear = 1e-4f;
 
 // A rig of two cameras kept in step, and a level manager whose character is set by the test.
 class CameraTest : public GameTest {
@@ -76,7 +76,7 @@ TEST_F(CameraTest, AMarkerInViewShrinksTheViewAtFourUnitsASecondUntilItLeavesAnd
   Seconds(1.0f);
   EXPECT_FALSE(character._visibilityCheckers->isZooming);
   EXPECT_LT(first->orthographicSize, 2.9f);
-  EXPECT_GT(first->orthographicSize, 2.9f - 4.0f * kStep - kNear);
+  EXPECT_GT(first->orthographicSize, 2.9f - 4.0f * kStep - kCameraNear);
   EXPECT_EQ(controller->startOrthoSize, first->orthographicSize);
   EXPECT_EQ(second->orthographicSize, first->orthographicSize);
 
@@ -121,16 +121,16 @@ TEST_F(CameraTest, SizeTweensZoomEveryCameraFromWhereItIsAndReturnToAGivenSize) 
   // In-quad: a quarter of the change at half time.
   EXPECT_NEAR(first->orthographicSize, 4.75f, 0.02f);
   Seconds(0.3f);
-  EXPECT_NEAR(first->orthographicSize, 4.0f, kNear);
+  EXPECT_NEAR(first->orthographicSize, 4.0f, kCameraNear);
   controller->ChangeOrthoSize(1.0f);
   Seconds(0.6f);
-  EXPECT_NEAR(first->orthographicSize, 3.0f, kNear);
-  EXPECT_NEAR(second->orthographicSize, 3.0f, kNear);
+  EXPECT_NEAR(first->orthographicSize, 3.0f, kCameraNear);
+  EXPECT_NEAR(second->orthographicSize, 3.0f, kCameraNear);
 
   controller->StartOrthoSize(5.5f);
   Seconds(0.6f);
-  EXPECT_NEAR(first->orthographicSize, 5.5f, kNear);
-  EXPECT_NEAR(second->orthographicSize, 5.5f, kNear);
+  EXPECT_NEAR(first->orthographicSize, 5.5f, kCameraNear);
+  EXPECT_NEAR(second->orthographicSize, 5.5f, kCameraNear);
 }
 
 TEST_F(CameraTest, CameraPointsGlideTheRigInXAndYOnlyAndOnlyWhileTheControllerIsEnabled) {
@@ -175,8 +175,8 @@ TEST(GlideClampTest, TheTargetMovesOnlyAsFarAsKeepsThePictureInView) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Vector2 at = ClampGlideTarget(c.target, picture, c.viewHalf);
-    EXPECT_NEAR(at.x, c.expected.x, kNear);
-    EXPECT_NEAR(at.y, c.expected.y, kNear);
+    EXPECT_NEAR(at.x, c.expected.x, kCameraNear);
+    EXPECT_NEAR(at.y, c.expected.y, kCameraNear);
   }
 }
 
@@ -201,8 +201,8 @@ TEST_F(CameraTest, ACameraPointNearThePicturesEdgeGlidesOnlyAsFarAsTheZoomedView
   controller->ChangeOrthoSize(1.0f);  // heads for 4: a view 4.5 wide, 8 high
   Delegates::cameraMovement().Invoke(Vector2{0.5f, 1.15f});
   Seconds(0.7f);
-  EXPECT_NEAR(rig->transform().position().x, 0.25f, kNear);
-  EXPECT_NEAR(rig->transform().position().y, 1.15f, kNear);
+  EXPECT_NEAR(rig->transform().position().x, 0.25f, kCameraNear);
+  EXPECT_NEAR(rig->transform().position().y, 1.15f, kCameraNear);
   EXPECT_EQ(rig->transform().position().z, -10.0f);
   engine::Screen::SetResolution(width, height);
 }

@@ -117,6 +117,39 @@ TEST_F(DesktopInputTest, AClickOnTheWindowPressesTheButtonUnderIt) {
   EXPECT_EQ(clicks, 1);
 }
 
+// Colouring beside a person, the bot may hold pointer 0 on the play field when the person
+// clicks a button; the press must reach the button rather than be dropped as a repeat.
+TEST_F(DesktopInputTest, APersonsPressIsNotLostUnderAPointerHeldElsewhere) {
+  Open();
+  auto& canvasObject = engine::GameObject::Create("canvas");
+  canvasObject.AddComponent<engine::RectTransform>();
+  canvasObject.AddComponent<engine::Canvas>();
+  canvasObject.AddComponent<engine::CanvasScaler>().referenceResolution = {200.0f, 400.0f};
+  auto& go = engine::GameObject::Create("button", &canvasObject.transform());
+  auto& rt = go.AddComponent<engine::RectTransform>();
+  rt.anchorMin = rt.anchorMax = Vector2{0.0f, 0.0f};
+  rt.anchoredPosition = {50.0f, 50.0f};
+  rt.sizeDelta = {40.0f, 40.0f};
+  go.AddComponent<engine::Image>();
+  int clicks = 0;
+  go.AddComponent<engine::Button>().onClick.Add([&] { ++clicks; });
+
+  bool held = false;
+  backend.beforePersonPress = [&] {
+    if (held) engine.input().PointerUp(0);
+    held = false;
+  };
+  engine.input().PointerDown(0, {150.0f, 300.0f});  // another hand holds the play field
+  held = true;
+  Frame();
+  backend.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 50, 350), engine, nullptr);
+  Frame();
+  backend.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 50, 350), engine, nullptr);
+  Frame();
+  EXPECT_FALSE(held) << "the holder was asked to let go";
+  EXPECT_EQ(clicks, 1) << "the press reached the button";
+}
+
 TEST_F(DesktopInputTest, QuitRequestsAndHapticsReachTheBackend) {
   Open();
   bool quit = false;

@@ -15,14 +15,6 @@
 namespace ads_test {
 namespace {
 
-nlohmann::json Quick(nlohmann::json formats = nlohmann::json::object()) {
-  nlohmann::json n = {{"initialize_ms", 10}};
-  for (const char* f : {"interstitial", "rewarded", "app_open", "banner", "mrec"})
-    n[f] = {{"latency_ms", 20}, {"watch_ms", 300}};
-  for (auto& [k, v] : formats.items()) n[k].update(v);
-  return n;
-}
-
 class AdComponents : public AdsFixture {
  protected:
   AdComponents() { AvoidAppOpen::ResetStatics(); }

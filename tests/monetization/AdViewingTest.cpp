@@ -21,12 +21,9 @@ using sdk::AdControl;
 using sdk::AdScreen;
 using sdk::AdViewing;
 
-nlohmann::json Quick(nlohmann::json formats = nlohmann::json::object()) {
-  nlohmann::json n = {{"initialize_ms", 10}};
-  for (const char* f : {"interstitial", "rewarded", "app_open", "banner", "mrec"})
-    n[f] = {{"latency_ms", 20}, {"watch_ms", 0}};
-  for (auto& [k, v] : formats.items()) n[k].update(v);
-  return n;
+// Shows end as soon as they start.
+nlohmann::json QuickUnwatched(nlohmann::json formats = nlohmann::json::object()) {
+  return Quick(std::move(formats), 0);
 }
 
 class Viewing : public AdsFixture {
@@ -35,7 +32,7 @@ class Viewing : public AdsFixture {
 
   // Starts both networks with `viewing` set, and waits until each holds the full-screen ads. No
   // app-open ad shows by itself on load: each case shows only the ad it asks for.
-  void Start(AdViewing viewing, nlohmann::json behaviour = {{"admob", Quick()}, {"max", Quick()}}) {
+  void Start(AdViewing viewing, nlohmann::json behaviour = {{"admob", QuickUnwatched()}, {"max", QuickUnwatched()}}) {
     AdScreen::SetViewing(viewing);
     Launch(std::move(behaviour), [](AdsManager& m) { m.ShowAppopenOnLoad = false; });
     ASSERT_TRUE(WarmUp(E(), *ads));
@@ -110,7 +107,7 @@ TEST_F(Viewing, ARewardedVideoPaysOnlyWhenWatchedToItsReward) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.network) + " closed at " + std::to_string(c.closeAt));
     const nlohmann::json rewarded = {{"rewarded", {{"close_after_ms", c.closeAfterMs}, {"reward_after_ms", 15000}}}};
-    Start(AdViewing::Viewer, {{"admob", Quick(rewarded)}, {"max", Quick(rewarded)}});
+    Start(AdViewing::Viewer, {{"admob", QuickUnwatched(rewarded)}, {"max", QuickUnwatched(rewarded)}});
     int rewards = 0;
     ShowOn(c.network, "rewarded", [&] { ++rewards; });
     const std::string key = Up();
@@ -138,7 +135,7 @@ TEST_F(Viewing, TheRewardRunsOnlyOnceTheVideoHasGone) {
       SCOPED_TRACE(std::string(network) + " " + sdk::ToString(viewing));
       const nlohmann::json rewarded = {
           {"rewarded", {{"watch_ms", 2000}, {"close_after_ms", 3000}, {"reward_after_ms", 2000}}}};
-      Start(viewing, {{"admob", Quick(rewarded)}, {"max", Quick(rewarded)}});
+      Start(viewing, {{"admob", QuickUnwatched(rewarded)}, {"max", QuickUnwatched(rewarded)}});
       const std::string loadOp = std::string(network) == "max" ? "loadAd" : "load";
       const int loadsBefore = Count(LogOf(network), loadOp, "format", "rewarded");
       int rewards = 0;
@@ -167,8 +164,8 @@ TEST_F(Viewing, TheRewardRunsOnlyOnceTheVideoHasGone) {
 // The simulated networks keep the documented contracts: with the device offline every load fails
 // with a network error, and a full-screen ad cannot open over another one (on either network).
 TEST_F(Viewing, TheSimulatedNetworksFailOfflineLoadsAndASecondFullScreenShow) {
-  Start(AdViewing::Timed, {{"admob", Quick({{"interstitial", {{"watch_ms", 2000}}}})},
-                           {"max", Quick({{"interstitial", {{"watch_ms", 2000}}}})}});
+  Start(AdViewing::Timed, {{"admob", QuickUnwatched({{"interstitial", {{"watch_ms", 2000}}}})},
+                           {"max", QuickUnwatched({{"interstitial", {{"watch_ms", 2000}}}})}});
   // A second show while one is up fails, and the first stays on screen.
   ads->Applovin->ShowInterstitial();
   const std::string first = Up();
@@ -366,7 +363,7 @@ TEST_F(Viewing, InstantShowsPayAndCloseAtOnceWithOneRewardEach) {
   const nlohmann::json empty = {{"rewarded", {{"fill", 0.0}, {"show_fail", 1.0}}}, {"interstitial", {{"fill", 0.0}}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.network);
-    Start(AdViewing::Instant, {{"admob", Quick(empty)}, {"max", Quick(empty)}});
+    Start(AdViewing::Instant, {{"admob", QuickUnwatched(empty)}, {"max", QuickUnwatched(empty)}});
     int rewards = 0;
     for (int show = 1; show <= 2; ++show) {
       ShowOn(c.network, "rewarded", [&] { ++rewards; });

@@ -28,6 +28,21 @@
 
 namespace ads_test {
 
+// Behaviour of quick simulated networks: every format loads in 20 ms and a full-screen show is
+// watched for `watchMs`; `formats` overrides per format.
+inline nlohmann::json Quick(nlohmann::json formats = nlohmann::json::object(), int watchMs = 300) {
+  nlohmann::json n = {{"initialize_ms", 10}};
+  for (const char* f : {"interstitial", "rewarded", "app_open", "banner", "mrec"})
+    n[f] = {{"latency_ms", 20}, {"watch_ms", watchMs}};
+  for (auto& [k, v] : formats.items()) n[k].update(v);
+  return n;
+}
+
+// Banners on screen, both networks together.
+inline int BannersOnScreen() {
+  return sdk::AdScreen::Visible("admob", "banner") + sdk::AdScreen::Visible("max", "banner");
+}
+
 class AdsFixture : public ::testing::Test {
  protected:
   static constexpr float kStep = 1.0f / 120.0f;

@@ -13,16 +13,6 @@
 namespace ads_test {
 namespace {
 
-nlohmann::json Quick(nlohmann::json formats = nlohmann::json::object()) {
-  nlohmann::json n = {{"initialize_ms", 10}};
-  for (const char* f : {"interstitial", "rewarded", "app_open", "banner", "mrec"})
-    n[f] = {{"latency_ms", 20}, {"watch_ms", 300}};
-  for (auto& [k, v] : formats.items()) n[k].update(v);
-  return n;
-}
-
-int BannersOnScreen() { return sdk::AdScreen::Visible("admob", "banner") + sdk::AdScreen::Visible("max", "banner"); }
-
 void StoreRemote(const AdsRemoteSettings& remote) {
   prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, remote.ToJson());
 }

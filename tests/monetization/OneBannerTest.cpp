@@ -16,8 +16,6 @@
 namespace ads_test {
 namespace {
 
-int BannersOnScreen() { return sdk::AdScreen::Visible("admob", "banner") + sdk::AdScreen::Visible("max", "banner"); }
-
 class OneBanner : public AdsFixture {
  protected:
   // Runs `seconds` frame by frame and keeps the most banners seen on screen in any frame.

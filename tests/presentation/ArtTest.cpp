@@ -13,6 +13,7 @@
 #include <string>
 
 #include "scenes/GameConfig.h"
+#include "support/FileBytes.h"
 
 namespace {
 
@@ -20,10 +21,7 @@ namespace fs = std::filesystem;
 
 const fs::path kArt = fs::path(TP_SOURCE_DIR) / "art";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::ReadFileBytes;
 
 // The texture names written into the scene builders: Sprite::Make("name", ...) and the picture
 // argument that ends a MakeImage(...) call.
@@ -33,7 +31,7 @@ std::set<std::string> SceneTextureNames() {
   const std::regex lastLiteral(R"("([^"]+)\"\s*$)");
   for (const auto& entry : fs::directory_iterator(fs::path(TP_SOURCE_DIR) / "scenes")) {
     if (entry.path().extension() != ".cpp") continue;
-    const std::string text = ReadFile(entry.path());
+    const std::string text = ReadFileBytes(entry.path());
     for (std::sregex_iterator m(text.begin(), text.end(), made), end; m != end; ++m) names.insert((*m)[1]);
     for (std::size_t at = text.find("MakeImage("); at != std::string::npos; at = text.find("MakeImage(", at + 1)) {
       // The argument list, up to the parenthesis that closes the call.

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FileBytes.h"
 #include "tools/soundgen/SoundClips.h"
 
 extern char** environ;
@@ -26,10 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::ReadFileBytes;
 
 std::uint32_t U32(const std::string& b, std::size_t at) {
   return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
@@ -74,7 +72,7 @@ TEST_F(SoundClipsTest, TheToolWritesEveryClipAsMono16BitPcmOfItsLengthWithoutCli
   ASSERT_EQ(RunTool({dir_.string()}), 0);
   for (const soundgen::ClipSpec& clip : soundgen::Clips()) {
     SCOPED_TRACE(clip.name);
-    const std::string b = ReadFile(dir_ / (clip.name + ".wav"));
+    const std::string b = ReadFileBytes(dir_ / (clip.name + ".wav"));
     ASSERT_GE(b.size(), 44u);
     EXPECT_EQ(b.substr(0, 4), "RIFF");
     EXPECT_EQ(U32(b, 4), b.size() - 8);
@@ -117,7 +115,7 @@ TEST_F(SoundClipsTest, EveryClipTheGamePlaysIsSynthesised) {
   const std::regex literal(R"("([^"]+)\")");
   for (const auto& entry : fs::directory_iterator(fs::path(TP_SOURCE_DIR) / "scenes")) {
     if (entry.path().extension() != ".cpp") continue;
-    const std::string text = ReadFile(entry.path());
+    const std::string text = ReadFileBytes(entry.path());
     for (std::sregex_iterator m(text.begin(), text.end(), assigned), end; m != end; ++m) played.insert((*m)[1]);
     for (std::sregex_iterator m(text.begin(), text.end(), listed), end; m != end; ++m) {
       const std::string list = (*m)[1];

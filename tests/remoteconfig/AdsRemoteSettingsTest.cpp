@@ -8,11 +8,8 @@
 
 namespace {
 
-constexpr const char* kDefaults =
-    R"({"ShowInternetPopup":true,"UseAdmobSDK":true,"UseAdmobAppopen":true,"UseAdmobCollapsible":true,"NextInterstitialDelay":10,"BannerRefreshRate":10,"MRecRefreshRate":10})";
-
 TEST(AdsRemoteSettingsTest, WritesTheCompactTextInFieldOrder) {
-  EXPECT_EQ(AdsRemoteSettings{}.ToJson(), kDefaults);
+  EXPECT_EQ(AdsRemoteSettings{}.ToJson(), rctest::kDefaults);
   AdsRemoteSettings s;
   s.UseAdmobSDK = false;
   s.MRecRefreshRate = -5;  // negative values are not clamped
@@ -68,8 +65,8 @@ TEST_F(RemoteSettingsTest, AStoredTextIsUsedAndAPoisonedOneIsReplaced) {
   engine::GameObject::Create("AdsManager").AddComponent<AdsManager>();
   prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, "not json");
   EXPECT_EQ(AdsManager::RemoteSettings(), AdsRemoteSettings{});
-  EXPECT_EQ(store_->GetString(PrefKeys::Remote_AdSettings), kDefaults);
-  EXPECT_TRUE(log_.Has(std::string("Local AdSettings : ") + kDefaults));
+  EXPECT_EQ(store_->GetString(PrefKeys::Remote_AdSettings), rctest::kDefaults);
+  EXPECT_TRUE(log_.Has(std::string("Local AdSettings : ") + rctest::kDefaults));
 }
 
 // Stored texts that the JSON library itself refuses in other ways than a syntax fault: the
@@ -85,7 +82,7 @@ TEST_F(RemoteSettingsTest, AStoredTextWithAHostileValueIsReplacedByTheDefaults) 
     go.SetActive(false);
     prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, poisoned);
     EXPECT_EQ(AdsManager::RemoteSettings(), AdsRemoteSettings{});
-    EXPECT_EQ(store_->GetString(PrefKeys::Remote_AdSettings), kDefaults);
+    EXPECT_EQ(store_->GetString(PrefKeys::Remote_AdSettings), rctest::kDefaults);
     engine::Destroy(go);
   }
 }

@@ -263,11 +263,6 @@ std::function<void(testnet::LoopbackServer&)> Serving(const std::string& adsSett
 
 class FetchCycleTest : public RemoteConfigFixture, public ::testing::WithParamInterface<CycleCase> {};
 
-constexpr const char* kDelay20 =
-    R"({"ShowInternetPopup":true,"UseAdmobSDK":true,"UseAdmobAppopen":true,"UseAdmobCollapsible":true,"NextInterstitialDelay":20,"BannerRefreshRate":10,"MRecRefreshRate":10})";
-constexpr const char* kDefaults =
-    R"({"ShowInternetPopup":true,"UseAdmobSDK":true,"UseAdmobAppopen":true,"UseAdmobCollapsible":true,"NextInterstitialDelay":10,"BannerRefreshRate":10,"MRecRefreshRate":10})";
-
 TEST_P(FetchCycleTest, RunsToTheEndTheServerAllows) {
   const CycleCase& c = GetParam();
   UseClient(std::chrono::milliseconds(300));
@@ -317,13 +312,13 @@ TEST_P(FetchCycleTest, RunsToTheEndTheServerAllows) {
 INSTANTIATE_TEST_SUITE_P(
     Server, FetchCycleTest,
     ::testing::Values(
-        CycleCase{"Answers", Serving(R"({"NextInterstitialDelay":20})"), true, kDelay20, 1,
+        CycleCase{"Answers", Serving(R"({"NextInterstitialDelay":20})"), true, rctest::kDelay20, 1,
                   R"({"NextInterstitialDelay":20})"},
         CycleCase{"AnswersTwoBraces", Serving("{}"), true, nullptr, 1, nullptr},
-        CycleCase{"AnswersBracesWithASpace", Serving("{ }"), true, kDefaults, 1, "{ }"},
+        CycleCase{"AnswersBracesWithASpace", Serving("{ }"), true, rctest::kDefaults, 1, "{ }"},
         CycleCase{"AnswersWithoutAdsSettings",
-                  [](testnet::LoopbackServer& s) { s.SetAnswer(200, "", rctest::Document("{}")); }, true, kDefaults, 1,
-                  kDefaults},
+                  [](testnet::LoopbackServer& s) { s.SetAnswer(200, "", rctest::Document("{}")); }, true,
+                  rctest::kDefaults, 1, rctest::kDefaults},
         CycleCase{"AnswersNotJson", Serving("not json"), true, nullptr, 0, nullptr},
         CycleCase{"AnswersAList", Serving("[1,2]"), true, nullptr, 0, nullptr},
         CycleCase{"AnswersAWrongType", Serving(R"({"NextInterstitialDelay":"ten"})"), true, nullptr, 0, nullptr},
@@ -339,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RemoteConfigFixture, ARefusedSettingsTextIsLoggedAndLeavesTheSettingsInForce) {
-  prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, kDelay20);
+  prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, rctest::kDelay20);
   server_.SetAnswer(200, "", rctest::Document(R"({"AdsSettings":"{\"UseAdmobSDK\":1}"})"));
   FirebaseRemote::InitRemoteConfig();
   ASSERT_TRUE(PumpUntilLogged("RemoteConfig data loaded"));
@@ -350,7 +345,7 @@ TEST_F(RemoteConfigFixture, ARefusedSettingsTextIsLoggedAndLeavesTheSettingsInFo
   EXPECT_EQ(refused[0].level, LogLevel::Error);
   EXPECT_NE(refused[0].text.find("UseAdmobSDK"), std::string::npos) << refused[0].text;
   EXPECT_EQ(AdsManager::RemoteSettings().NextInterstitialDelay, 20);
-  EXPECT_EQ(prefs::PlayerPrefs::GetString(PrefKeys::Remote_AdSettings), kDelay20);
+  EXPECT_EQ(prefs::PlayerPrefs::GetString(PrefKeys::Remote_AdSettings), rctest::kDelay20);
 }
 
 TEST_F(RemoteConfigFixture, EveryRunOfTheCycleRaisesAgainOnSuccess) {

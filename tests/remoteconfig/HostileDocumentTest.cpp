@@ -20,9 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kDelay20 =
-    R"({"ShowInternetPopup":true,"UseAdmobSDK":true,"UseAdmobAppopen":true,"UseAdmobCollapsible":true,"NextInterstitialDelay":20,"BannerRefreshRate":10,"MRecRefreshRate":10})";
-
 std::string Deep(int depth) {
   return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
 }
@@ -99,7 +96,7 @@ class HostileDocumentTest : public RemoteConfigFixture,
 
 TEST_P(HostileDocumentTest, EndsTheCycleAsAFailureAndKeepsTheStoredSettings) {
   const auto& [via, c] = GetParam();
-  prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, kDelay20);
+  prefs::PlayerPrefs::SetString(PrefKeys::Remote_AdSettings, rctest::kDelay20);
   FirebaseRemote::AddOrUpdateValue("AdsSettings", AdsRemoteSettings{}.ToJson());
   if (via == Via::Http) {
     server_.SetAnswer(c.status, c.headers, c.body);
@@ -122,7 +119,7 @@ TEST_P(HostileDocumentTest, EndsTheCycleAsAFailureAndKeepsTheStoredSettings) {
   })) << "the fetch cycle never ended";
   rctest::Settle(*engine_);
 
-  EXPECT_EQ(prefs::PlayerPrefs::GetString(PrefKeys::Remote_AdSettings), kDelay20);
+  EXPECT_EQ(prefs::PlayerPrefs::GetString(PrefKeys::Remote_AdSettings), rctest::kDelay20);
   EXPECT_EQ(AdsManager::RemoteSettings().NextInterstitialDelay, 20);
   const sdk::ConfigInfo info = client_->Info();
   if (std::string(c.name).starts_with("DeepAdsSettingsText") ||

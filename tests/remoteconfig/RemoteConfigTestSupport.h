@@ -20,6 +20,12 @@
 
 namespace rctest {
 
+// The ads settings record as the game writes it: its defaults, and with a 20 s interstitial delay.
+inline constexpr const char* kDefaults =
+    R"({"ShowInternetPopup":true,"UseAdmobSDK":true,"UseAdmobAppopen":true,"UseAdmobCollapsible":true,"NextInterstitialDelay":10,"BannerRefreshRate":10,"MRecRefreshRate":10})";
+inline constexpr const char* kDelay20 =
+    R"({"ShowInternetPopup":true,"UseAdmobSDK":true,"UseAdmobAppopen":true,"UseAdmobCollapsible":true,"NextInterstitialDelay":20,"BannerRefreshRate":10,"MRecRefreshRate":10})";
+
 using namespace std::chrono_literals;
 
 struct LogLine {

@@ -12,6 +12,8 @@
 #include "core/FadeInAndOutOfLoading.h"
 #include "core/LevelDecorations.h"
 #include "core/UIManager.h"
+#include "desktop/DesktopBackend.h"
+#include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
@@ -215,6 +217,34 @@ TEST_F(GameplaySceneTest, TheAdTestPanelOpensFromItsTabAndCountsRewards) {
       },
       10.0f, kStep));
   scenes::Config().testAds = false;
+}
+
+// The pen reaches up from a line near the top of the picture. Whatever the world draws there goes
+// under the top bar's strip, never over its title and buttons.
+TEST_F(GameplaySceneTest, WorldArtPassesUnderTheTopBar) {
+  StartLevel();
+  desktop::DesktopBackend backend;
+  desktop::DesktopOptions options;
+  options.window = false;
+  options.audio = false;
+  std::string error;
+  ASSERT_TRUE(backend.Open(options, &error)) << error;
+  backend.Attach(E());
+  auto& cover = engine::GameObject::Create("Cover");
+  cover.transform().SetPosition(engine::Camera::main()->transform().position() + engine::Vector3{0.0f, 0.0f, 10.0f});
+  auto& sprite = cover.AddComponent<engine::SpriteRenderer>();
+  sprite.sprite = engine::Sprite::Make("", {4000.0f, 4000.0f}, 100.0f);
+  sprite.color = engine::Color::FromRGBA8(255, 0, 0);
+  sprite.sortingOrder = 10000;
+  Frames(2);
+  backend.Draw(E());
+  const auto red = [](std::optional<engine::Rgba8> p) { return p && p->r > 200 && p->g < 60 && p->b < 60; };
+  const auto mid = backend.ReadPixel(options.width / 2, options.height / 2);
+  EXPECT_TRUE(red(mid)) << "the world covers the play field " << int(mid->r) << " " << int(mid->g) << " "
+                        << int(mid->b);
+  for (const int x : {options.width / 2, options.width / 3, options.width - 4})
+    EXPECT_FALSE(red(backend.ReadPixel(x, 6))) << "the world shows through the top bar at x " << x;
+  backend.Close();
 }
 
 }  // namespace
