@@ -82,8 +82,10 @@ void PlayerZoomControl::LateUpdate() {
 }
 
 void PlayerZoomControl::PinchAndPan(const core::FramedView& view, float maxZoom, float width, float height) {
-  if (engine::Input::touchCount() != 2) return;
-  const engine::Touch a = engine::Input::GetTouch(0), b = engine::Input::GetTouch(1);
+  // The game takes one touch for its strokes; the view reads the fingers themselves.
+  const std::vector<engine::Touch> fingers = engine::Input::viewTouches();
+  if (fingers.size() != 2) return;
+  const engine::Touch a = fingers[0], b = fingers[1];
   if (a.phase == engine::TouchPhase::Began || b.phase == engine::TouchPhase::Began) return;
   const engine::Vector2 a0 = a.position - a.deltaPosition, b0 = b.position - b.deltaPosition;
   const float before = (b0 - a0).Magnitude(), after = (b.position - a.position).Magnitude();

@@ -72,8 +72,8 @@ std::vector<PointerEvent> InputSystem::BeginFrame() {
   queue_.clear();
 
   touches_.clear();
+  viewTouches_.clear();
   for (const auto& f : fingers_) {
-    if (!multiTouch_ && f.id != primaryId_) continue;
     Touch t;
     t.fingerId = f.id;
     t.position = f.position;
@@ -86,7 +86,8 @@ std::vector<PointerEvent> InputSystem::BeginFrame() {
       t.phase = TouchPhase::Moved;
     else
       t.phase = TouchPhase::Stationary;
-    touches_.push_back(t);
+    viewTouches_.push_back(t);
+    if (multiTouch_ || f.id == primaryId_) touches_.push_back(t);
   }
   const Finger* primary = FindFinger(primaryId_);
   primaryHeld_ = primary && primary->down;
@@ -107,5 +108,6 @@ void Input::SetMultiTouchEnabled(bool on) { Engine::Current().input().SetMultiTo
 float Input::viewZoomClicks() { return Engine::Current().input().viewZoomClicks(); }
 Vector2 Input::viewZoomAbout() { return Engine::Current().input().viewZoomAbout(); }
 Vector2 Input::viewPanPixels() { return Engine::Current().input().viewPanPixels(); }
+std::vector<Touch> Input::viewTouches() { return Engine::Current().input().viewTouches(); }
 
 }  // namespace engine

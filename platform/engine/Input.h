@@ -54,6 +54,9 @@ class InputSystem {
   float viewZoomClicks() const { return viewZoom_; }
   Vector2 viewZoomAbout() const { return viewZoomAbout_; }
   Vector2 viewPanPixels() const { return viewPan_; }
+  // Every finger down this frame, also those multi-touch leaves out of the touches: the view's
+  // pinch and two-finger pan read them.
+  const std::vector<Touch>& viewTouches() const { return viewTouches_; }
 
  private:
   struct Finger {
@@ -68,6 +71,7 @@ class InputSystem {
   std::vector<PointerEvent> queue_;
   std::vector<Finger> fingers_;  // in press order; the first is the primary pointer
   std::vector<Touch> touches_;
+  std::vector<Touch> viewTouches_;
   int primaryId_ = -1;
   bool primaryDown_ = false;
   bool primaryUp_ = false;
@@ -93,6 +97,7 @@ class Input {
   static float viewZoomClicks();
   static Vector2 viewZoomAbout();
   static Vector2 viewPanPixels();
+  static std::vector<Touch> viewTouches();
 };
 
 }  // namespace engine

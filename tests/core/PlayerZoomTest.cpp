@@ -2,14 +2,22 @@
 
 #include <cmath>
 
+#include "core/CameraController.h"
+#include "core/Character.h"
 #include "core/PlayerZoom.h"
+#include "core/PlayerZoomControl.h"
 #include "core/ServiceManager.h"
 #include "core/SwipePad.h"
+#include "core/VisibilityChecker.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
+#include "engine/Renderers.h"
+#include "engine/Sprite.h"
+#include "paint/PaintableMesh.h"
+#include "progression/LevelManager.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -136,6 +144,117 @@ TEST_F(ZoomedSwipeTest, TheSameDragMovesThePenTheSameDistanceOnTheScreenAtEveryZ
     const float pixels = camera->WorldToScreenPoint({world, 0.0f, 0.0f}).x - camera->WorldToScreenPoint({}).x;
     EXPECT_NEAR(pixels, atFraming * 100.0f, 1e-2f) << zoom;
   }
+}
+
+// The control on a camera rig: the player's input becomes the cameras' view offset once the
+// start framing is set, within the limit the smallest region gives.
+class PlayerZoomControlTest : public GameTest {
+ protected:
+  PlayerZoomControlTest() {
+    E().BeginBuild();
+    engine::GameObject::Create("Hub").AddComponent<ServiceManager>();
+    level = &engine::GameObject::Create("LevelManager").AddComponent<LevelManager>();
+    level->SetEnabled(false);  // no level flow: the test sets the character
+    auto& rig = engine::GameObject::Create("CameraRig");
+    rig.transform().SetPosition({0.0f, 0.0f, -10.0f});
+    camera = &rig.AddComponent<engine::Camera>();
+    camera->orthographicSize = 5.0f;
+    controller = &rig.AddComponent<CameraController>();
+    controller->cameras = {camera};
+    control = &rig.AddComponent<PlayerZoomControl>();
+    control->controller = controller;
+    fit = &engine::GameObject::Create("Fit");
+    fit->SetActive(false);
+    control->fitButton = fit;
+    E().EndBuild();
+  }
+
+  // A character with one region `side` units square at the origin and a marker 3 units up, which
+  // the start zoom pushes out of view.
+  Character& MakeCharacter(float side) {
+    auto& root = engine::GameObject::Create("Character");
+    auto& c = root.AddComponent<Character>();
+    auto& marker = engine::GameObject::Create("Marker", &root.transform());
+    marker.transform().SetPosition({0.0f, 3.0f, 0.0f});
+    marker.AddComponent<engine::SpriteRenderer>().sprite = engine::Sprite::Make("", {20.0f, 20.0f}, 100.0f);
+    c._visibilityCheckers = &marker.AddComponent<VisibilityChecker>();
+    auto& region = engine::GameObject::Create("Region", &root.transform());
+    auto mesh = std::make_shared<engine::Mesh>();
+    const float h = side * 0.5f;
+    mesh->vertices = {{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}};
+    mesh->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    region.AddComponent<engine::MeshRenderer>().mesh = mesh;
+    region.AddComponent<paint::PaintableMesh>();
+    level->currentCharacter = &c;
+    return c;
+  }
+  void Framed() {
+    const float deadline = 10.0f;  // simulated seconds
+    for (float t = 0.0f; !controller->framed() && t < deadline; t += kStep) Frames(1);
+    ASSERT_TRUE(controller->framed());
+  }
+
+  LevelManager* level = nullptr;
+  engine::Camera* camera = nullptr;
+  CameraController* controller = nullptr;
+  PlayerZoomControl* control = nullptr;
+  engine::GameObject* fit = nullptr;
+};
+
+TEST_F(PlayerZoomControlTest, TheWheelZoomsOnceTheFramingIsSetAndFitReturnsToIt) {
+  MakeCharacter(0.5f);
+  E().input().ViewZoom(1.0f, {540.0f, 960.0f});  // during the start zoom: ignored
+  Frames(1);
+  EXPECT_FLOAT_EQ(camera->viewZoom, 1.0f);
+  Framed();
+  const float framing = camera->orthographicSize;
+  // Across is the tighter way on a portrait screen: the region is 0.5 of 2 × framing × 9/16.
+  EXPECT_NEAR(control->MaxZoom(), 2.0f * framing * 0.5625f / 3.0f / 0.5f, 1e-3f);
+
+  E().input().ViewZoom(2.0f, {540.0f, 960.0f});
+  Frames(1);
+  EXPECT_NEAR(camera->viewZoom, 1.5625f, 1e-5f);
+  EXPECT_EQ(camera->orthographicSize, framing) << "the controller's own size is untouched";
+  EXPECT_TRUE(fit->activeSelf());
+  E().input().ViewZoom(100.0f, {540.0f, 960.0f});
+  Frames(1);
+  EXPECT_FLOAT_EQ(camera->viewZoom, control->MaxZoom());
+
+  control->Fit();
+  Frames(1);
+  EXPECT_FLOAT_EQ(camera->viewZoom, 1.0f);
+  EXPECT_EQ(camera->viewPan, Vector2{});
+  EXPECT_FALSE(fit->activeSelf());
+}
+
+TEST_F(PlayerZoomControlTest, TwoFingersPinchAboutTheirCentreAndPanAsTheyMove) {
+  MakeCharacter(0.2f);
+  Framed();
+  engine::Input::SetMultiTouchEnabled(false);  // as the game has it: one touch strokes
+  E().input().PointerDown(1, {440.0f, 960.0f});
+  E().input().PointerDown(2, {640.0f, 960.0f});
+  Frames(1);  // the fingers land: nothing yet
+  EXPECT_FLOAT_EQ(camera->viewZoom, 1.0f);
+  E().input().PointerMove(1, {390.0f, 960.0f});
+  E().input().PointerMove(2, {690.0f, 960.0f});
+  Frames(1);  // 200 px apart become 300: half as close again, about the screen's centre
+  EXPECT_NEAR(camera->viewZoom, 1.5f, 1e-4f);
+  EXPECT_NEAR(camera->viewPan.x, 0.0f, 1e-4f);
+
+  const float perPixel = 2.0f * camera->orthographicSize / (1.5f * 1920.0f);
+  E().input().PointerMove(1, {290.0f, 960.0f});
+  E().input().PointerMove(2, {590.0f, 960.0f});
+  Frames(1);  // both 100 px left: the picture follows them, the view moves right
+  EXPECT_NEAR(camera->viewZoom, 1.5f, 1e-4f);
+  EXPECT_NEAR(camera->viewPan.x, 100.0f * perPixel, 1e-4f);
+
+  E().input().PointerUp(1);
+  E().input().PointerUp(2);
+  Frames(1);
+  MakeCharacter(0.2f);  // the next picture
+  Frames(1);
+  EXPECT_FLOAT_EQ(camera->viewZoom, 1.0f) << "a new picture starts at its framing";
 }
 
 }  // namespace
