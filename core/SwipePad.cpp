@@ -30,6 +30,12 @@ engine::Vector2 SwipePad::PointerWorld() const {
 void SwipePad::Update() {
   core::SwipeStroke* stroke = Stroke();
   if (!stroke || !stroke->Pressed) return;
+  // A second finger means a pinch or a pan of the view (PlayerZoomControl): the stroke lets go
+  // rather than paint where the pen stands; a new press starts the next one.
+  if (engine::Input::viewTouches().size() >= 2) {
+    stroke->Pressed = false;
+    return;
+  }
   // The pointer-down event of this frame was delivered before this step, so a new touch measures
   // its first drag from where it went down, not from the previous touch's last position.
   if (engine::Input::GetMouseButtonDown(0)) oldPosition = PointerWorld();

@@ -178,4 +178,25 @@ TEST_F(SwipePadTest, AFrameWithoutExactlyOneTouchKeepsTheOutput) {
   EXPECT_EQ(ServiceManager::instance->stroke.Output, before);
 }
 
+// A second finger is a pinch or a pan of the view, also with multi-touch off for the game: the
+// stroke lets go at once, and stays released until a new press.
+TEST_F(SwipePadTest, ASecondFingerReleasesTheStrokeUntilANewPress) {
+  E().input().SetMultiTouchEnabled(false);
+  E().input().PointerDown(0, {540.0f, 960.0f});
+  Frames(1);
+  ASSERT_TRUE(ServiceManager::instance->stroke.Pressed);
+  E().input().PointerDown(1, {200.0f, 200.0f});
+  Frames(1);
+  EXPECT_FALSE(ServiceManager::instance->stroke.Pressed);
+  E().input().PointerUp(1);
+  E().input().PointerMove(0, {640.0f, 960.0f});
+  Frames(2);
+  EXPECT_FALSE(ServiceManager::instance->stroke.Pressed) << "the first finger alone does not take it up again";
+  E().input().PointerUp(0);
+  Frames(1);
+  E().input().PointerDown(0, {540.0f, 960.0f});
+  Frames(1);
+  EXPECT_TRUE(ServiceManager::instance->stroke.Pressed);
+}
+
 }  // namespace
