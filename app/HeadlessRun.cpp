@@ -10,15 +10,18 @@
 #include <string>
 
 #include "app/FullScreenAdPause.h"
+#include "app/ResumeProbe.h"
 #include "app/StopSignal.h"
 #include "core/Character.h"
 #include "core/DrawOutline.h"
 #include "core/PaintColors.h"
 #include "core/ServiceManager.h"
+#include "core/UIManager.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "prefs/PlayerPrefs.h"
 #include "progression/LevelManager.h"
+#include "progression/LevelResume.h"
 #include "sdk/AdScreen.h"
 #include "state/PrefKeys.h"
 #include "state/SceneNames.h"
@@ -44,6 +47,17 @@ void PrintLine(const Json& line) {
   std::fflush(stdout);
 }
 
+bool IsPlaying(AutoplayBot::Phase phase) {
+  using Phase = AutoplayBot::Phase;
+  return phase == Phase::Tracing || phase == Phase::Picking || phase == Phase::Painting || phase == Phase::Completing;
+}
+
+// The level on screen was resumed with all its regions done: its completion screen is up.
+bool ResumedFinished() {
+  const UIManager* ui = ServiceManager::CurrentUIManager();
+  return LevelManager::Current() != nullptr && ui && ui->IsLevelFinished();
+}
+
 // Moves the stored counters past a level the bot could not finish, as the skip control does, and
 // starts the next level.
 void SkipStuckLevel(std::size_t catalogueSize) {
@@ -52,6 +66,7 @@ void SkipStuckLevel(std::size_t catalogueSize) {
   prefs::PlayerPrefs::SetInt(PrefKeys::SET_LEVEL_NUM, level < n ? level + 1 : 1);
   const int character = prefs::PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, PrefKeys::CHARACTER_ID_Default);
   prefs::PlayerPrefs::SetInt(PrefKeys::CHARACTER_ID, character < n - 1 ? character + 1 : 0);
+  progression::LevelResume::Forget();
   engine::SceneManager::LoadScene(kGameplaySceneName);
 }
 
@@ -102,7 +117,7 @@ class HeadlessRun {
     std::printf("%s\n", summary.dump().c_str());
     session_.WriteReport(summary);
     const bool all = !StopRequested() && attempted_ == opt_.levels && completed_ == attempted_ &&
-                     muralsDone_ == muralsAttempted_ && analytics.Violations() == 0;
+                     muralsDone_ == muralsAttempted_ && analytics.Violations() == 0 && resumeFaults_ == 0;
     return all ? 0 : 1;
   }
 
@@ -115,6 +130,7 @@ class HeadlessRun {
           WatchBanners();
           adPause_.Watch();
           session_.BotFrame();
+          if (opt_.resumeTrace) trace_.Frame(bot_, e_);
           return condition();
         },
         maxSeconds, opt_.fixedStep);
@@ -144,11 +160,15 @@ class HeadlessRun {
   int rewardedUnlocks_ = 0;  // murals the bot opened through a rewarded video
   int mostBanners_ = 0;
   Json stuckMurals_ = Json::array();
+  app::ResumeTrace trace_;
+  app::ResumeTest resumeTest_;
+  int resumeFaults_ = 0;  // --resume-test: resumes that failed, and levels with fewer than two
 };
 
 void HeadlessRun::PlayLevel() {
-  // Wait for the level to start (the intro hands over first).
-  PlayUntil([&] { return bot_.phase() == AutoplayBot::Phase::Tracing; }, kLevelStartLimit);
+  // Wait for the level to start (the intro hands over first). A level resumed past its outlines
+  // starts at the palette or the region it was left at, or at its completion screen.
+  PlayUntil([&] { return IsPlaying(bot_.phase()) || ResumedFinished(); }, kLevelStartLimit);
   const int levelNumber = prefs::PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, PrefKeys::SET_LEVEL_NUM_Default);
   const int characterId = prefs::PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, PrefKeys::CHARACTER_ID_Default);
   const std::uint64_t frame0 = e_.clock().frameCount;
@@ -157,24 +177,42 @@ void HeadlessRun::PlayLevel() {
   const int target = bot_.levelsCompleted() + 1;
   ++attempted_;
   const int painted0 = bot_.regionsPainted();
-  // The level's own manager: a scene reload (the next level) replaces it.
-  const engine::Ref<LevelManager> playing = LevelManager::Current();
-  bool ok = PlayUntil([&] { return bot_.levelsCompleted() >= target || StopRequested(); }, opt_.levelLimit) &&
+  // The level's own manager: a scene reload (the next level) replaces it, and so does a resume
+  // of the same level.
+  engine::Ref<LevelManager> playing = LevelManager::Current();
+  resumeTest_.StartLevel();
+  const int faultsBefore = resumeTest_.failures();
+  bool ok = PlayUntil(
+                [&] {
+                  if (opt_.resumeTest) {
+                    resumeTest_.Frame();
+                    if (LevelManager* now = LevelManager::Current(); now && now != playing.Get()) playing = now;
+                  }
+                  return bot_.levelsCompleted() >= target || StopRequested();
+                },
+                opt_.levelLimit) &&
             !StopRequested();
   const LevelShape shape = ShapeOfLevel(characterId);
   // On through the screens until the next level has started: its scene reload replaces the
   // level manager. (The stored level number is no sign: a catalogue of one stays at level 1.)
   const auto nextLevelStarted = [&] { return !playing && LevelManager::Current() != nullptr; };
   if (ok) ok = PlayUntil(nextLevelStarted, kScreensLimit);
-  PrintLine(Json{{"level", levelNumber},
-                 {"character", shape.character},
-                 {"outlines", shape.outlines},
-                 {"regions", shape.regions},
-                 {"painted", bot_.regionsPainted() - painted0},
-                 {"frames", e_.clock().frameCount - frame0},
-                 {"seconds", std::round((e_.clock().time - t0) * 100.0) / 100.0},
-                 {"wall_ms", MillisecondsSince(w0)},
-                 {"completed", ok}});
+  Json line{{"level", levelNumber},
+            {"character", shape.character},
+            {"outlines", shape.outlines},
+            {"regions", shape.regions},
+            {"painted", bot_.regionsPainted() - painted0},
+            {"frames", e_.clock().frameCount - frame0},
+            {"seconds", std::round((e_.clock().time - t0) * 100.0) / 100.0},
+            {"wall_ms", MillisecondsSince(w0)},
+            {"completed", ok}};
+  if (opt_.resumeTest) {
+    const int faults = resumeTest_.failures() - faultsBefore;
+    line["resumes"] = resumeTest_.resumesThisLevel();
+    line["resume_faults"] = faults;
+    resumeFaults_ += faults + (resumeTest_.resumesThisLevel() < 2 ? 1 : 0);
+  }
+  PrintLine(line);
   if (ok) {
     ++completed_;
   } else if (!StopRequested()) {

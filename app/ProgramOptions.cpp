@@ -130,6 +130,11 @@ void AddOutputOptions(CLI::App& cli, ProgramOptions& opt) {
   cli.add_flag("--autoplay-colouring", opt.autoplayColouring,
                "Window: the bot traces and paints, and leaves the screens between levels to the person");
   cli.add_flag("--trace", opt.trace, "Print the bot's phases and milestones to stderr");
+  cli.add_flag("--resume-test", opt.resumeTest,
+               "Headless: leave and resume every level in the middle of its tracing and its painting, and check "
+               "what comes back");
+  cli.add_flag("--resume-trace", opt.resumeTrace,
+               "Headless: print the level's progress every frame and each write and restore of its resume record");
   cli.add_option("--remote-config", opt.remoteConfig,
                  "Where remote configuration comes from: off, file:PATH or an http/https address (default: the "
                  "settings file's remoteConfig, else off)")

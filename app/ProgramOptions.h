@@ -36,6 +36,12 @@ struct ProgramOptions {
   bool autoplayColouring = false;
   bool murals = false;
   bool trace = false;
+  // Headless: the level is left and resumed in the middle of its tracing and of its painting,
+  // and what comes back is checked against what was left.
+  bool resumeTest = false;
+  // Headless: one line a frame of the level's progress, and one each time its resume record is
+  // written or put back (for the tests that kill the program).
+  bool resumeTrace = false;
   bool testAds = false;  // the ad test panel, and the ads on test units
   // The connectivity watch in the window: "auto" probes the check address once and watches only
   // when it answers, "on" always watches, "off" never does.

@@ -168,28 +168,9 @@ void DrawOutline::PaintNextOutline() {
   isPenTweening = true;
   spline::SplineFollower& follower = *OutlineFollower;
   engine::Transform& penTransform = follower.transform();
-  LevelContext* level = ServiceManager::CurrentLevel();
 
   if (index >= static_cast<int>(Outlines.size())) {
-    // The last outline is done: back to the start framing and on to painting. The phase stays
-    // inert from here on.
-    // The size first: the glide keeps the drawing in view at the size it heads for.
-    if (CameraController* camera = level ? level->cameraController.Get() : nullptr)
-      camera->StartOrthoSize(camera->startOrthoSize);
-    Delegates::cameraMovement().Invoke(engine::Vector2{0.0f, 0.0f});
-    follower.spline.Reset();
-
-    Character* character = gameObject().GetComponentInParent<Character>();
-    if (!character && level) character = level->currentCharacter.Get();
-    PaintColors* painter = character ? character->paintAreas.Get() : nullptr;
-    if (painter) painter->AutoFillPaintAreas();
-    Analytics::LogAppMatricOutlineComplete(
-        prefs::PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, PrefKeys::SET_LEVEL_NUM_Default));
-    if (character) character->StartPainting();
-    engine::Input::SetMultiTouchEnabled(false);
-    if (UIManager* ui = ServiceManager::CurrentUIManager()) ui->OpenColorsPallet();
-    SetMarkersActive(false, false);
-    if (PaintArea* area = painter ? painter->SelectedArea() : nullptr) area->SetActiveIndicator(true);
+    OpenPainting(false);
     return;
   }
 
@@ -222,6 +203,42 @@ void DrawOutline::PaintNextOutline() {
   if (PenAnimation* pen = Controller ? Controller->Animations.Get() : nullptr; pen && pen->dot)
     engine::Instantiate(*pen->dot, start, engine::Quaternion::Identity());
   DotsModified = false;
+}
+
+void DrawOutline::OpenPainting(bool resumed) {
+  // The last outline is done: back to the start framing and on to painting. The phase stays
+  // inert from here on.
+  LevelContext* level = ServiceManager::CurrentLevel();
+  // The size first: the glide keeps the drawing in view at the size it heads for. A resumed level
+  // never zoomed in for its outlines.
+  if (CameraController* camera = level && !resumed ? level->cameraController.Get() : nullptr)
+    camera->StartOrthoSize(camera->startOrthoSize);
+  Delegates::cameraMovement().Invoke(engine::Vector2{0.0f, 0.0f});
+  if (OutlineFollower) OutlineFollower->spline.Reset();
+
+  Character* character = gameObject().GetComponentInParent<Character>();
+  if (!character && level) character = level->currentCharacter.Get();
+  PaintColors* painter = character ? character->paintAreas.Get() : nullptr;
+  if (painter) painter->AutoFillPaintAreas();
+  if (!resumed)
+    Analytics::LogAppMatricOutlineComplete(
+        prefs::PlayerPrefs::GetInt(PrefKeys::SET_LEVEL_NUM, PrefKeys::SET_LEVEL_NUM_Default));
+  if (character) character->StartPainting();
+  engine::Input::SetMultiTouchEnabled(false);
+  if (!resumed)
+    if (UIManager* ui = ServiceManager::CurrentUIManager()) ui->OpenColorsPallet();
+  SetMarkersActive(false, false);
+  if (PaintArea* area = painter ? painter->SelectedArea() : nullptr) area->SetActiveIndicator(true);
+}
+
+void DrawOutline::SkipToPainting() {
+  for (const auto& outline : Outlines)
+    if (outline) outline->SetActiveDots(false);
+  index = static_cast<int>(Outlines.size());
+  isPenTweening = true;
+  hasReached = false;
+  if (OutlineFollower) runtime::Kill(OutlineFollower->transform());
+  OpenPainting(true);
 }
 
 void DrawOutline::PlaceMarkers(const OutlinePath& path) const {

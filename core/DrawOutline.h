@@ -28,10 +28,16 @@ class DrawOutline : public DrawingBase {
   void DoUpdate() override;
   // True while the pen glides to the next outline, and for good after the last one.
   bool IsPenTweening() const { return isPenTweening; }
+  // Resuming a level whose outlines were all traced before: the phase goes inert and painting
+  // opens as after the last outline, without reporting it again or moving the zoom; opening the
+  // palette is left to the caller.
+  void SkipToPainting();
   const char* TypeName() const override { return "DrawOutline"; }
 
  private:
   void PaintNextOutline();
+  // After the last outline: back to the start framing (unless resuming), on to painting.
+  void OpenPainting(bool resumed);
   void PlaceMarkers(const OutlinePath& path) const;
 
   engine::Ref<PenControl> Controller;

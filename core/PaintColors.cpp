@@ -69,6 +69,11 @@ PaintArea* PaintColors::SelectedArea() {
 bool PaintColors::hasCompleted() const { return index >= static_cast<int>(PaintAreas.size()) - 1; }
 
 void PaintColors::Initilize() {
+  PrepareRegions();
+  LoadArea();
+}
+
+void PaintColors::PrepareRegions() {
   for (const auto& ref : PaintAreas) {
     PaintArea* area = ref.Get();
     if (!area) continue;
@@ -82,7 +87,6 @@ void PaintColors::Initilize() {
   engine::Input::SetMultiTouchEnabled(false);
   if (const engine::Color* c = SelectedColor(); c && Controller && Controller->penParticle)
     Controller->penParticle->startColor = *c;
-  LoadArea();
 }
 
 bool PaintColors::IsMural() const {

@@ -33,6 +33,9 @@ class PaintColors : public DrawingBase {
 
   // Closes every region, takes the pen controller and opens the first region.
   void Initilize() override;
+  // The first half of Initilize: closes every region and takes the pen controller, opening none
+  // (a resumed level opens its region itself).
+  void PrepareRegions();
   // Steers the pen inside the open region while a finger is down, then samples the stroke.
   void DoUpdate() override;
   // Closes the current region (not for a mural) and opens the next one.

@@ -29,6 +29,13 @@ void PenControl::SwitchToPainting() {
   CurrentDrawing_->Initilize();
 }
 
+void PenControl::ResumePainting() {
+  ChangeBlendMode();
+  CurrentDrawing_ = AreaPainter;
+  ColorPainter = engine::Ref<PaintColors>(dynamic_cast<PaintColors*>(AreaPainter.Get()));
+  if (ColorPainter) ColorPainter->PrepareRegions();
+}
+
 void PenControl::ChangeBlendMode() {
   PaintSphere->SetBlendMode(paint::BlendMode::AlphaBlend, paint::ChannelMask{true, true, true, false});
 }

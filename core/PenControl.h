@@ -36,6 +36,9 @@ class PenControl : public engine::Component {
   // Called for every colour pick before the first region is completed: the first makes the
   // painting phase current; later ones only advance the painter to its next region.
   void SwitchToPainting();
+  // Resuming a level after its first completed region: the painting phase becomes current as at
+  // the first pick, but opens no region (the palette or the resume opens the next one).
+  void ResumePainting();
   // Alpha blending restricted to red, green and blue: painting never changes a texel's alpha.
   void ChangeBlendMode();
   // Tints the brush, then every pen part in list order.

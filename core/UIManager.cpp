@@ -288,6 +288,16 @@ void UIManager::CompletePaint() {
   OpenColorsPallet();
 }
 
+void UIManager::ResumeCompletedLevel() {
+  levelFinished_ = true;
+  oneTime = true;
+  SetActive(CompleteBtn, false);
+  SetActive(ColorsPallet, false);
+  HidePen();
+  SetActive(CompleteCamera, true);
+  SetActive(CompleteScreen, true);
+}
+
 // ---- Scene changes from the completion screen and a finished mural.
 
 void UIManager::ChangeScene(std::function<void()> first, std::function<void()> then) {

@@ -69,6 +69,13 @@ class UIManager : public engine::Component {
   // How far the region being painted is toward its threshold (0..1), as the coverage watch read
   // it this frame; nothing while no region is being painted.
   std::optional<float> PaintProgress() const { return paintProgress_; }
+  // Resuming a level: regions were completed before, so picks open the next region.
+  void ResumeAfterCompletedRegion() { oneTime = true; }
+  // Resuming a level whose regions were all completed before: the completion screen, without
+  // its sounds or reports.
+  void ResumeCompletedLevel();
+  // The level's regions are all done and the completion screen is coming or up.
+  bool IsLevelFinished() const { return levelFinished_; }
 
   // Registers with the service hub.
   void Awake() override;

@@ -24,6 +24,7 @@
 #include "monetization/AdsManager.h"
 #include "prefs/PlayerPrefs.h"
 #include "presentation/TweenWidgets.h"
+#include "progression/LevelResume.h"
 #include "progression/PenCollection.h"
 #include "progression/RateUs.h"
 #include "runtime/EngineTweens.h"
@@ -157,6 +158,7 @@ void LevelManager::AdvanceCounters(bool skip) {
   }
   levelIndex = levelIndex < n ? levelIndex + 1 : 1;
   PlayerPrefs::SetInt(PrefKeys::SET_LEVEL_NUM, levelIndex);
+  progression::LevelResume::Forget();
   LevelTextDelegates::changeLevelText().Invoke(levelIndex);
 
   characterIndex = PlayerPrefs::GetInt(PrefKeys::CHARACTER_ID, PrefKeys::CHARACTER_ID_Default);
@@ -501,7 +503,14 @@ void LevelManager::SetupCharacter(int characterID) {
     currentCharacter->outlines->OutlineFollower = PenController->gameObject().GetComponent<spline::SplineFollower>();
     currentCharacter->outlines->AudioObj = PenController->LineSfx;
   }
+  // A level left mid-way comes back as it was; the outlines before the pen starts tracing.
+  progression::LevelResume* resume =
+      IsGameplayScene() && !currentCharacter->isMural
+          ? &progression::LevelResume::AddTo(*currentCharacter, levelIndex, characterIndex)
+          : nullptr;
+  if (resume) resume->RestoreOutlines();
   WirePainterAndStartPen(*currentCharacter, PenController.Get());
+  if (resume) resume->RestorePainting();
 }
 
 engine::Routine LevelManager::LoadMuralCharacterAsync() {

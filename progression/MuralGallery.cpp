@@ -67,7 +67,24 @@ void MuralLock::ChangeIconAccordingtoStatus() {
 
 // ---- Mural -------------------------------------------------------------------------------
 
-void Mural::OnEnable() { muralStatus = CurrentMural() == muralID ? MuralStatus::selected : MuralStatus::unselected; }
+void Mural::OnEnable() {
+  muralStatus = CurrentMural() == muralID ? MuralStatus::selected : MuralStatus::unselected;
+  ShowProgress();
+}
+
+void Mural::ShowProgress() {
+  if (!progressBand) return;
+  const int done = prefs::PlayerPrefs::GetInt(PrefKeys::Family(PrefKeys::PaintingProgression, muralID),
+                                              PrefKeys::PaintingProgression_Default);
+  const bool finished = prefs::PlayerPrefs::GetInt(PrefKeys::Family(PrefKeys::MuralArtCompleted, muralID),
+                                                   PrefKeys::MuralArtCompleted_Default) == 1;
+  const bool begun = regionCount > 0 && done > 0 && done < regionCount && !finished;
+  progressBand->SetActive(begun);
+  if (!begun) return;
+  const float share = static_cast<float>(done) / static_cast<float>(regionCount);
+  if (progressFill) progressFill->fillAmount = share;
+  if (progressText) progressText->text = fmt::format("{}%", done * 100 / regionCount);
+}
 
 // ---- MuralManager ------------------------------------------------------------------------
 

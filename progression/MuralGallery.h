@@ -47,8 +47,16 @@ class Mural : public engine::Component {
   MuralStatus muralStatus = MuralStatus::unselected;
   engine::Ref<engine::Image> selectedImage;    // the selection frame
   std::vector<engine::Color> selectionColors;  // 0 frames the chosen mural, 2 one openable by ads
+  // The player's own progress on a mural begun and not finished: the share of its regions
+  // painted, as a bar and a percentage (set by the gallery's builder; the band may be unset).
+  int regionCount = 0;
+  engine::Ref<engine::GameObject> progressBand;
+  engine::Ref<engine::Image> progressFill;
+  engine::Ref<engine::Text> progressText;
 
-  // Marks the entry chosen exactly when it is the stored current mural.
+  // Shows the progress band when the mural is begun and not finished, with its share painted.
+  void ShowProgress();
+  // Marks the entry chosen exactly when it is the stored current mural; shows its progress.
   void OnEnable() override;
   const char* TypeName() const override { return "Mural"; }
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "assets/AssetLoader.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Log.h"
@@ -42,6 +43,35 @@ void OpeningCaption(Image& icon, const std::string& text) {
   Text& caption = ui::MakeText("CaptionText", band.transform(), {0.5f, 0.5f}, {}, {288.0f, 52.0f}, text, 24.0f);
   caption.color = kInk;
   caption.bold = true;
+}
+
+// The regions of a mural's template; 0 when it does not load (its card then shows no progress).
+int RegionCount(const MuralEntry& m) {
+  const auto handle = assets::AssetLoader::LoadAssetAsync("Murals/" + m.name + ".prefab");
+  handle->WaitForCompletion();
+  return handle->Asset ? static_cast<int>(handle->Asset->regions.size()) : 0;
+}
+
+// The player's progress on a begun mural: a band over the foot of the picture with the share of
+// its regions painted, in words and as a bar.
+void ProgressBand(Mural& mural, Transform& card) {
+  Image& band =
+      ui::MakeImage("Progress", card, {0.5f, 0.5f}, {0.0f, -102.0f}, {260.0f, 56.0f}, Color{1.0f, 1.0f, 1.0f, 0.92f});
+  band.raycastTarget = false;
+  Text& text = ui::MakeText("ProgressText", band.transform(), {0.5f, 0.5f}, {0.0f, 10.0f}, {250.0f, 30.0f}, "", 24.0f);
+  text.color = kInk;
+  text.bold = true;
+  ui::MakeImage("ProgressTrack", band.transform(), {0.5f, 0.5f}, {0.0f, -15.0f}, {220.0f, 10.0f},
+                Color{0.85f, 0.85f, 0.88f, 1.0f})
+      .raycastTarget = false;
+  Image& fill = ui::MakeImage("ProgressFill", band.transform(), {0.5f, 0.5f}, {0.0f, -15.0f}, {220.0f, 10.0f}, kAccent);
+  fill.type = ImageType::Filled;
+  fill.fillMethod = FillMethod::Horizontal;
+  fill.raycastTarget = false;
+  band.gameObject().SetActive(false);
+  mural.progressBand = &band.gameObject();
+  mural.progressFill = &fill;
+  mural.progressText = &text;
 }
 
 void BuildGallery(GameObject& root) {
@@ -82,6 +112,8 @@ void BuildGallery(GameObject& root) {
     ui::MakeText("Title", card.transform(), {0.5f, 0.0f}, {0.0f, 35.0f}, {280.0f, 50.0f}, m.title, 36.0f).color = kInk;
     mural.selectedImage = &frame;
     mural.selectionColors = kFrameColours;
+    mural.regionCount = RegionCount(m);
+    ProgressBand(mural, card.transform());
 
     GameObject& badgeObject = GameObject::Create("Badge", &card.transform());
     ui::Place(badgeObject, {0.5f, 0.5f}, {0.0f, 30.0f}, {120.0f, 120.0f});

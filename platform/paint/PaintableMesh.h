@@ -95,6 +95,20 @@ class PaintableMesh : public engine::Component {
   ColorCounter& counter() { return counter_; }
   const ColorCounter& counter() const { return counter_; }
 
+  // The paint so far, kept across a restart (PaintSnapshot.cpp): the texture's size and texels,
+  // empty while the region is in single-colour form.
+  struct Snapshot {
+    int width = 0, height = 0;
+    std::vector<engine::Rgba8> texels;
+    bool empty() const { return texels.empty(); }
+  };
+  Snapshot TakeSnapshot() const;
+  // Puts a snapshot back: a new texture with its texels, the counts recounted from them (never
+  // carried over). An empty snapshot returns the region to its base colour. False, and nothing
+  // changes, when the region is switched off, has no surface, or the snapshot's size is not the
+  // size this region paints at (a texture it would not have made).
+  bool RestoreSnapshot(const Snapshot& snapshot);
+
   // Shows the current look on the renderer (material colour, texture); the paint calls do this
   // themselves, Start does it once for a renderer added after this component.
   void Start() override;

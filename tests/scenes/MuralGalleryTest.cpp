@@ -214,4 +214,22 @@ TEST(MuralEntriesTest, TheGalleryListsItsByLevelMuralsInOpeningOrderAndNamesEver
   EXPECT_NE(bad[1].find("opens by 'coins'"), std::string::npos) << bad[1];
 }
 
+// A card shows the player's own progress on a mural begun and left: its share of the regions
+// painted, in words and as a bar; none on a mural not begun or finished.
+TEST_F(GalleryTest, ABegunMuralsCardShowsItsShareOfRegionsPainted) {
+  scenes::Config().murals = FiveMurals();
+  PlayerPrefs::SetInt(PrefKeys::Family(PrefKeys::PaintingProgression, 0), 2);
+  PlayerPrefs::SetInt(PrefKeys::Family(PrefKeys::PaintingProgression, 4), 3);
+  PlayerPrefs::SetInt(PrefKeys::Family(PrefKeys::MuralArtCompleted, 4), 1);
+  OpenGalleryAt(12);
+  const Mural& begun = Entry(0);
+  ASSERT_GT(begun.regionCount, 2);
+  ASSERT_TRUE(begun.progressBand);
+  EXPECT_TRUE(begun.progressBand->activeInHierarchy());
+  EXPECT_EQ(begun.progressText->text, std::to_string(200 / begun.regionCount) + "%");
+  EXPECT_FLOAT_EQ(begun.progressFill->fillAmount, 2.0f / static_cast<float>(begun.regionCount));
+  EXPECT_FALSE(Entry(1).progressBand->activeSelf());  // not begun
+  EXPECT_FALSE(Entry(4).progressBand->activeSelf());  // finished
+}
+
 }  // namespace
