@@ -110,11 +110,11 @@ void PaintableMesh::Start() {
 }
 
 const std::vector<PaintableMesh*>& PaintableMesh::EnabledRegions(engine::Scene& scene) {
-  return scene.Local<EnabledList>()->regions;
+  return scene.Local<EnabledList>().regions;
 }
 
 void PaintableMesh::OnEnable() {
-  const std::shared_ptr<EnabledList> list = gameObject().scene().Local<EnabledList>();
+  const std::shared_ptr<EnabledList> list = gameObject().scene().SharedLocal<EnabledList>();
   list->regions.push_back(this);
   listedIn_ = list;
   if (started_) PrepareMask();

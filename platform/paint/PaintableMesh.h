@@ -177,7 +177,7 @@ class PaintableMesh : public engine::Component {
 
   static inline std::uint64_t epoch_ = 0;
   static inline SphereStamp lastStamp_{};
-  // The enabled regions of one scene (engine::Scene::Local); a region keeps the list it joined,
+  // The enabled regions of one scene (engine::Scene::SharedLocal); a region keeps the list it joined,
   // which may be gone with its scene.
   struct EnabledList {
     std::vector<PaintableMesh*> regions;
