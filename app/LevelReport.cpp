@@ -1,5 +1,7 @@
 #include "app/LevelReport.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -10,6 +12,8 @@
 #include "core/DrawOutline.h"
 #include "core/PaintArea.h"
 #include "core/PaintColors.h"
+#include "core/PaintingAids.h"
+#include "core/PenAnimation.h"
 #include "core/PenControl.h"
 #include "core/PlayerZoomControl.h"
 #include "core/ServiceManager.h"
@@ -172,6 +176,48 @@ void AddZoomAndRegion(nlohmann::ordered_json& r, const LevelManager& lm, const C
   r["regionBox"] = {std::lround(lo.x), std::lround(h - hi.y), std::lround(hi.x - lo.x), std::lround(hi.y - lo.y)};
 }
 
+// A window point (pixels, origin top-left) of a world point.
+nlohmann::ordered_json WindowPoint(engine::Vector3 world) {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return nullptr;
+  const engine::Vector3 p = camera->WorldToScreenPoint(world);
+  return {std::lround(p.x), std::lround(static_cast<float>(engine::Screen::height()) - p.y)};
+}
+
+// The region being painted, exactly: its counted texels, its texels' fingerprint (FNV-1a over
+// the texture, or its single colour), the strokes it can take back, the stall hint and where
+// the pen and the largest unpainted patch show.
+void AddRegionBeingPainted(nlohmann::ordered_json& r, PaintColors& painter, const LevelManager& lm) {
+  PaintArea* area = painter.index >= 0 ? painter.SelectedArea() : nullptr;
+  paint::PaintableMesh* region = area ? area->paintable.Get() : nullptr;
+  if (!region) return;
+  const paint::ColorCounter& counter = region->counter();
+  r["regionPainted"] = counter.colorCount() > 0 ? counter.Count(0) : 0;
+  r["regionInside"] = counter.Total();
+  std::uint64_t hash = 1469598103934665603ull;
+  const auto mix = [&hash](engine::Rgba8 t) {
+    for (const std::uint8_t b : {t.r, t.g, t.b, t.a}) hash = (hash ^ b) * 1099511628211ull;
+  };
+  if (region->HasTexture())
+    for (const engine::Rgba8 t : region->texture()->pixels()) mix(t);
+  else
+    mix(region->uniformColor());
+  r["regionTexels"] = fmt::format("{:016x}", hash);
+  r["undoable"] = region->UndoableStrokes();
+  if (lm.PenController && lm.PenController->Animations)
+    r["penAt"] = WindowPoint(lm.PenController->Animations->transform().position());
+  UIManager* ui = ServiceManager::instance ? ServiceManager::instance->uiManager.Get() : nullptr;
+  const PaintingAids* aids = ui ? ui->gameObject().GetComponent<PaintingAids>() : nullptr;
+  r["hinting"] = aids && aids->Hinting();
+  if (aids && aids->Hinting() && !aids->patches().patches.empty()) {
+    const paint::UnpaintedPatch& largest = aids->patches().patches.front();
+    r["patches"] = aids->patches().patches.size();
+    r["largestPatchTexels"] = largest.texels;
+    engine::Vector3 at;
+    if (region->TexelCentreWorld(largest.seedX, largest.seedY, at)) r["largestPatchAt"] = WindowPoint(at);
+  }
+}
+
 }  // namespace
 
 nlohmann::ordered_json LevelReport() {
@@ -194,6 +240,7 @@ nlohmann::ordered_json LevelReport() {
   if (ch.paintAreas) {
     r["painting"] = lm.PenController && lm.PenController->CurrentDrawing() == ch.paintAreas.Get();
     r["region"] = ch.paintAreas->index;
+    if (r["painting"].get<bool>()) AddRegionBeingPainted(r, *ch.paintAreas, lm);
   }
   r["screen"] = ScreenShowing(lm, ui);
   AddPictureBox(r, ch);

@@ -25,6 +25,9 @@ void SettingsButtonScript::ShowState() {
     case SettingButtonType::haptics_btn:
       on = Constants::HapticState();
       break;
+    case SettingButtonType::hints_btn:
+      on = Constants::FindHintsState();
+      break;
     case SettingButtonType::progress_bar_btn:
       on = ProgressBarShown();
       break;
@@ -48,6 +51,9 @@ void SettingsButtonScript::OnButtonClickResponse() {
       break;
     case SettingButtonType::music_btn:
       Constants::SetMusicState(!Constants::MusicState());
+      break;
+    case SettingButtonType::hints_btn:
+      Constants::SetFindHintsState(!Constants::FindHintsState());
       break;
     case SettingButtonType::progress_bar_btn:
       prefs::PlayerPrefs::SetInt(PrefKeys::ShowProgressBar, ProgressBarShown() ? 0 : 1);

@@ -1,7 +1,7 @@
 #pragma once
-// A settings toggle: flips the music, effects, haptics or progress bar switch and shows it on its icon
-// (alpha 1 on, 0.5 off) and, when it has one, in words on its label ("Music: On", "Music: Off");
-// a toggle also closes the settings panel it sits on.
+// A settings toggle: flips the music, effects, haptics, hints or progress bar switch and shows it
+// on its icon (alpha 1 on, 0.5 off) and, when it has one, in words on its label ("Music: On",
+// "Music: Off"); a toggle also closes the settings panel it sits on.
 
 #include <string>
 
@@ -10,7 +10,14 @@
 #include "engine/Graphic.h"
 #include "engine/Object.h"
 
-enum class SettingButtonType : int { none = 0, music_btn = 1, sfx_btn = 2, haptics_btn = 3, progress_bar_btn = 4 };
+enum class SettingButtonType : int {
+  none = 0,
+  music_btn = 1,
+  sfx_btn = 2,
+  haptics_btn = 3,
+  hints_btn = 4,
+  progress_bar_btn = 5
+};
 
 class SettingsButtonScript : public engine::Component {
  public:

@@ -174,7 +174,12 @@ void PaintColors::DoUpdate() {
 
   const core::SwipeStroke stroke = ServiceManager::CurrentStroke();
   if (stroke.Pressed && pen) {
-    if (PaintArea* area = SelectedArea()) area->SetActiveIndicator(false);
+    PaintArea* area = SelectedArea();
+    if (area) area->SetActiveIndicator(false);
+    // Every change from this press until the next belongs to one stroke, the bloom after the
+    // release included.
+    if (!strokeOpen_ && area && area->paintable) area->paintable->BeginStroke();
+    strokeOpen_ = true;
     const Vector3 penPosition = pen->position();
     targetPosition = penPosition + Vector3{stroke.Output.x, stroke.Output.y, 0.0f};
     Vector3 next = targetPosition;
@@ -193,11 +198,25 @@ void PaintColors::DoUpdate() {
     if (Constants::SfxState() && sound) sound->SetActive(true);
     if (ink) ink->SetActive(true);
   } else {
+    strokeOpen_ = false;
     if (sound) sound->SetActive(false);
     if (ink) ink->SetActive(false);
   }
 
   if (sampler) sampler->KeepPainting();
+}
+
+bool PaintColors::CanUndo() {
+  PaintArea* area = index >= 0 ? SelectedArea() : nullptr;
+  return area && area->paintable && area->paintable->UndoableStrokes() > 0;
+}
+
+bool PaintColors::UndoStroke() {
+  PaintArea* area = index >= 0 ? SelectedArea() : nullptr;
+  if (!area || !area->paintable) return false;
+  // Points still blooming would paint the stroke back in.
+  if (PenControl* control = Controller.Get(); control && control->SmoothPaint) control->SmoothPaint->InstantPaint();
+  return area->paintable->UndoStroke();
 }
 
 void PaintColors::FillColor() {

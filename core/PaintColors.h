@@ -64,6 +64,12 @@ class PaintColors : public DrawingBase {
   // Caches the selected region's mesh data and transform.
   void CacheMeshData();
 
+  // Takes back the last stroke (press to release, with the bloom it left) in the region being
+  // painted; false when it has none left. A finished region is final.
+  bool UndoStroke();
+  // The region being painted has a stroke to take back.
+  bool CanUndo();
+
   const char* TypeName() const override { return "PaintColors"; }
 
  private:
@@ -81,5 +87,6 @@ class PaintColors : public DrawingBase {
   engine::Bounds cachedBounds{};
   engine::Ref<engine::Transform> meshTransform;
   int frameCounter = 0;              // not used
+  bool strokeOpen_ = false;          // the finger has been down since the current stroke began
   float timeSinceLastUpdate = 0.0f;  // not used
 };

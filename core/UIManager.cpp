@@ -179,6 +179,20 @@ void UIManager::SelectColor(int index) {
       sound->PlayHaptic(haptics::HapticTypes::Selection);
     }
   }
+  if (changingColour_) {
+    changingColour_ = false;
+    SetActive(ColorsPallet, false);
+    pendingColour_ = ButtonColor(index);
+    PaintColors* painter = Painter();
+    PaintArea* area = painter ? painter->SelectedArea() : nullptr;
+    // Paint in another colour asks whether it stays; an unpainted region just takes the colour.
+    if (area && area->paintable && area->paintable->HasTexture() && !(pendingColour_ == selectedColor) &&
+        KeepOrClearPanel)
+      KeepOrClearPanel->SetActive(true);
+    else
+      ApplyColourChange(true);
+    return;
+  }
   selectedColor = ButtonColor(index);
   _countColor = selectedColor;
 
@@ -192,6 +206,41 @@ void UIManager::SelectColor(int index) {
   }
   if (pen) pen->SetColor(selectedColor);
   SetActive(ColorsPallet, false);
+}
+
+void UIManager::OpenPaletteForChange() {
+  if (Finished() || (ColorsPallet && ColorsPallet->activeInHierarchy())) return;
+  if (SoundManager* sound = Sound()) sound->PlayBtnClick(kButtonClick);
+  changingColour_ = true;
+  UpdateColors();
+  SetActive(ColorsPallet, true);
+  // The watch is paused while the palette is open; it brings the button back after the pick.
+  SetActive(CompleteBtn, false);
+}
+
+void UIManager::ApplyColourChange(bool keepPaint) {
+  SetActive(KeepOrClearPanel, false);
+  selectedColor = pendingColour_;
+  _countColor = selectedColor;
+  PenControl* pen = Pen();
+  if (pen) {
+    if (pen->SmoothPaint) pen->SmoothPaint->InstantPaint();
+    pen->SetColor(selectedColor);
+    if (pen->penParticle) pen->penParticle->startColor = selectedColor;
+  }
+  if (!keepPaint) {
+    PaintColors* painter = Painter();
+    PaintArea* area = painter ? painter->SelectedArea() : nullptr;
+    if (area && area->paintable) area->paintable->ReleaseTexture();
+  }
+  HideCompleteIfShort();
+}
+
+void UIManager::HideCompleteIfShort() {
+  if (!percentageCalculator || !CompleteBtn || !CompleteBtn->gameObject().activeSelf()) return;
+  const float ratio = percentageCalculator->Ratio();
+  LevelContext* level = ServiceManager::CurrentLevel();
+  if (!IsCoverageEnough(ratio, level ? level->maxRatio : 0.0f)) CompleteBtn->gameObject().SetActive(false);
 }
 
 // ---- Coverage watch and region completion.

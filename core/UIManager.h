@@ -37,6 +37,9 @@ class UIManager : public engine::Component {
   engine::Ref<engine::Button> NextBtnMuralArt;
   engine::Ref<engine::Button> ReplayBtnMuralArt;
   engine::Ref<ColorPercentage> percentageCalculator;
+  // Asks, after a colour change of a painted region, whether its paint stays (set by the scene
+  // builder; its buttons call ApplyColourChange).
+  engine::Ref<engine::GameObject> KeepOrClearPanel;
 
   // Opens the palette for the current region: colours after 0.5 s, the panel after 1 s (a mural
   // skips the panel and resumes at its stored region; a region of one colour is picked at 0.5 s
@@ -55,6 +58,17 @@ class UIManager : public engine::Component {
   void LoadGamePlayScene();
   // Clears the current mural's progress first.
   void ReplayMuralArt();
+
+  // Opens the palette again for the region being painted: the next pick changes its colour
+  // (asking first, when it holds paint, whether the paint stays).
+  void OpenPaletteForChange();
+  // Paints with the colour picked for the change; the region's paint so far stays or is cleared.
+  void ApplyColourChange(bool keepPaint);
+  // Takes the complete button away when the region's coverage fell back under its threshold
+  // (after an undo or a colour change).
+  void HideCompleteIfShort();
+  // The level or the mural is over: nothing more is painted in it.
+  bool Finished() const { return muralFinished_ || levelFinished_; }
 
   // The colour a palette button shows (its target graphic's colour); white for a bad index or a
   // button without an image.
@@ -106,4 +120,7 @@ class UIManager : public engine::Component {
   // Likewise a finished level: the completion screen and the pen panel come next.
   bool levelFinished_ = false;
   float total = 0.0f;  // not used
+  // The palette is open for a colour change, and the colour picked for it.
+  bool changingColour_ = false;
+  engine::Color pendingColour_{};
 };

@@ -11,6 +11,7 @@
 #include "core/ColorPercentage.h"
 #include "core/CompletionPanel.h"
 #include "core/LevelDecorations.h"
+#include "core/PaintingAids.h"
 #include "core/PenAnimation.h"
 #include "core/PenControl.h"
 #include "core/SwipePad.h"
@@ -150,6 +151,38 @@ void DimTopBarUnder(GameObject& screen, Transform& canvas) {
   }
 }
 
+// The painting helpers, on the row the palette takes before painting (it is shut while they
+// show), in the band under the picture: "Undo" on the left, "Colour" in the middle (under the
+// complete button), "Find" on the right. Their asking panel after a colour change sits there too.
+void BuildPaintingAids(Transform& canvas, UIManager& uiManager) {
+  auto& aids = uiManager.gameObject().AddComponent<PaintingAids>();
+  aids.ui = &uiManager;
+  const Vector2 size{230.0f, 120.0f};
+  const auto control = [&](const char* name, float x, Color color, const char* label, void (PaintingAids::*action)()) {
+    Button& b = ui::MakeButton(name, canvas, {0.5f, 0.0f}, {x, 150.0f}, size, color, label, Call(aids, action));
+    b.gameObject().SetActive(false);
+    return &b;
+  };
+  aids.UndoBtn = control(names::kUndoButton, -380.0f, kAccent, "Undo", &PaintingAids::Undo);
+  aids.ColourBtn =
+      control(names::kColourButton, 0.0f, Color{0.95f, 0.55f, 0.3f, 1.0f}, "Colour", &PaintingAids::ChangeColour);
+  aids.FindBtn = control(names::kFindButton, 380.0f, kGood, "Find", &PaintingAids::Find);
+
+  GameObject& ask = GameObject::Create("KeepOrClearPanel", &canvas);
+  ui::Place(ask, {0.5f, 0.0f}, {0.0f, 150.0f}, {1000.0f, 220.0f});
+  ask.AddComponent<Image>().color = kPanel;
+  ui::MakeButton(names::kKeepPaintButton, ask.transform(), {0.5f, 0.5f}, {-250.0f, 0.0f}, {440.0f, 160.0f}, kAccent,
+                 "Keep paint", [ref = Ref<UIManager>(&uiManager)] {
+                   if (ref) ref->ApplyColourChange(true);
+                 });
+  ui::MakeButton(names::kClearPaintButton, ask.transform(), {0.5f, 0.5f}, {250.0f, 0.0f}, {440.0f, 160.0f},
+                 Color{0.85f, 0.35f, 0.35f, 1.0f}, "Clear paint", [ref = Ref<UIManager>(&uiManager)] {
+                   if (ref) ref->ApplyColourChange(false);
+                 });
+  ask.SetActive(false);
+  uiManager.KeepOrClearPanel = &ask;
+}
+
 // UI manager: palette and complete button.
 UIManager& BuildUiManager(Transform& canvas) {
   GameObject& uiObject = GameObject::Create("UIManager");
@@ -172,6 +205,7 @@ UIManager& BuildUiManager(Transform& canvas) {
                                     "Done", Call(uiManager, &UIManager::CompletePaint));
   complete.gameObject().SetActive(false);
   uiManager.CompleteBtn = &complete;
+  BuildPaintingAids(canvas, uiManager);
   return uiManager;
 }
 
@@ -360,27 +394,30 @@ void BuildRatingPanel(Transform& overlay, LevelManager& level) {
 // first opens.
 void BuildPrivacyButtons(GameObject& settingsPanel) {
   const Color quiet{0.55f, 0.55f, 0.65f, 1.0f};
-  Button& policy = ui::MakeButton(names::kPrivacyPolicyButton, settingsPanel.transform(), {0.5f, 0.5f}, {0.0f, -160.0f},
+  Button& policy = ui::MakeButton(names::kPrivacyPolicyButton, settingsPanel.transform(), {0.5f, 0.5f}, {0.0f, -260.0f},
                                   {420.0f, 150.0f}, quiet, "Privacy policy", nullptr);
   auto& visit = policy.gameObject().AddComponent<PrivacyPolicyBtn>();
   policy.onClick.Add(Call(visit, &PrivacyPolicyBtn::VisitWebsite));
   Button& privacy = ui::MakeButton(names::kPrivacySettingsButton, settingsPanel.transform(), {0.5f, 0.5f},
-                                   {0.0f, -360.0f}, {420.0f, 150.0f}, quiet, "Privacy settings", nullptr);
+                                   {0.0f, -430.0f}, {420.0f, 150.0f}, quiet, "Privacy settings", nullptr);
   auto& consent = settingsPanel.AddComponent<ConsentSettings>();
   consent.SettingsBtn = &privacy.gameObject();
   privacy.onClick.Add(Call(consent, &ConsentSettings::OpenSettings));
 }
 
-// Settings panel: the music, sound, haptics and progress bar toggles, then the privacy corner.
+// Settings panel: the hints, music, sound, haptics and progress bar toggles, then the privacy corner.
 void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
   GameObject& settingsPanel = ui::MakePanel("SettingPanel", overlay, kShade, false);
-  const std::pair<const char*, SettingButtonType> toggles[] = {{"Music", SettingButtonType::music_btn},
+  // The hint at a stalled region above the three switches of sound and touch, then the progress
+  // bar's, the stack starting below the top bar (its top edge 720 units above the centre).
+  const std::pair<const char*, SettingButtonType> toggles[] = {{"Hints", SettingButtonType::hints_btn},
+                                                               {"Music", SettingButtonType::music_btn},
                                                                {"Sounds", SettingButtonType::sfx_btn},
                                                                {"Haptics", SettingButtonType::haptics_btn},
                                                                {"Progress bar", SettingButtonType::progress_bar_btn}};
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 5; ++i) {
     Button& b = ui::MakeButton(toggles[i].first, settingsPanel.transform(), {0.5f, 0.5f},
-                               {0.0f, 560.0f - 170.0f * static_cast<float>(i)}, {420.0f, 150.0f}, kAccent,
+                               {0.0f, 560.0f - 160.0f * static_cast<float>(i)}, {420.0f, 150.0f}, kAccent,
                                toggles[i].first, nullptr);
     auto& toggle = b.gameObject().AddComponent<SettingsButtonScript>();
     toggle.btnIcon = b.gameObject().GetComponent<Image>();

@@ -17,6 +17,12 @@ inline constexpr const char* kPenButton = "PenButton";
 inline constexpr const char* kGalleryButton = "GalleryButton";
 // The completion screen's button on to the pen progress panel.
 inline constexpr const char* kNextButton = "NextButton";
+// The painting helpers and the question after a colour change.
+inline constexpr const char* kUndoButton = "UndoButton";
+inline constexpr const char* kFindButton = "FindButton";
+inline constexpr const char* kColourButton = "ColourButton";
+inline constexpr const char* kKeepPaintButton = "KeepPaintButton";
+inline constexpr const char* kClearPaintButton = "ClearPaintButton";
 // The settings panel's privacy corner.
 inline constexpr const char* kPrivacyPolicyButton = "PrivacyPolicyButton";
 inline constexpr const char* kPrivacySettingsButton = "PrivacySettingsButton";

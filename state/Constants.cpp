@@ -42,6 +42,11 @@ void Constants::SetSfxState(bool on) {
   Delegates::sfxOnOff().Invoke();
 }
 
+bool Constants::FindHintsState() {
+  return prefs::PlayerPrefs::GetInt(PrefKeys::FindHints, PrefKeys::FindHints_Default) == 1;
+}
+void Constants::SetFindHintsState(bool on) { prefs::PlayerPrefs::SetInt(PrefKeys::FindHints, on ? 1 : 0); }
+
 bool Constants::HapticState() { return S().hapticState; }
 void Constants::SetHapticState(bool on) {
   prefs::PlayerPrefs::SetInt(PrefKeys::HapticsState, on ? 1 : 0);

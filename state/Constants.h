@@ -13,6 +13,11 @@ class Constants {
   static bool HapticState();
   static void SetHapticState(bool on);
 
+  // The hint at a region whose coverage stalls (on unless switched off); read from the store
+  // each time, written at once.
+  static bool FindHintsState();
+  static void SetFindHintsState(bool on);
+
   // Not stored: lives for the process only.
   static bool isMuralSelectionOpen();
   static void SetIsMuralSelectionOpen(bool open);

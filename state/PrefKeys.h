@@ -58,6 +58,9 @@ inline constexpr int ShowPaintHint_Default = 0;
 // The desktop game's own: 0 once the player has switched the painting progress bar off.
 inline constexpr std::string_view ShowProgressBar = "ShowProgressBar";
 inline constexpr int ShowProgressBar_Default = 1;
+// The desktop game's own: 0 once the player has switched off the hint at a stalled region.
+inline constexpr std::string_view FindHints = "FindHints";
+inline constexpr int FindHints_Default = 1;
 // The desktop game's own: the level left mid-way, as it was (progression/ResumeRecord.h); absent
 // when there is none. Removed by the next and skip steps.
 inline constexpr std::string_view ResumeLevel = "ResumeLevel";

@@ -1,5 +1,5 @@
 #pragma once
-// The fast path of a full-strength stamp: every channel a stamp writes takes the brush value
+// A full-strength stamp over short spans, reading what it replaces: every channel a stamp writes takes the brush value
 // outright and every other channel keeps its texel value, so a texel becomes
 // (texel & keep) | set, with no per-texel division. The colour counts move by the matches after
 // less the matches before. A span whose texels all hold one value (painting over the base colour,

@@ -24,6 +24,9 @@ bool PaintableMesh::RestoreSnapshot(const Snapshot& snapshot) {
   texture_ = std::make_shared<engine::Texture2D>(w, h);
   texture_->MutablePixels() = snapshot.texels;
   texture_->MarkAllDirty();
+  // Runs and strokes described the texture that was there before.
+  runs_.Clear();
+  journal_.Clear();
   painted_ = true;
   ApplyLook();
   RefreshCounts(true);

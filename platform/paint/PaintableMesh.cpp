@@ -1,8 +1,10 @@
 #include "paint/PaintableMesh.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -166,6 +168,7 @@ void PaintableMesh::ShowUniform(engine::Rgba8 color) {
     engine::MeshRenderer* r = Renderer();
     if (r && r->texture == texture_) r->texture.reset();
     texture_.reset();
+    runs_.Clear();
   }
   mask_.reset();
   maskMesh_.reset();
@@ -174,6 +177,7 @@ void PaintableMesh::ShowUniform(engine::Rgba8 color) {
 
 void PaintableMesh::InvalidateMask() {
   ++epoch_;
+  journal_.Clear();
   mask_.reset();
   maskMesh_.reset();
   sizedKey_ = {};
@@ -264,6 +268,7 @@ bool PaintableMesh::Fill(engine::Color color) {
   }
   painted_ = true;
   ++epoch_;
+  journal_.Clear();
   ShowUniform(ToRgba8(color));
   RefreshCounts(true);
   return true;
@@ -272,6 +277,7 @@ bool PaintableMesh::Fill(engine::Color color) {
 void PaintableMesh::ReleaseTexture() {
   painted_ = false;
   ++epoch_;
+  journal_.Clear();
   ShowUniform(ToRgba8(baseColor_));
   RefreshCounts(true);
 }
@@ -358,28 +364,160 @@ int PaintableMesh::Stamp(const SphereStamp& s) {
   return BlendFootprint(*m, add, keep);
 }
 
+namespace {
+
+// The texels a stamp changed, by transition: a stamp turns a few values into a few others, so
+// each pair is classified once at the end, not once per piece.
+class TransitionTally {
+ public:
+  // `flush(before, after, texels)` takes the tallied transitions.
+  explicit TransitionTally(std::function<void(engine::Rgba8, engine::Rgba8, int)> flush) : flush_(std::move(flush)) {}
+  ~TransitionTally() { Flush(); }
+  TransitionTally(const TransitionTally&) = delete;
+  TransitionTally& operator=(const TransitionTally&) = delete;
+
+  void Add(std::uint32_t before, std::uint32_t after, int texels) {
+    // Mostly the same transition as the piece before.
+    if (used_ > 0 && entries_[last_].before == before && entries_[last_].after == after) {
+      entries_[last_].texels += texels;
+      return;
+    }
+    AddOther(before, after, texels);
+  }
+  [[gnu::noinline]] void AddOther(std::uint32_t before, std::uint32_t after, int texels) {
+    for (int k = 0; k < used_; ++k)
+      if (entries_[k].before == before && entries_[k].after == after) {
+        entries_[k].texels += texels;
+        last_ = k;
+        return;
+      }
+    if (used_ == kEntries) Flush();
+    last_ = used_;
+    entries_[used_++] = {before, after, texels};
+  }
+  void Flush() {
+    for (int k = 0; k < used_; ++k)
+      flush_(std::bit_cast<engine::Rgba8>(entries_[k].before), std::bit_cast<engine::Rgba8>(entries_[k].after),
+             entries_[k].texels);
+    used_ = 0;
+  }
+
+ private:
+  static constexpr int kEntries = 8;
+  struct Entry {
+    std::uint32_t before, after;
+    int texels;
+  };
+  std::function<void(engine::Rgba8, engine::Rgba8, int)> flush_;
+  Entry entries_[kEntries]{};
+  int used_ = 0, last_ = 0;
+};
+
+}  // namespace
+
 int PaintableMesh::FillFootprint(const CoverageMask& m, engine::Rgba8 colour, ChannelMask written) {
+  // A small stamp, or a blooming point's ring (thin spans, most of them painted already), is
+  // read and written directly; a wider disc is worked from the row runs, its long spans written
+  // without being read.
+  const int shortSpan = std::max(1, runsFromSpan);
+  const bool direct = footprint_.IsRing() || footprint_.WidestSpan() <= shortSpan;
+  const int changed = direct ? FillDirect(m, colour, written) : FillFromRuns(m, colour, written, shortSpan);
+  if (changed > 0) journal_.NoteChanged();
+  return changed;
+}
+
+int PaintableMesh::FillDirect(const CoverageMask& m, engine::Rgba8 colour, ChannelMask written) {
   engine::Rgba8* pixels = texture_->MutablePixels().data();
   const auto width = static_cast<std::size_t>(texture_->width());
   OpaqueFill fill(colour, written, counter_.ranges());
   int minX = texture_->width(), minY = texture_->height(), maxX = -1, maxY = -1;
-  footprint_.ForEachSpan(
-      m,
-      [&](int y, int x0, int x1) {
-        if (fill.Fill(pixels + static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x0), x1 - x0) > 0) {
-          minX = std::min(minX, x0);
-          maxX = std::max(maxX, x1 - 1);
-          minY = std::min(minY, y);
-          maxY = std::max(maxY, y);
-        }
-        return true;
-      },
-      pixels);
+  const bool journaling = journal_.open();
+  const bool keepingRuns = !runs_.empty();
+  const auto widen = [&](int y, int x0, int x1) {
+    minX = std::min(minX, x0);
+    maxX = std::max(maxX, x1 - 1);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  };
+  if (!journaling && !keepingRuns) {
+    // The plain walk, kept apart: anything more in its loop slows every ring of a bloom.
+    footprint_.ForEachSpan(
+        m,
+        [&](int y, int x0, int x1) {
+          if (fill.Fill(pixels + static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x0), x1 - x0) > 0)
+            widen(y, x0, x1);
+          return true;
+        },
+        pixels);
+  } else {
+    footprint_.ForEachSpan(
+        m,
+        [&](int y, int x0, int x1) {
+          engine::Rgba8* row = pixels + static_cast<std::size_t>(y) * width;
+          if (journaling) journal_.Save(y, x0, x1, texture_->height(), reinterpret_cast<const TexelRuns::Word*>(row));
+          if (fill.Fill(row + x0, x1 - x0) > 0) {
+            if (keepingRuns) runs_.MarkDirty(y, x0, x1);
+            widen(y, x0, x1);
+          }
+          return true;
+        },
+        pixels);
+  }
   long long change[ColorCounter::kMaxColors];
   fill.CountChanges(change);
   counter_.AddChanges(change);
   if (fill.changed() > 0) texture_->MarkDirty(minX, minY, maxX + 1, maxY + 1);
   return static_cast<int>(fill.changed());
+}
+
+int PaintableMesh::FillFromRuns(const CoverageMask& m, engine::Rgba8 colour, ChannelMask written, int shortSpan) {
+  static_assert(sizeof(engine::Rgba8) == sizeof(std::uint32_t));
+  auto* pixels = reinterpret_cast<TexelRuns::Word*>(texture_->MutablePixels().data());
+  const auto width = static_cast<std::size_t>(texture_->width());
+  // The texture's first wide disc reads it once into runs.
+  if (runs_.empty()) runs_.Build(texture_->width(), texture_->height(), pixels);
+  const engine::Rgba8 kept{
+      static_cast<std::uint8_t>(written.r ? 0 : 255), static_cast<std::uint8_t>(written.g ? 0 : 255),
+      static_cast<std::uint8_t>(written.b ? 0 : 255), static_cast<std::uint8_t>(written.a ? 0 : 255)};
+  const auto keep = std::bit_cast<std::uint32_t>(kept);
+  const std::uint32_t set = std::bit_cast<std::uint32_t>(colour) & ~keep;
+  OpaqueFill shortFill(colour, written, counter_.ranges());
+  int changed = 0;
+  int minX = texture_->width(), minY = texture_->height(), maxX = -1, maxY = -1;
+  {
+    TransitionTally tally(
+        [this](engine::Rgba8 before, engine::Rgba8 after, int n) { counter_.OnTexelsChanged(before, after, n); });
+    const auto count = [&tally](std::uint32_t before, std::uint32_t after, int n) { tally.Add(before, after, n); };
+    footprint_.ForEachSpan(
+        m,
+        [&](int y, int x0, int x1) {
+          TexelRuns::Word* row = pixels + static_cast<std::size_t>(y) * width;
+          if (journal_.open()) journal_.Save(y, x0, x1, texture_->height(), row);
+          int n = 0;
+          // A span mostly over texels the runs do not describe (speckles of small stamps) is
+          // read as well: reading the texels back into runs first would cost more.
+          if (x1 - x0 <= shortSpan || 4 * runs_.DirtyWithin(y, x0, x1) > x1 - x0) {
+            n = shortFill.Fill(reinterpret_cast<engine::Rgba8*>(row) + x0, x1 - x0);
+            if (n > 0) runs_.MarkDirty(y, x0, x1);
+          } else {
+            n = runs_.Apply(y, x0, x1, keep, set, row, count);
+          }
+          if (n > 0) {
+            changed += n;
+            minX = std::min(minX, x0);
+            maxX = std::max(maxX, x1 - 1);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+          }
+          return true;
+        },
+        pixels);
+  }
+  long long change[ColorCounter::kMaxColors];
+  shortFill.CountChanges(change);
+  counter_.AddChanges(change);
+  if (changed > 0) texture_->MarkDirty(minX, minY, maxX + 1, maxY + 1);
+  return changed;
 }
 
 int PaintableMesh::BlendFootprint(const CoverageMask& m, const std::uint32_t add[4], const std::uint32_t keep[4]) {
@@ -391,8 +529,11 @@ int PaintableMesh::BlendFootprint(const CoverageMask& m, const std::uint32_t add
   // same colour to the same colour, so the counter is called a few times per stamp, not per texel.
   engine::Rgba8 runBefore{}, runAfter{};
   int run = 0;
+  const bool keepingRuns = !runs_.empty();
   footprint_.ForEachSpan(m, [&](int y, int x0, int x1) {
+    if (keepingRuns) runs_.MarkDirty(y, x0, x1);
     engine::Rgba8* row = pixels + static_cast<std::size_t>(y) * width;
+    if (journal_.open()) journal_.Save(y, x0, x1, texture_->height(), reinterpret_cast<const TexelRuns::Word*>(row));
     for (int x = x0; x < x1; ++x) {
       engine::Rgba8& p = row[x];
       const engine::Rgba8 before = p;
@@ -419,8 +560,89 @@ int PaintableMesh::BlendFootprint(const CoverageMask& m, const std::uint32_t add
     return true;
   });
   counter_.OnTexelsChanged(runBefore, runAfter, run);
-  if (changed > 0) texture_->MarkDirty(minX, minY, maxX + 1, maxY + 1);
+  if (changed > 0) {
+    texture_->MarkDirty(minX, minY, maxX + 1, maxY + 1);
+    journal_.NoteChanged();
+  }
   return changed;
+}
+
+bool PaintableMesh::RunsDescribeTexels() const {
+  if (!texture_ || runs_.empty()) return runs_.empty();
+  return runs_.width() == texture_->width() && runs_.height() == texture_->height() &&
+         runs_.Describes(reinterpret_cast<const TexelRuns::Word*>(texture_->pixels().data()));
+}
+
+void PaintableMesh::BeginStroke() {
+  RefreshCounts(false);
+  StrokeJournal::Start start;
+  start.hadTexture = texture_ != nullptr;
+  start.painted = painted_;
+  start.uniform = uniform_;
+  start.colors = counter_.colors_;
+  start.tolerance = counter_.tolerance_;
+  start.counts = counter_.counts_;
+  start.total = counter_.total_;
+  journal_.Begin(std::move(start));
+}
+
+bool PaintableMesh::UndoStroke() {
+  StrokeJournal::Stroke stroke;
+  if (!journal_.TakeLast(stroke)) return false;
+  ++epoch_;
+  const StrokeJournal::Start& start = stroke.start;
+  if (!start.hadTexture) {
+    ShowUniform(start.uniform);
+  } else if (texture_) {
+    auto* pixels = reinterpret_cast<TexelRuns::Word*>(texture_->MutablePixels().data());
+    const auto width = static_cast<std::size_t>(texture_->width());
+    int minX = texture_->width(), minY = texture_->height(), maxX = -1, maxY = -1;
+    for (std::size_t y = 0; y < stroke.rows.size() && y < static_cast<std::size_t>(texture_->height()); ++y) {
+      const StrokeJournal::Segment& segment = stroke.rows[y];
+      if (segment.empty()) continue;
+      StrokeJournal::Restore(segment, pixels + y * width);
+      if (!runs_.empty()) runs_.MarkDirty(static_cast<int>(y), segment.x0, segment.x1);
+      minX = std::min(minX, segment.x0);
+      maxX = std::max(maxX, segment.x1);
+      minY = std::min(minY, static_cast<int>(y));
+      maxY = std::max(maxY, static_cast<int>(y));
+    }
+    if (maxY >= 0) texture_->MarkDirty(minX, minY, maxX, maxY + 1);
+  }
+  painted_ = start.painted;
+  RefreshCounts(false);
+  // The counts the stroke found hold again, unless what is counted changed since.
+  if (start.colors == counter_.colors_ && start.tolerance == counter_.tolerance_ && start.total == counter_.total_ &&
+      (start.hadTexture == (texture_ != nullptr)))
+    counter_.counts_ = start.counts;
+  else
+    RecountTexels();
+  return true;
+}
+
+bool PaintableMesh::TexelCentreWorld(int x, int y, engine::Vector3& out) {
+  const CoverageMask* m = coverageMask();
+  if (!m || y < 0 || y >= m->height()) return false;
+  for (std::uint32_t k = m->rowStart()[static_cast<std::size_t>(y)]; k < m->rowStart()[static_cast<std::size_t>(y) + 1];
+       ++k) {
+    const CoverageMask::Run& run = m->runs()[k];
+    if (x < run.x0 || x >= run.x1) continue;
+    const double* a = m->maps()[run.map].m;
+    const double tx = x + 0.5, ty = y + 0.5;
+    const engine::Vector3 local{static_cast<float>(a[0] * tx + a[1] * ty + a[2]),
+                                static_cast<float>(a[3] * tx + a[4] * ty + a[5]), 0.0f};
+    out = transform().TransformPoint(local);
+    return true;
+  }
+  return false;
+}
+
+void PaintableMesh::TexelsChangedOutside() {
+  ++epoch_;
+  runs_.Clear();
+  journal_.Clear();
+  if (texture_) texture_->MarkAllDirty();
+  RefreshCounts(true);
 }
 
 }  // namespace paint

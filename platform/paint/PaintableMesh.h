@@ -22,6 +22,8 @@
 #include "paint/BlendMode.h"
 #include "paint/ColorCounter.h"
 #include "paint/StampFootprint.h"
+#include "paint/StrokeJournal.h"
+#include "paint/TexelRuns.h"
 
 namespace engine {
 class Scene;
@@ -86,6 +88,27 @@ class PaintableMesh : public engine::Component {
   // Frees the texture and shows the base colour again; painted texels are lost.
   void ReleaseTexture();
 
+  // Strokes, for taking them back: every texel change from BeginStroke until the next
+  // BeginStroke belongs to one stroke; the last StrokeJournal::kDefaultCapacity strokes that
+  // changed something are kept. UndoStroke restores the texels and counts the newest of them
+  // found (false when there is none); no stroke is open after it. Fill, ReleaseTexture and a mesh
+  // change forget them all.
+  void BeginStroke();
+  bool UndoStroke();
+  int UndoableStrokes() const { return journal_.size(); }
+  void ForgetStrokes() { journal_.Clear(); }
+
+  // Texels were written into the texture from outside the stamps (a restore of saved paint):
+  // the row runs and the strokes are dropped and the counts recounted, so painting goes on
+  // exactly from what the texture now holds.
+  void TexelsChangedOutside();
+
+  // The coverage mask for the current mesh and texture size, built if missing; nullptr without a
+  // usable mesh.
+  const CoverageMask* coverageMask() { return EnsureMask(Renderer()); }
+  // The world point of texel (x, y)'s centre on the region; false for a texel outside it.
+  bool TexelCentreWorld(int x, int y, engine::Vector3& out);
+
   // The paint texture, or nullptr while the region is in single-colour form.
   const std::shared_ptr<engine::Texture2D>& texture() const { return texture_; }
   bool HasTexture() const { return texture_ != nullptr; }
@@ -143,6 +166,14 @@ class PaintableMesh : public engine::Component {
   // the per-texel blend, which paints the same texels and keeps the same counts. For comparing
   // the two in tests and benchmarks.
   static inline bool fastFill = true;
+  // A full-strength disc wider than this many texels is worked from row runs (its texels
+  // written, not read); narrower ones and rings read their texels. A texture keeps no runs until
+  // its first such disc. Lowered in tests to work every path on small textures.
+  static inline int runsFromSpan = 256;
+
+  // True when the runs a full-strength stamp works from describe the texture exactly (or there
+  // is no texture). For tests.
+  bool RunsDescribeTexels() const;
 
   // 8-bit form of a colour: channels clamped to 0..1 and rounded.
   static engine::Rgba8 ToRgba8(engine::Color color);
@@ -161,6 +192,10 @@ class PaintableMesh : public engine::Component {
   // The two ways a footprint is painted: the written channels set outright (a full-strength
   // stamp), or a per-texel blend. Both return the texels changed.
   int FillFootprint(const CoverageMask& m, engine::Rgba8 colour, ChannelMask written);
+  // The two ways of FillFootprint: reading every texel of the footprint, or from the row runs
+  // for spans longer than `shortSpan`.
+  int FillDirect(const CoverageMask& m, engine::Rgba8 colour, ChannelMask written);
+  int FillFromRuns(const CoverageMask& m, engine::Rgba8 colour, ChannelMask written, int shortSpan);
   int BlendFootprint(const CoverageMask& m, const std::uint32_t add[4], const std::uint32_t keep[4]);
   void StopListing();
   void RecountTexels();
@@ -201,6 +236,8 @@ class PaintableMesh : public engine::Component {
   bool paintable_ = true;
   bool painted_ = false;  // stamped or filled since the last release
   std::shared_ptr<engine::Texture2D> texture_;
+  TexelRuns runs_;  // the texture's rows as runs once a wide disc needed them (empty before)
+  StrokeJournal journal_;
   // The stamp mask is heavy and dropped with the texture; the inside count is kept for Total().
   std::unique_ptr<CoverageMask> mask_;
   std::shared_ptr<const engine::Mesh> maskMesh_;  // held so a freed mesh's address is not mistaken for it

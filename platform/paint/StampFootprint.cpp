@@ -64,6 +64,7 @@ bool StampFootprint::Build(const RegionPlane& plane, engine::Vector3 centre, flo
   };
   rowFirst_ = mask.height();
   rowLast_ = -1;
+  widest_ = 0;
   ellipses_.assign(mask.maps().size(), Ellipse{});
   bounds_.clear();
   for (std::size_t i = 0; i < ellipses_.size(); ++i) {
@@ -97,6 +98,9 @@ bool StampFootprint::Build(const RegionPlane& plane, engine::Vector3 centre, flo
       e.innerLast = std::min(mask.height() - 1, rowIndex(e.p0y + hyI, false));
     }
     e.usable = true;
+    // The ellipse's reach along x is sqrt(s² · (H⁻¹)₀₀) = sqrt(s² · h11 / det H).
+    const double reachX = std::sqrt(s2_ * h11 / detH);
+    widest_ = std::max(widest_, static_cast<int>(std::min(2.0 * reachX + 2.0, static_cast<double>(texW_) + 2.0)));
     e.outer = bounds_.size();
     bounds_.resize(e.outer + 2 * static_cast<std::size_t>(e.rowLast - e.rowFirst + 1));
     RowBounds(e, s2_, e.rowFirst, e.rowLast, bounds_.data() + e.outer);

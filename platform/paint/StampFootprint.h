@@ -39,6 +39,12 @@ class StampFootprint {
   template <class F>
   void ForEachSpan(const CoverageMask& mask, F&& f, const void* texels = nullptr) const;
 
+  // At least the texels of the longest span ForEachSpan hands out (the disc's width in texels,
+  // rounded up); valid after a successful Build.
+  int WidestSpan() const { return widest_; }
+  // The footprint leaves out an inner disc (a ring).
+  bool IsRing() const { return hasInner_; }
+
  private:
   // The ellipse (p - p0)ᵀ H (p - p0) <= s² of one texel map, with the rows it covers and, per
   // row, where the span begins and ends (texel-centre units, clamped just outside the texture).
@@ -73,6 +79,7 @@ class StampFootprint {
   bool walkRingRows_ = false;
   double s2_ = 0, s2Inner_ = 0;
   bool hasInner_ = false;
+  int widest_ = 0;
   int texW_ = 0, rowFirst_ = 0, rowLast_ = -1;
 };
 

@@ -62,6 +62,7 @@ TEST_F(ProcessStateTest, PlatformStaticsReturnToTheirStart) {
   tween::TweenEngine::Main().DelayedCall(10.0f, [] {});
   tween::SetErrorHandler([](std::string_view) {});
   paint::PaintableMesh::fastFill = false;
+  paint::PaintableMesh::runsFromSpan = 8;
   auto& region = engine::GameObject::Create("Region").AddComponent<paint::PaintableMesh>();
   region.SetPaintable(!region.IsPaintable());
   ASSERT_NE(paint::PaintableMesh::PaintEpoch(), 0u);
@@ -80,6 +81,7 @@ TEST_F(ProcessStateTest, PlatformStaticsReturnToTheirStart) {
   EXPECT_EQ(tween::TweenEngine::Main().ActiveCount(), 0u);
   EXPECT_FALSE(tween::SetErrorHandler(nullptr)) << "the error handler stayed installed";
   EXPECT_TRUE(paint::PaintableMesh::fastFill);
+  EXPECT_EQ(paint::PaintableMesh::runsFromSpan, 256);
   EXPECT_EQ(paint::PaintableMesh::PaintEpoch(), 0u);
   EXPECT_TRUE(haptics::Haptics::History().empty());
   haptics::Haptics::Play(haptics::HapticTypes::Success, false);

@@ -2,6 +2,7 @@
 // Regions for the paint tests: an engine, region objects built from meshes, and an independent
 // reference for which texels are inside and where each lies in the world.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/Renderers.h"
 #include "paint/PaintableMesh.h"
 #include "paint/SphereBrush.h"
+#include "paint/TexelRuns.h"
 
 namespace paint::testing {
 
@@ -23,6 +25,9 @@ std::shared_ptr<engine::Mesh> LMesh();
 // mesh's triangles; nullopt when the texel is outside.
 std::optional<engine::Vector3> TexelWorld(const engine::Mesh& mesh, const engine::Transform& t, int w, int h, int x,
                                           int y);
+
+// Plain texels as the whole words the row runs read and write.
+inline TexelRuns::Word* Words(std::vector<std::uint32_t>& texels) { return texels.data(); }
 
 class PaintFixture {
  public:

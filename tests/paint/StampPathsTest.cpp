@@ -23,7 +23,10 @@ using testing::TexelWorld;
 
 class StampPathsTest : public ::testing::Test, public PaintFixture {
  protected:
-  ~StampPathsTest() override { PaintableMesh::fastFill = true; }
+  ~StampPathsTest() override {
+    PaintableMesh::fastFill = true;
+    PaintableMesh::runsFromSpan = 256;
+  }
 };
 
 // A fan over a random star-shaped polygon, with UVs either proportional to the positions or
@@ -155,11 +158,109 @@ TEST_F(StampPathsTest, SpanFillPaintsAsThePerTexelBlendDoes) {
   }
 }
 
+// Full-strength stamps work from row runs; blended stamps, fills and releases change texels
+// behind them. Mixed on one region, the texels, counts and runs stay those of the per-texel path.
+TEST_F(StampPathsTest, RunsStayExactAcrossBlendsFillsAndReleases) {
+  std::mt19937 rng(31);
+  const std::vector<engine::Color> counted = {{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}};
+  // Runs from spans of 8 texels (every path on this small texture), and at the game's width.
+  for (const int shape : {0, 1, 2, 3, 4, 5}) {
+    PaintableMesh::runsFromSpan = shape < 3 ? 8 : 256;
+    SCOPED_TRACE("shape " + std::to_string(shape % 3) + " runs from " + std::to_string(PaintableMesh::runsFromSpan));
+    PaintableMesh* regions[2];
+    for (auto*& region : regions) {
+      std::mt19937 meshRng(9);
+      auto mesh = shape % 3 == 0 ? RectMesh(1, 1) : shape % 3 == 1 ? LMesh() : RandomMesh(meshRng, true);
+      region = &MakeRegion(mesh, 96);
+      region->counter().SetColors(counted);
+      region->counter().SetTolerance(0.1f);
+    }
+    const auto stamps = RandomStamps(rng, 200, false);
+    for (std::size_t i = 0; i < stamps.size(); ++i) {
+      SCOPED_TRACE("stamp " + std::to_string(i));
+      if (i % 67 == 66) {
+        for (auto* region : regions) region->Fill(counted[i % 4]);
+      } else if (i % 89 == 88) {
+        for (auto* region : regions) region->ReleaseTexture();
+      }
+      PaintableMesh::fastFill = true;
+      const int fast = Apply(brush(), *regions[0], stamps[i]);
+      PaintableMesh::fastFill = false;
+      const int blended = Apply(brush(), *regions[1], stamps[i]);
+      ASSERT_EQ(fast, blended);
+      ASSERT_TRUE(regions[0]->RunsDescribeTexels());
+      for (int c = 0; c < 4; ++c) ASSERT_EQ(regions[0]->counter().Count(c), regions[1]->counter().Count(c)) << c;
+    }
+    ASSERT_EQ(regions[0]->HasTexture(), regions[1]->HasTexture());
+    if (regions[0]->HasTexture()) {
+      EXPECT_EQ(regions[0]->texture()->pixels(), regions[1]->texture()->pixels());
+    }
+    std::vector<int> live;
+    for (int c = 0; c < 4; ++c) live.push_back(regions[0]->counter().Count(c));
+    regions[0]->counter().RecountAll();
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(live[static_cast<std::size_t>(c)], regions[0]->counter().Count(c)) << c;
+  }
+}
+
+// Texels written from outside (a restore of saved paint), then told: painting goes on from them
+// with exact counts, the runs read again from the texture.
+TEST_F(StampPathsTest, TexelsWrittenFromOutsideAreTakenUpExactly) {
+  PaintableMesh::runsFromSpan = 8;
+  std::mt19937 rng(57);
+  const std::vector<engine::Color> counted = {{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
+  PaintableMesh* regions[2];
+  for (auto*& region : regions) {
+    region = &MakeRegion(RectMesh(1, 1), 64);
+    region->counter().SetColors(counted);
+  }
+  const auto stamps = RandomStamps(rng, 40, true);
+  for (std::size_t i = 0; i < stamps.size(); ++i) Apply(brush(), *regions[0], stamps[i]);
+  Apply(brush(), *regions[1], stamps[0]);
+  // Region 1 takes region 0's texels wholesale, as a restore would, and the two paint on alike.
+  ASSERT_TRUE(regions[0]->HasTexture() && regions[1]->HasTexture());
+  regions[1]->texture()->MutablePixels() = regions[0]->texture()->pixels();
+  regions[1]->TexelsChangedOutside();
+  for (int c = 0; c < 3; ++c) ASSERT_EQ(regions[1]->counter().Count(c), regions[0]->counter().Count(c)) << c;
+  for (const auto& s : RandomStamps(rng, 40, true)) {
+    ASSERT_EQ(Apply(brush(), *regions[1], s), Apply(brush(), *regions[0], s));
+    ASSERT_TRUE(regions[1]->RunsDescribeTexels());
+  }
+  EXPECT_EQ(regions[1]->texture()->pixels(), regions[0]->texture()->pixels());
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(regions[1]->counter().Count(c), regions[0]->counter().Count(c)) << c;
+}
+
+// A region painted, with strokes to take back, then given another region's paint through a
+// snapshot: it paints on from the snapshot's texels exactly, and its old strokes are gone.
+TEST_F(StampPathsTest, ARestoredSnapshotIsPaintedOnExactly) {
+  PaintableMesh::runsFromSpan = 8;
+  std::mt19937 rng(61);
+  const std::vector<engine::Color> counted = {{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
+  PaintableMesh* regions[2];
+  for (auto*& region : regions) {
+    region = &MakeRegion(LMesh(), 64);
+    region->counter().SetColors(counted);
+  }
+  for (const auto& s : RandomStamps(rng, 30, true)) Apply(brush(), *regions[0], s);
+  regions[1]->BeginStroke();
+  for (const auto& s : RandomStamps(rng, 10, true)) Apply(brush(), *regions[1], s);
+  ASSERT_GT(regions[1]->UndoableStrokes(), 0);
+  ASSERT_TRUE(regions[1]->RestoreSnapshot(regions[0]->TakeSnapshot()));
+  EXPECT_EQ(regions[1]->UndoableStrokes(), 0);
+  EXPECT_FALSE(regions[1]->UndoStroke());
+  for (const auto& s : RandomStamps(rng, 40, true)) {
+    ASSERT_EQ(Apply(brush(), *regions[1], s), Apply(brush(), *regions[0], s));
+    ASSERT_TRUE(regions[1]->RunsDescribeTexels());
+  }
+  EXPECT_EQ(regions[1]->texture()->pixels(), regions[0]->texture()->pixels());
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(regions[1]->counter().Count(c), regions[0]->counter().Count(c)) << c;
+}
+
 TEST_F(StampPathsTest, LiveCountsMatchARecountAfterRandomStamps) {
   std::mt19937 rng(23);
   const std::vector<engine::Color> counted = {{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}};
   for (const int size : {32, 96, 256, 512}) {
     for (const int shape : {0, 1, 2}) {
+      PaintableMesh::runsFromSpan = shape == 1 ? 256 : 8;
       SCOPED_TRACE("size " + std::to_string(size) + " shape " + std::to_string(shape));
       std::mt19937 meshRng(static_cast<unsigned>(size));
       auto mesh = shape == 0 ? RectMesh(1, 1) : shape == 1 ? LMesh() : RandomMesh(meshRng, true);
