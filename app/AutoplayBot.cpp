@@ -14,7 +14,6 @@
 #include "core/PenAnimation.h"
 #include "core/PenControl.h"
 #include "core/ServiceManager.h"
-#include "core/SwipePad.h"
 #include "core/UIManager.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -415,7 +414,7 @@ void AutoplayBot::Trace() {
   }
   // A press that landed on something else (the loading cover fading out) does not hold the pad:
   // lift and press again, as a player would.
-  if (down_ && !SwipePad::Pressed) {
+  if (down_ && !ServiceManager::CurrentStroke().Pressed) {
     Release();
     return;
   }

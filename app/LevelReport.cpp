@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CameraController.h"
 #include "core/Character.h"
 #include "core/DrawOutline.h"
 #include "core/PaintArea.h"
@@ -14,6 +15,7 @@
 #include "core/PaintingAids.h"
 #include "core/PenAnimation.h"
 #include "core/PenControl.h"
+#include "core/PlayerZoomControl.h"
 #include "core/ServiceManager.h"
 #include "core/UIManager.h"
 #include "desktop/AdLayout.h"
@@ -150,6 +152,30 @@ void AddPictureBox(nlohmann::ordered_json& r, const Character& ch) {
   r["pictureBox"] = {std::lround(x0), std::lround(h - y1), std::lround(x1 - x0), std::lround(y1 - y0)};
 }
 
+// The player's zoom over the camera's framing and its closest allowed; the region being painted
+// (where it shows, window pixels from the top-left) and how far it is toward its threshold.
+void AddZoomAndRegion(nlohmann::ordered_json& r, const LevelManager& lm, const Character& ch, const UIManager* ui) {
+  const CameraController* controller = lm.cameraController.Get();
+  if (const auto* zoom = controller ? controller->gameObject().GetComponent<PlayerZoomControl>() : nullptr) {
+    r["zoom"] = zoom->zoom().zoom;
+    r["maxZoom"] = zoom->MaxZoom();
+  }
+  if (const std::optional<float> progress = ui ? ui->PaintProgress() : std::nullopt) r["regionProgress"] = *progress;
+  const engine::Camera* camera = engine::Camera::main();
+  // Read without SelectedArea(), which also publishes the region's threshold.
+  const PaintColors* painter = ch.paintAreas.Get();
+  const int index = painter ? painter->index : -1;
+  const PaintArea* area = index >= 0 && index < static_cast<int>(painter->PaintAreas.size())
+                              ? painter->PaintAreas[static_cast<std::size_t>(index)].Get()
+                              : nullptr;
+  const auto* mesh = area ? area->gameObject().GetComponent<engine::MeshRenderer>() : nullptr;
+  if (!camera || !mesh || !mesh->mesh) return;
+  const engine::Bounds b = mesh->bounds();
+  const engine::Vector3 lo = camera->WorldToScreenPoint(b.min()), hi = camera->WorldToScreenPoint(b.max());
+  const float h = static_cast<float>(engine::Screen::height());
+  r["regionBox"] = {std::lround(lo.x), std::lround(h - hi.y), std::lround(hi.x - lo.x), std::lround(hi.y - lo.y)};
+}
+
 // A window point (pixels, origin top-left) of a world point.
 nlohmann::ordered_json WindowPoint(engine::Vector3 world) {
   const engine::Camera* camera = engine::Camera::main();
@@ -218,6 +244,7 @@ nlohmann::ordered_json LevelReport() {
   }
   r["screen"] = ScreenShowing(lm, ui);
   AddPictureBox(r, ch);
+  AddZoomAndRegion(r, lm, ch, ui);
   if (lm.penProgressManager && lm.penProgressManager->progressText)
     r["progressText"] = lm.penProgressManager->progressText->text;
   r["buttons"] = PressableButtons();

@@ -26,7 +26,7 @@ namespace {
 // frames later if it still shows.
 constexpr std::uint64_t kCompleteRetry = 180;
 
-bool Assisting() { return SwipePad::Pressed && PlayOptions::On(PlayOption::Assist); }
+bool Assisting() { return PenAssist::PadHeld() && PlayOptions::On(PlayOption::Assist); }
 }  // namespace
 
 PenAssistant::PenAssistant() {

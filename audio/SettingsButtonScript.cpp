@@ -2,9 +2,11 @@
 
 #include <optional>
 
+#include "prefs/PlayerPrefs.h"
 #include "runtime/EngineTweens.h"
 #include "state/Constants.h"
 #include "state/PlayOptions.h"
+#include "state/PrefKeys.h"
 
 namespace {
 // The way to play a toggle flips, if it is one.
@@ -22,6 +24,11 @@ std::optional<PlayOption> OptionOf(SettingButtonType type) {
       return std::nullopt;
   }
 }
+
+bool ProgressBarShown() {
+  return prefs::PlayerPrefs::GetInt(PrefKeys::ShowProgressBar, PrefKeys::ShowProgressBar_Default) == 1;
+}
+
 }  // namespace
 
 void SettingsButtonScript::ShowState() {
@@ -38,6 +45,9 @@ void SettingsButtonScript::ShowState() {
       break;
     case SettingButtonType::hints_btn:
       on = Constants::FindHintsState();
+      break;
+    case SettingButtonType::progress_bar_btn:
+      on = ProgressBarShown();
       break;
     case SettingButtonType::none:
       return;
@@ -65,6 +75,9 @@ void SettingsButtonScript::OnButtonClickResponse() {
       break;
     case SettingButtonType::hints_btn:
       Constants::SetFindHintsState(!Constants::FindHintsState());
+      break;
+    case SettingButtonType::progress_bar_btn:
+      prefs::PlayerPrefs::SetInt(PrefKeys::ShowProgressBar, ProgressBarShown() ? 0 : 1);
       break;
     case SettingButtonType::none:
       break;

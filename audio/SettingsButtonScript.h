@@ -1,7 +1,7 @@
 #pragma once
-// A settings toggle: flips the music, effects, haptics or hints switch, or a way to play, and shows it on its icon
-// (alpha 1 on, 0.5 off) and, when it has one, in words on its label ("Music: On", "Music: Off");
-// a toggle also closes the settings panel it sits on.
+// A settings toggle: flips the music, effects, haptics, hints or progress bar switch, or a way to
+// play, and shows it on its icon (alpha 1 on, 0.5 off) and, when it has one, in words on its label
+// ("Music: On", "Music: Off"); a toggle also closes the settings panel it sits on.
 
 #include <string>
 
@@ -20,7 +20,8 @@ enum class SettingButtonType : int {
   assist_btn = 5,
   big_buttons_btn = 6,
   symbols_btn = 7,
-  left_handed_btn = 8
+  left_handed_btn = 8,
+  progress_bar_btn = 9
 };
 
 class SettingsButtonScript : public engine::Component {

@@ -8,7 +8,6 @@
 #include "core/LevelContext.h"
 #include "core/PenControl.h"
 #include "core/ServiceManager.h"
-#include "core/SwipePad.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Mathf.h"
@@ -80,7 +79,7 @@ void CalculatorHit::InstantPaint() {
 
 void CalculatorHit::KeepPainting() {
   const engine::Vector3 position = transform().position();
-  if (SwipePad::Pressed && !Points_.empty()) {
+  if (ServiceManager::CurrentStroke().Pressed && !Points_.empty()) {
     const engine::Vector3 path = position - OldHit;
     const float steps = std::ceil(path.Magnitude() / MinHitDistance_);
     if (std::isfinite(steps) && steps > 0.0f) {

@@ -38,6 +38,8 @@ class CameraController : public engine::Component {
   void Start() override;
   // A new window size redoes the start framing (size and place) for it.
   void LateUpdate() override;
+  // The start zoom has ended: the framing the player's zoom goes on top of is set.
+  bool framed() const { return framed_; }
   const char* TypeName() const override { return "CameraController"; }
 
  private:

@@ -6,7 +6,6 @@
 #include "core/PaintColors.h"
 #include "core/PenControl.h"
 #include "core/ServiceManager.h"
-#include "core/SwipePad.h"
 #include "core/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -105,11 +104,17 @@ void NextLineHint::Update() {
   LevelContext* level = ServiceManager::CurrentLevel();
   Character* character = level ? level->currentCharacter.Get() : nullptr;
   const DrawOutline* outlines = character ? character->outlines.Get() : nullptr;
-  const bool waiting = outlines && !PaintingHasBegun(*level, *character) &&
-                       outlines->gameObject().activeInHierarchy() && outlines->index >= 1 &&
-                       outlines->index < static_cast<int>(outlines->Outlines.size()) && !outlines->IsPenTweening() &&
-                       !SwipePad::Pressed;
-  text->color.a = waiting ? 1.0f : 0.0f;
+  const bool tracing = outlines && !PaintingHasBegun(*level, *character) && outlines->gameObject().activeInHierarchy();
+  const int count = outlines ? static_cast<int>(outlines->Outlines.size()) : 0;
+  const bool held = ServiceManager::CurrentStroke().Pressed;
+  // Up between two lines: press again. Held at the end of a line that has another after it: the
+  // line completes only on release, so the player is told to let go first.
+  const bool pressNext =
+      tracing && !held && outlines->index >= 1 && outlines->index < count && !outlines->IsPenTweening();
+  const bool letGoFirst = tracing && held && outlines->hasReached && outlines->index + 1 < count && !letGo.empty();
+  if (letGoFirst) text->text = letGo;
+  if (pressNext && !pressAgain.empty()) text->text = pressAgain;
+  text->color.a = pressNext || letGoFirst ? 1.0f : 0.0f;
 }
 
 void TracingMark::Update() {

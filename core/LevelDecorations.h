@@ -3,6 +3,7 @@
 // the fade-in of decorative sprites.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -62,6 +63,10 @@ class PaintingHint : public engine::Component {
 class NextLineHint : public engine::Component {
  public:
   engine::Ref<engine::Text> text;
+  // The words between two lines, and at the end of a line while the button is still held (empty:
+  // the text keeps its words, or is not shown then).
+  std::string pressAgain;
+  std::string letGo;
 
   void Update() override;
   const char* TypeName() const override { return "NextLineHint"; }

@@ -12,7 +12,6 @@
 #include "core/PenAnimation.h"
 #include "core/PenControl.h"
 #include "core/ServiceManager.h"
-#include "core/SwipePad.h"
 #include "core/UIManager.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -173,7 +172,8 @@ void PaintColors::DoUpdate() {
     return;
   }
 
-  if (SwipePad::Pressed && pen) {
+  const core::SwipeStroke stroke = ServiceManager::CurrentStroke();
+  if (stroke.Pressed && pen) {
     PaintArea* area = SelectedArea();
     if (area) area->SetActiveIndicator(false);
     // Every change from this press until the next belongs to one stroke, the bloom after the
@@ -181,7 +181,7 @@ void PaintColors::DoUpdate() {
     if (!strokeOpen_ && area && area->paintable) area->paintable->BeginStroke();
     strokeOpen_ = true;
     const Vector3 penPosition = pen->position();
-    targetPosition = penPosition + Vector3{SwipePad::Output.x, SwipePad::Output.y, 0.0f};
+    targetPosition = penPosition + Vector3{stroke.Output.x, stroke.Output.y, 0.0f};
     Vector3 next = targetPosition;
     if (engine::Transform* space = meshTransform.Get()) {
       Vector3 local = space->InverseTransformPoint(targetPosition);

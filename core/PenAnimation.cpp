@@ -5,7 +5,6 @@
 #include "core/Character.h"
 #include "core/LevelContext.h"
 #include "core/ServiceManager.h"
-#include "core/SwipePad.h"
 #include "engine/Log.h"
 #include "engine/Mathf.h"
 #include "engine/Quaternion.h"
@@ -29,8 +28,9 @@ engine::Routine PenAnimation::FirstFrame() {
 
 void PenAnimation::Update() {
   const float step = engine::Time::deltaTime() / duration;
+  const bool pressed = ServiceManager::CurrentStroke().Pressed;
   if (pauseUpdate) {
-    if (SwipePad::Pressed) {
+    if (pressed) {
       shouldRotate = true;
     } else if (shouldRotate) {
       shouldRotate = false;
@@ -38,7 +38,7 @@ void PenAnimation::Update() {
     }
     return;
   }
-  if (SwipePad::Pressed && !isMoving) {
+  if (pressed && !isMoving) {
     shouldRotate = true;
     if (animTimer >= 1.0f) DotMovement();
     if (animTimer < 1.0f) {

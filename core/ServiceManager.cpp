@@ -39,6 +39,11 @@ LevelContext* ServiceManager::CurrentLevel() {
   ServiceManager* hub = instance.Get();
   return hub ? hub->level.Get() : nullptr;
 }
+core::SwipeStroke ServiceManager::CurrentStroke() {
+  const ServiceManager* hub = instance.Get();
+  return hub ? hub->stroke : core::SwipeStroke{};
+}
+
 LevelContext& ServiceManager::Level() { return *instance->level; }
 UIManager* ServiceManager::CurrentUIManager() {
   ServiceManager* hub = instance.Get();

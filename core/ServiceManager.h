@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/ProcessorType.h"
+#include "core/SwipeStroke.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -31,12 +32,17 @@ class ServiceManager : public engine::Component {
   // Written by the managers themselves when they are created.
   engine::Ref<LevelContext> level;
   engine::Ref<UIManager> uiManager;
+  // The player's stroke, written by the swipe pad alone. Kept here, across loads, as the finger
+  // on the screen is: a stroke held through a scene switch goes on in the next scene.
+  core::SwipeStroke stroke;
 
   // The most recently created hub (creating another silently replaces it).
   static engine::Ref<ServiceManager> instance;
   // The current scene's managers through the hub, or nullptr when the hub or the manager is
   // missing (for code that must not fail when a scene is only partly built).
   static LevelContext* CurrentLevel();
+  // The hub's stroke; released and still without a hub.
+  static core::SwipeStroke CurrentStroke();
   // The current level where it must exist; throws engine::MissingReferenceError when the hub or
   // the level is missing.
   static LevelContext& Level();

@@ -1,17 +1,36 @@
 #include "core/SwipePad.h"
 
 #include "core/PenAssist.h"
+#include "core/ServiceManager.h"
 #include "engine/Input.h"
 #include "engine/Mathf.h"
 
-engine::Vector2 SwipePad::Output{};
-bool SwipePad::Pressed = false;
+namespace {
 
-bool PenAssist::PadHeld() { return SwipePad::Pressed; }
-void PenAssist::SetPadHeld(bool held) { SwipePad::Pressed = held; }
+// The stroke the pad writes: the hub's; none without a hub.
+core::SwipeStroke* Stroke() {
+  ServiceManager* hub = ServiceManager::instance.Get();
+  return hub ? &hub->stroke : nullptr;
+}
 
-void SwipePad::OnPointerDown(const engine::PointerEventData&) { Pressed = true; }
-void SwipePad::OnPointerUp(const engine::PointerEventData&) { Pressed = false; }
+}  // namespace
+
+bool PenAssist::PadHeld() {
+  const core::SwipeStroke* stroke = Stroke();
+  return stroke && stroke->Pressed;
+}
+
+void PenAssist::SetPadHeld(bool held) {
+  if (core::SwipeStroke* stroke = Stroke()) stroke->Pressed = held;
+}
+
+void SwipePad::OnPointerDown(const engine::PointerEventData&) {
+  if (core::SwipeStroke* stroke = Stroke()) stroke->Pressed = true;
+}
+
+void SwipePad::OnPointerUp(const engine::PointerEventData&) {
+  if (core::SwipeStroke* stroke = Stroke()) stroke->Pressed = false;
+}
 
 engine::Vector2 SwipePad::PointerWorld() const {
   const engine::Vector2 screen = engine::Input::mousePosition();
@@ -19,13 +38,20 @@ engine::Vector2 SwipePad::PointerWorld() const {
 }
 
 void SwipePad::Update() {
-  if (!Pressed) return;
+  core::SwipeStroke* stroke = Stroke();
+  if (!stroke || !stroke->Pressed) return;
+  // A second finger means a pinch or a pan of the view (PlayerZoomControl): the stroke lets go
+  // rather than paint where the pen stands; a new press starts the next one.
+  if (engine::Input::viewTouches().size() >= 2) {
+    stroke->Pressed = false;
+    return;
+  }
   // The pointer-down event of this frame was delivered before this step, so a new touch measures
   // its first drag from where it went down, not from the previous touch's last position.
   if (engine::Input::GetMouseButtonDown(0)) oldPosition = PointerWorld();
   if (PenAssist::drag) {
     if (const std::optional<engine::Vector2> assisted = PenAssist::drag()) {
-      Output = Output + (*assisted - Output) * engine::Mathf::Clamp01(lerpFactor);
+      stroke->Output = stroke->Output + (*assisted - stroke->Output) * engine::Mathf::Clamp01(lerpFactor);
       oldPosition = PointerWorld();
       return;
     }
@@ -34,5 +60,5 @@ void SwipePad::Update() {
   worldPosition = PointerWorld();
   DesiredOutput = (worldPosition - oldPosition) * 1.5f;
   oldPosition = worldPosition;
-  Output = Output + (DesiredOutput - Output) * engine::Mathf::Clamp01(lerpFactor);
+  stroke->Output = stroke->Output + (DesiredOutput - stroke->Output) * engine::Mathf::Clamp01(lerpFactor);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// An invisible touch area over the play field: publishes whether a finger is down on it and a
-// smoothed per-frame drag vector in world units, which the painting phase steers the pen by.
+// An invisible touch area over the play field: measures whether a finger is down on it and a
+// smoothed per-frame drag vector in world units, and hands both to the hub as the player's
+// stroke (ServiceManager::stroke), which the painting phase steers the pen by.
 
 #include "engine/Camera.h"
 #include "engine/Component.h"
@@ -10,11 +11,6 @@
 
 class SwipePad : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
  public:
-  // Smoothed drag of the current frame; keeps its last value after release.
-  static engine::Vector2 Output;
-  // A pointer is down on the pad.
-  static bool Pressed;
-
   engine::Ref<engine::Camera> inputCamera;
   float lerpFactor = 0.3f;
   float maxOutputLimit = 5.0f;  // not used

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -245,6 +246,7 @@ void UIManager::HideCompleteIfShort() {
 // ---- Coverage watch and region completion.
 
 void UIManager::Update() {
+  paintProgress_.reset();
   if (muralFinished_ || levelFinished_) return;
   if (ColorsPallet && ColorsPallet->activeInHierarchy()) return;
   if (!percentageCalculator || !CompleteBtn) return;
@@ -252,6 +254,11 @@ void UIManager::Update() {
   const float ratio = percentageCalculator->Ratio();
   LevelContext* level = ServiceManager::CurrentLevel();
   const float maxRatio = level ? level->maxRatio : 0.0f;
+  // Only while the region is painted: the watch runs during tracing too (on the first region).
+  const PenControl* pen = Pen();
+  const bool painting = pen && pen->CurrentDrawing() == Painter();
+  if (const float threshold = Threshold(maxRatio); painting && threshold > 0.0f)
+    paintProgress_ = std::clamp(ratio / threshold, 0.0f, 1.0f);
   if (IsCoverageEnough(ratio, maxRatio) && !CompleteBtn->gameObject().activeSelf()) {
     CompleteBtn->gameObject().SetActive(true);
     playCompletePaintOneTime = false;

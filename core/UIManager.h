@@ -5,6 +5,7 @@
 // palette for the next one or completes the level. Also the completion screen's scene reloads.
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/Button.h"
@@ -79,6 +80,9 @@ class UIManager : public engine::Component {
   static bool IsCoverageEnough(float ratio, float maxRatio) { return ratio > Threshold(maxRatio); }
   // A region has been completed in this level (later picks open the next region).
   bool HasCompletedARegion() const { return oneTime; }
+  // How far the region being painted is toward its threshold (0..1), as the coverage watch read
+  // it this frame; nothing while no region is being painted.
+  std::optional<float> PaintProgress() const { return paintProgress_; }
   // Resuming a level: regions were completed before, so picks open the next region.
   void ResumeAfterCompletedRegion() { oneTime = true; }
   // Resuming a level whose regions were all completed before: the completion screen, without
@@ -94,6 +98,7 @@ class UIManager : public engine::Component {
   const char* TypeName() const override { return "UIManager"; }
 
  private:
+  std::optional<float> paintProgress_;
   bool IsMural() const;
   void UpdateMuralButtons();
   // The current character's painter, or nullptr when no character is loaded.

@@ -303,7 +303,7 @@ GameObject& BuildPenProgressPanel(Transform& overlay, const GameConfig& config, 
   ui::Place(sliderObject, {0.5f, 0.5f}, {0.0f, -160.0f}, {760.0f, 56.0f});
   sliderObject.AddComponent<Image>().color = Color{0.85f, 0.85f, 0.88f, 1.0f};
   progress.slider = &sliderObject.AddComponent<Slider>();
-  progress.progressText = &ui::MakeText("ProgressText", progressPanel.transform(), {0.5f, 0.5f}, {0.0f, -260.0f},
+  progress.progressText = &ui::MakeText("ProgressText", progressPanel.transform(), {0.5f, 0.5f}, {0.0f, -190.0f},
                                         {400.0f, 100.0f}, "0%", 72.0f);
   progress.progressText->bold = true;
   for (const PenEntry& p : config.pens)
@@ -436,8 +436,8 @@ void BuildPrivacyButtons(GameObject& settingsPanel) {
   privacy.onClick.Add(Call(consent, &ConsentSettings::OpenSettings));
 }
 
-// Settings panel: the hints, music, sound and haptics toggles and the ways to play, then the
-// privacy corner.
+// Settings panel: the hints, music, sound and haptics toggles, the ways to play and the progress
+// bar, then the privacy corner.
 void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
   GameObject& settingsPanel = ui::MakePanel("SettingPanel", overlay, kShade, false);
   // The hint at a stalled region and the switches of sound and touch on the left, the ways to
@@ -453,7 +453,8 @@ void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
                             {"Sounds", SettingButtonType::sfx_btn, -225.0f, 2},
                             {"Haptics", SettingButtonType::haptics_btn, -225.0f, 3},
                             {"Assist", SettingButtonType::assist_btn, 225.0f, 0},
-                            {"Left-handed", SettingButtonType::left_handed_btn, 225.0f, 1}};
+                            {"Left-handed", SettingButtonType::left_handed_btn, 225.0f, 1},
+                            {"Progress bar", SettingButtonType::progress_bar_btn, 225.0f, 2}};
   for (const Toggle& t : toggles) {
     Button& b =
         ui::MakeButton(t.name, settingsPanel.transform(), {0.5f, 0.5f},
@@ -463,8 +464,10 @@ void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
     toggle.buttonType = t.type;
     toggle.settingPanel = &settingsPanel;
     toggle.switchName = t.name;
-    if (Transform* label = b.transform().Find(std::string(t.name) + " label"))
+    if (Transform* label = b.transform().Find(std::string(t.name) + " label")) {
       toggle.stateText = label->gameObject().GetComponent<Text>();
+      if (toggle.stateText) toggle.stateText->fontSize = 40.0f;  // "Progress bar: Off" fits the button
+    }
     b.onClick.Add(Call(toggle, &SettingsButtonScript::OnButtonClickResponse));
   }
   BuildPrivacyButtons(settingsPanel);
@@ -487,9 +490,13 @@ void BuildHints(Transform& canvas) {
   Text& hint = hintText("HandHolding", 100.0f,
                         touch ? "Hold your finger down to trace the line" : "Hold the mouse button down to trace");
   hint.gameObject().AddComponent<HandHolding>().text = &hint;
-  Text& nextLine =
-      hintText("NextLineHint", 100.0f, touch ? "Touch again for the next line" : "Press again for the next line");
-  nextLine.gameObject().AddComponent<NextLineHint>().text = &nextLine;
+  const char* pressAgain = touch ? "Touch again for the next line" : "Press again for the next line";
+  Text& nextLine = hintText("NextLineHint", 100.0f, pressAgain);
+  auto& nextLineHint = nextLine.gameObject().AddComponent<NextLineHint>();
+  nextLineHint.text = &nextLine;
+  nextLineHint.pressAgain = pressAgain;
+  nextLineHint.letGo =
+      touch ? "Lift your finger, then touch for the next line" : "Let go, then press for the next line";
   Text& paintHint = hintText("PaintingHint", 480.0f, "Pick a colour, then drag to paint");
   paintHint.gameObject().AddComponent<PaintingHint>().text = &paintHint;
 }
@@ -524,6 +531,8 @@ void BuildGameplayScene(Scene&) {
   BuildRatingPanel(overlay, level);
   BuildSettingsPanel(overlay, level);
   BuildHints(canvas);
+  BuildPlayerZoom(rig, canvas);
+  BuildPaintProgressBar(canvas);
   if (config.testAds) BuildAdTestPanel(canvas, overlay);
   // The player's first touches here mean play has begun: an app-open ad that loads later waits.
   GameObject::Create("AvoidAppOpen").AddComponent<AvoidAppOpen>();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/ColorPercentage.h"
+#include "core/PaintProgress.h"
 #include "core/PenControl.h"
 #include "core/UIManager.h"
 #include "engine/Button.h"
@@ -67,6 +68,12 @@ void BuildMuralScene(Scene&) {
   // Leaving a mural half-painted keeps its progress; the gallery brings the player back to it.
   ui::MakeButton(names::kBackButton, canvas, {0.0f, 1.0f}, {170.0f, -100.0f}, {260.0f, 120.0f}, palette::kAccent,
                  "Back", Call(uiManager, &UIManager::LoadGamePlayScene));
+  BuildPlayerZoom(rig, canvas);
+  BuildPaintProgressBar(canvas);
+  Text& tiles = ui::MakeText("MuralTileCount", canvas, {0.5f, 1.0f}, {0.0f, -100.0f}, {400.0f, 90.0f}, "", 56.0f);
+  tiles.bold = true;
+  tiles.color.a = 0.0f;
+  tiles.gameObject().AddComponent<MuralTileCount>().text = &tiles;
   // Painting a mural is play too: an app-open ad that loads after the first touches waits.
   GameObject::Create("AvoidAppOpen").AddComponent<AvoidAppOpen>();
 }

@@ -9,6 +9,8 @@ namespace scenes::names {
 
 // The gameplay scene and the mural scene.
 inline constexpr const char* kSwipePad = "SwipePad";
+// Back to the camera's framing after the player zoomed (shown only then).
+inline constexpr const char* kFitButton = "FitButton";
 // The top bar of the gameplay scene.
 inline constexpr const char* kLevelLabel = "LevelLabel";
 inline constexpr const char* kPenButton = "PenButton";

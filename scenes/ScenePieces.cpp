@@ -5,7 +5,9 @@
 
 #include "core/CalculatorHit.h"
 #include "core/LevelDecorations.h"
+#include "core/PaintProgress.h"
 #include "core/PenAnimation.h"
+#include "core/PlayerZoomControl.h"
 #include "core/SwipePad.h"
 #include "engine/AudioSource.h"
 #include "engine/Graphic.h"
@@ -17,6 +19,7 @@
 #include "prefs/PlayerPrefs.h"
 #include "scenes/GameConfig.h"
 #include "scenes/ObjectNames.h"
+#include "scenes/UiBuilder.h"
 #include "spline/SplineFollower.h"
 #include "state/PrefKeys.h"
 
@@ -135,6 +138,35 @@ void BuildSwipePad(Camera& camera, Transform& canvas) {
 }
 
 }  // namespace
+
+void BuildPlayerZoom(const CameraRig& rig, Transform& canvas) {
+  auto& control = rig.controller->gameObject().AddComponent<PlayerZoomControl>();
+  control.controller = rig.controller;
+  Button& fit = ui::MakeButton(names::kFitButton, canvas, {0.0f, 1.0f}, {120.0f, -260.0f}, {200.0f, 110.0f},
+                               palette::kAccent, "Fit", [ref = Ref<PlayerZoomControl>(&control)] {
+                                 if (ref) ref->Fit();
+                               });
+  fit.gameObject().SetActive(false);
+  control.fitButton = &fit.gameObject();
+}
+
+void BuildPaintProgressBar(Transform& canvas) {
+  constexpr Vector2 kSize{520.0f, 18.0f};
+  GameObject& bar = GameObject::Create("PaintProgressBar", &canvas);
+  ui::Place(bar, {0.5f, 0.0f}, {0.0f, 225.0f}, kSize);
+  bar.AddComponent<Image>().color = Color{0.82f, 0.82f, 0.78f, 1.0f};
+  GameObject& fillObject = GameObject::Create("Fill", &bar.transform());
+  fillObject.AddComponent<RectTransform>().StretchToParent();
+  auto& fill = fillObject.AddComponent<Image>();
+  fill.color = palette::kGood;
+  fill.type = ImageType::Filled;
+  fill.fillMethod = FillMethod::Horizontal;
+  fill.fillAmount = 0.0f;
+  bar.SetActive(false);
+  auto& watch = GameObject::Create("PaintProgress", &canvas).AddComponent<PaintProgressBar>();
+  watch.bar = &bar;
+  watch.fill = &fill;
+}
 
 PenControl& BuildScenePen(Camera& camera, Transform& canvas, std::vector<Ref<GameObject>>& skins) {
   GameObject& penObject = GameObject::Create("Pen");

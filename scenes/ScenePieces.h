@@ -53,6 +53,13 @@ struct CameraRig {
 // The rig at z = -10 with the main camera (orthographic size 6) under it.
 CameraRig BuildCameraRig();
 
+// The player's zoom and pan on the rig's cameras, with its "Fit" button under the top-left corner
+// of `canvas` (shown only while zoomed).
+void BuildPlayerZoom(const CameraRig& rig, engine::Transform& canvas);
+
+// The thin bar above the bottom edge of `canvas` that fills toward the painted region's threshold.
+void BuildPaintProgressBar(engine::Transform& canvas);
+
 // Registers "Particles/CompletionParticle", the burst of a finished outline or region (once).
 void RegisterCompletionParticle();
 

@@ -62,6 +62,9 @@ inline constexpr int ShowHandHolding_Default = 0;
 // The desktop game's own: 1 once the player has completed a region, which ends the painting hint.
 inline constexpr std::string_view ShowPaintHint = "ShowPaintHint";
 inline constexpr int ShowPaintHint_Default = 0;
+// The desktop game's own: 0 once the player has switched the painting progress bar off.
+inline constexpr std::string_view ShowProgressBar = "ShowProgressBar";
+inline constexpr int ShowProgressBar_Default = 1;
 // The desktop game's own: 0 once the player has switched off the hint at a stalled region.
 inline constexpr std::string_view FindHints = "FindHints";
 inline constexpr int FindHints_Default = 1;

@@ -148,6 +148,26 @@ void DesktopBackend::UpdateSizes() {
   pixelHeight_ = std::max(1, h);
 }
 
+engine::Vector2 DesktopBackend::CursorOnScreen() const {
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  return ToEngineScreen(static_cast<float>(x), static_cast<float>(y));
+}
+
+int DesktopBackend::ViewZoomKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_PLUS:
+    case SDLK_EQUALS:  // + without shift on most layouts
+    case SDLK_KP_PLUS:
+      return 1;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      return -1;
+    default:
+      return 0;
+  }
+}
+
 engine::Vector2 DesktopBackend::ToEngineScreen(float sdlX, float sdlY) const {
   const float x = sdlX * pointScaleX_, y = sdlY * pointScaleY_;
   return {x, static_cast<float>(pixelHeight_) - y};
@@ -213,10 +233,49 @@ bool DesktopBackend::HandleAdPointer(const SDL_Event& event) {
   }
 }
 
+// The wheel, the + and - keys and a right-drag zoom and pan the view: true when the event was
+// only that (a pointer move goes on to the game as well).
+bool DesktopBackend::HandleViewInput(const SDL_Event& event, engine::InputSystem& input) {
+  switch (event.type) {
+    case SDL_MOUSEWHEEL:
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) return false;
+      if (event.wheel.y != 0)
+        input.ViewZoom(
+            static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y),
+            CursorOnScreen());
+      return true;
+    case SDL_KEYDOWN:
+      if (const int clicks = ViewZoomKey(event.key.keysym.sym)) {
+        input.ViewZoom(static_cast<float>(clicks), CursorOnScreen());
+        return true;
+      }
+      return false;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_RIGHT) return false;
+      if (event.type == SDL_MOUSEBUTTONDOWN)
+        rightDragFrom_ = ToEngineScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+      else
+        rightDragFrom_.reset();
+      return true;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID && rightDragFrom_) {
+        const engine::Vector2 at =
+            ToEngineScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        input.ViewPan(at - *rightDragFrom_);
+        rightDragFrom_ = at;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
 void DesktopBackend::HandleEvent(const SDL_Event& event, engine::Engine& engine, bool* quit) {
   auto& input = engine.input();
   if (monitor_.HandleEvent(event, mouseDown_)) return;
   if (HandleAdPointer(event)) return;
+  if (HandleViewInput(event, input)) return;
   switch (event.type) {
     case SDL_QUIT:
       if (quit) *quit = true;

@@ -28,7 +28,8 @@
 
 namespace engine {
 class Engine;
-}
+class InputSystem;
+}  // namespace engine
 
 namespace desktop {
 
@@ -63,6 +64,11 @@ class DesktopBackend {
   std::function<void()> beforePersonPress;
   // An SDL window position (top-left origin, points) as an engine screen pixel (bottom-left origin).
   engine::Vector2 ToEngineScreen(float sdlX, float sdlY) const;
+  // The mouse pointer in engine screen pixels.
+  engine::Vector2 CursorOnScreen() const;
+  bool HandleViewInput(const SDL_Event& event, engine::InputSystem& input);
+  // +1 for a key that zooms the view in, -1 for one that zooms out, else 0.
+  static int ViewZoomKey(SDL_Keycode key);
 
   // Draws the engine's frame and presents it (window) or leaves it in the surface (off-screen).
   void Draw(engine::Engine& engine);
@@ -127,7 +133,8 @@ class DesktopBackend {
   float pointScaleX_ = 1.0f, pointScaleY_ = 1.0f;  // window points to pixels
   std::uint32_t subsystems_ = 0;
   bool mouseDown_ = false;
-  std::vector<SDL_FingerID> fingers_;  // slot i is engine finger i + 1; the mouse is finger 0
+  std::optional<engine::Vector2> rightDragFrom_;  // a right-drag pans the view
+  std::vector<SDL_FingerID> fingers_;             // slot i is engine finger i + 1; the mouse is finger 0
   std::uint32_t pulseStartMs_ = 0;
   float pulseStrength_ = 0.0f;
   std::uint64_t pulses_ = 0;

@@ -19,17 +19,18 @@ float Camera::aspect() const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-  const float h = orthographicSize;
+  const float h = ViewHalfHeight();
   const float w = h * aspect();
   const float nx = screen.x / static_cast<float>(std::max(1, Screen::width())) * 2.0f - 1.0f;
   const float ny = screen.y / static_cast<float>(std::max(1, Screen::height())) * 2.0f - 1.0f;
   const Vector3 local{nx * w, ny * h, screen.z};
-  return transform().position() + transform().rotation() * local;
+  return transform().position() + transform().rotation() * (local + Vector3{viewPan.x, viewPan.y, 0.0f});
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-  const Vector3 local = transform().rotation().Inverse() * (world - transform().position());
-  const float h = orthographicSize;
+  const Vector3 local =
+      transform().rotation().Inverse() * (world - transform().position()) - Vector3{viewPan.x, viewPan.y, 0.0f};
+  const float h = ViewHalfHeight();
   const float w = h * aspect();
   const float sx = (w != 0.0f ? local.x / w : 0.0f) * 0.5f + 0.5f;
   const float sy = (h != 0.0f ? local.y / h : 0.0f) * 0.5f + 0.5f;
@@ -38,7 +39,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 
 Bounds Camera::ViewBounds() const {
   const Vector3 p = transform().position();
-  return {{p.x, p.y, 0.0f}, {orthographicSize * aspect(), orthographicSize, 1e6f}};
+  const float h = ViewHalfHeight();
+  return {{p.x + viewPan.x, p.y + viewPan.y, 0.0f}, {h * aspect(), h, 1e6f}};
 }
 
 Camera* Camera::main() {

@@ -25,6 +25,13 @@ class Camera : public Component {
   float depth = 0.0f;
   // False for a camera that only marks a view (the completion screen's): it draws nothing itself.
   bool renderWorld = true;
+  // The player's zoom and pan on top of the size and place the game gives the camera: the view
+  // is orthographicSize / viewZoom high and centred viewPan (world units) off the camera. Every
+  // conversion and the view bounds include it.
+  float viewZoom = 1.0f;
+  Vector2 viewPan{};
+  // Half the view height with the player's zoom.
+  float ViewHalfHeight() const { return viewZoom > 0.0f ? orthographicSize / viewZoom : orthographicSize; }
 
   // Screen pixel (z = distance in front of the camera) to world position.
   Vector3 ScreenToWorldPoint(Vector3 screen) const;

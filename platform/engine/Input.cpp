@@ -1,6 +1,7 @@
 #include "engine/Input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Engine.h"
 
@@ -9,6 +10,13 @@ namespace engine {
 void InputSystem::PointerDown(int finger, Vector2 p) { queue_.push_back({PointerEvent::Kind::Down, finger, p}); }
 void InputSystem::PointerMove(int finger, Vector2 p) { queue_.push_back({PointerEvent::Kind::Move, finger, p}); }
 void InputSystem::PointerUp(int finger) { queue_.push_back({PointerEvent::Kind::Up, finger, {}}); }
+
+void InputSystem::ViewZoom(float clicks, Vector2 about) {
+  pendingZoom_ += clicks;
+  pendingZoomAbout_ = about;
+}
+
+void InputSystem::ViewPan(Vector2 pixels) { pendingPan_ = pendingPan_ + pixels; }
 
 InputSystem::Finger* InputSystem::FindFinger(int id) {
   for (auto& f : fingers_)
@@ -26,6 +34,9 @@ std::vector<PointerEvent> InputSystem::BeginFrame() {
   }
   primaryDown_ = false;
   primaryUp_ = false;
+  viewZoom_ = std::exchange(pendingZoom_, 0.0f);
+  viewZoomAbout_ = pendingZoomAbout_;
+  viewPan_ = std::exchange(pendingPan_, Vector2{});
 
   std::vector<PointerEvent> primaryEvents;
   for (auto ev : queue_) {
@@ -61,8 +72,8 @@ std::vector<PointerEvent> InputSystem::BeginFrame() {
   queue_.clear();
 
   touches_.clear();
+  viewTouches_.clear();
   for (const auto& f : fingers_) {
-    if (!multiTouch_ && f.id != primaryId_) continue;
     Touch t;
     t.fingerId = f.id;
     t.position = f.position;
@@ -75,7 +86,8 @@ std::vector<PointerEvent> InputSystem::BeginFrame() {
       t.phase = TouchPhase::Moved;
     else
       t.phase = TouchPhase::Stationary;
-    touches_.push_back(t);
+    viewTouches_.push_back(t);
+    if (multiTouch_ || f.id == primaryId_) touches_.push_back(t);
   }
   const Finger* primary = FindFinger(primaryId_);
   primaryHeld_ = primary && primary->down;
@@ -93,5 +105,9 @@ bool Input::GetMouseButton(int b) { return Engine::Current().input().GetMouseBut
 Vector2 Input::mousePosition() { return Engine::Current().input().mousePosition(); }
 bool Input::multiTouchEnabled() { return Engine::Current().input().multiTouchEnabled(); }
 void Input::SetMultiTouchEnabled(bool on) { Engine::Current().input().SetMultiTouchEnabled(on); }
+float Input::viewZoomClicks() { return Engine::Current().input().viewZoomClicks(); }
+Vector2 Input::viewZoomAbout() { return Engine::Current().input().viewZoomAbout(); }
+Vector2 Input::viewPanPixels() { return Engine::Current().input().viewPanPixels(); }
+std::vector<Touch> Input::viewTouches() { return Engine::Current().input().viewTouches(); }
 
 }  // namespace engine

@@ -33,6 +33,11 @@ class InputSystem {
   void PointerMove(int finger, Vector2 screenPosition);
   void PointerUp(int finger);
 
+  // Zooming and panning of the view, gathered until the next frame: wheel clicks (or the + and -
+  // keys) about a screen point, positive zooming in; a pan drag (the right button) in pixels.
+  void ViewZoom(float clicks, Vector2 aboutScreen);
+  void ViewPan(Vector2 pixels);
+
   // Applies the queued events: this frame's touches and button edges. Returns the events of the
   // primary pointer, in order, for the UI event system.
   std::vector<PointerEvent> BeginFrame();
@@ -45,6 +50,13 @@ class InputSystem {
   Vector2 mousePosition() const { return primaryPosition_; }
   bool multiTouchEnabled() const { return multiTouch_; }
   void SetMultiTouchEnabled(bool on) { multiTouch_ = on; }
+  // This frame's view zoom (clicks, and the point of the last) and pan (pixels).
+  float viewZoomClicks() const { return viewZoom_; }
+  Vector2 viewZoomAbout() const { return viewZoomAbout_; }
+  Vector2 viewPanPixels() const { return viewPan_; }
+  // Every finger down this frame, also those multi-touch leaves out of the touches: the view's
+  // pinch and two-finger pan read them.
+  const std::vector<Touch>& viewTouches() const { return viewTouches_; }
 
  private:
   struct Finger {
@@ -59,12 +71,16 @@ class InputSystem {
   std::vector<PointerEvent> queue_;
   std::vector<Finger> fingers_;  // in press order; the first is the primary pointer
   std::vector<Touch> touches_;
+  std::vector<Touch> viewTouches_;
   int primaryId_ = -1;
   bool primaryDown_ = false;
   bool primaryUp_ = false;
   bool primaryHeld_ = false;
   Vector2 primaryPosition_{};
   bool multiTouch_ = true;
+  float pendingZoom_ = 0.0f, viewZoom_ = 0.0f;
+  Vector2 pendingZoomAbout_{}, viewZoomAbout_{};
+  Vector2 pendingPan_{}, viewPan_{};
 };
 
 // Static access to the current engine's input.
@@ -78,6 +94,10 @@ class Input {
   static Vector2 mousePosition();
   static bool multiTouchEnabled();
   static void SetMultiTouchEnabled(bool on);
+  static float viewZoomClicks();
+  static Vector2 viewZoomAbout();
+  static Vector2 viewPanPixels();
+  static std::vector<Touch> viewTouches();
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/GameObject.h"
 
@@ -9,6 +10,11 @@ namespace engine {
 Scene::~Scene() {
   // Children first, so no transform outlives the objects below it.
   while (!objects_.empty()) objects_.pop_back();
+}
+
+std::size_t Scene::NextLocalSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
 }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {

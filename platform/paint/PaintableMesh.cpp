@@ -9,6 +9,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "paint/CoverageMask.h"
 #include "paint/OpaqueFill.h"
@@ -110,14 +111,23 @@ void PaintableMesh::Start() {
   ApplyLook();
 }
 
+const std::vector<PaintableMesh*>& PaintableMesh::EnabledRegions(engine::Scene& scene) {
+  return scene.Local<EnabledList>().regions;
+}
+
 void PaintableMesh::OnEnable() {
-  enabled_.push_back(this);
+  const std::shared_ptr<EnabledList> list = gameObject().scene().SharedLocal<EnabledList>();
+  list->regions.push_back(this);
+  listedIn_ = list;
   if (started_) PrepareMask();
 }
 
 void PaintableMesh::OnDisable() { StopListing(); }
 
-void PaintableMesh::StopListing() { std::erase(enabled_, this); }
+void PaintableMesh::StopListing() {
+  if (const std::shared_ptr<EnabledList> list = listedIn_.lock()) std::erase(list->regions, this);
+  listedIn_.reset();
+}
 
 void PaintableMesh::NoteStamp(const SphereStamp& s) {
   const SphereStamp& l = lastStamp_;

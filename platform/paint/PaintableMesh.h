@@ -25,6 +25,10 @@
 #include "paint/StrokeJournal.h"
 #include "paint/TexelRuns.h"
 
+namespace engine {
+class Scene;
+}  // namespace engine
+
 namespace paint {
 
 class CoverageMask;
@@ -142,9 +146,9 @@ class PaintableMesh : public engine::Component {
   // Drops the cached coverage mask; call after editing the mesh's vertices or UVs in place.
   void InvalidateMask();
 
-  // The regions that are enabled and active, in the order they became so: the brush stamps
-  // these without walking the scene.
-  static const std::vector<PaintableMesh*>& EnabledRegions() { return enabled_; }
+  // The regions of `scene` that are enabled and active, in the order they became so: the brush
+  // stamps these without walking the scene.
+  static const std::vector<PaintableMesh*>& EnabledRegions(engine::Scene& scene);
 
   const char* TypeName() const override { return "PaintableMesh"; }
 
@@ -208,7 +212,12 @@ class PaintableMesh : public engine::Component {
 
   static inline std::uint64_t epoch_ = 0;
   static inline SphereStamp lastStamp_{};
-  static inline std::vector<PaintableMesh*> enabled_;
+  // The enabled regions of one scene (engine::Scene::SharedLocal); a region keeps the list it joined,
+  // which may be gone with its scene.
+  struct EnabledList {
+    std::vector<PaintableMesh*> regions;
+  };
+  std::weak_ptr<EnabledList> listedIn_;
 
   // The local position, rotation and scale of each transform from this one up to the root, as
   // they were when plane_ was computed.

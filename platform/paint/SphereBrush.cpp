@@ -41,8 +41,9 @@ int SphereBrush::Stamp(PaintableMesh& target, engine::Vector3 worldCenter, float
 
 int SphereBrush::StampAll(engine::Vector3 worldCenter, float innerRadius) const {
   int changed = 0;
-  // The enabled regions keep their own list, so the cost does not grow with the scene.
-  const auto& regions = PaintableMesh::EnabledRegions();
+  // The enabled regions of the brush's scene keep their own list, so the cost does not grow with
+  // the scene.
+  const auto& regions = PaintableMesh::EnabledRegions(gameObject().scene());
   for (std::size_t i = 0; i < regions.size(); ++i) {
     PaintableMesh* p = regions[i];
     if (!p->isActiveAndEnabled() || !p->IsPaintable() || !p->HasSurface()) continue;

@@ -74,29 +74,38 @@ TEST_F(SettingsButtonScriptTest, TheLabelSaysWhetherTheSwitchIsOnOrOff) {
 TEST_F(SettingsButtonScriptTest, EachToggleFlipsOnlyItsOwnSwitch) {
   struct Case {
     SettingButtonType type;
-    bool music, sfx, haptics;
+    bool music, sfx, haptics, hints, progressBar;
   };
   const Case cases[] = {
-      {SettingButtonType::music_btn, false, true, true},
-      {SettingButtonType::sfx_btn, true, false, true},
-      {SettingButtonType::haptics_btn, true, true, false},
-      {SettingButtonType::none, true, true, true},
+      {SettingButtonType::music_btn, false, true, true, true, true},
+      {SettingButtonType::sfx_btn, true, false, true, true, true},
+      {SettingButtonType::haptics_btn, true, true, false, true, true},
+      {SettingButtonType::hints_btn, true, true, true, false, true},
+      {SettingButtonType::progress_bar_btn, true, true, true, true, false},
+      {SettingButtonType::none, true, true, true, true, true},
+  };
+  const auto progressBar = [] {
+    return prefs::PlayerPrefs::GetInt(PrefKeys::ShowProgressBar, PrefKeys::ShowProgressBar_Default) == 1;
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
     Constants::SetMusicState(true);
     Constants::SetSfxState(true);
     Constants::SetHapticState(true);
+    Constants::SetFindHintsState(true);
+    prefs::PlayerPrefs::DeleteKey(PrefKeys::ShowProgressBar);  // on by default
     auto& toggle = Toggle(c.type);
     Seconds(0.3f);
     toggle.OnButtonClickResponse();
     EXPECT_EQ(Constants::MusicState(), c.music);
     EXPECT_EQ(Constants::SfxState(), c.sfx);
     EXPECT_EQ(Constants::HapticState(), c.haptics);
+    EXPECT_EQ(Constants::FindHintsState(), c.hints);
+    EXPECT_EQ(progressBar(), c.progressBar);
     EXPECT_FALSE(panel->activeSelf()) << "every toggle closes its panel";
     panel->SetActive(true);
     Seconds(0.3f);
-    const bool on = c.music && c.sfx && c.haptics;
+    const bool on = c.music && c.sfx && c.haptics && c.hints && c.progressBar;
     EXPECT_FLOAT_EQ(Icon(toggle), c.type == SettingButtonType::none ? 0.2f : (on ? 1.0f : 0.5f));
   }
 }

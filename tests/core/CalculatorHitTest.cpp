@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/PaintingScene.h"
-#include "core/SwipePad.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 
@@ -79,7 +78,7 @@ class SamplerTest : public painting_test::PaintingTest {
     Frames(1);
     EXPECT_EQ(sampler->Length(), 10);
     EXPECT_FLOAT_EQ(sampler->MinHitDistance(), 0.05f);
-    SwipePad::Pressed = true;
+    ServiceManager::instance->stroke.Pressed = true;
   }
 
   paint::PaintableMesh* MakeRegion(Vector3 at) {
@@ -181,11 +180,11 @@ TEST_F(SamplerTest, InstantPaintKeepsPendingPointsOutOfTheNextColour) {
   EXPECT_GT(Painted(*region, blue), 0);
 
   // With it, nothing already laid is stamped again, though new points are.
-  SwipePad::Pressed = false;
+  ServiceManager::instance->stroke.Pressed = false;
   auto* other = MakeRegion({5, 0, 0});
   pen->SetPosition({5.5f, 0.5f, 0});
   Frames(2);
-  SwipePad::Pressed = true;
+  ServiceManager::instance->stroke.Pressed = true;
   brush->color = red;
   MoveAndSample({0.1f, 0, 0});
   Frames(3);
@@ -233,12 +232,12 @@ TEST_F(SamplerTest, BloomingPointsEndAsFullDiscsOfTheLastColour) {
   float y = 0.2f;  // each case on its own row; the release wipes the earlier rows
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SwipePad::Pressed = false;
+    ServiceManager::instance->stroke.Pressed = false;
     region->ReleaseTexture();
     region->SetBaseColor(white);
     pen->SetPosition({0.4f, y, 0});
     Frames(2);
-    SwipePad::Pressed = true;
+    ServiceManager::instance->stroke.Pressed = true;
     brush->color = red;
     MoveAndSample({0.1f, 0, 0});  // two points, 0.05 apart
     Frames(4);                    // their discs have grown past the smallest brush

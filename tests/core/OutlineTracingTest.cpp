@@ -7,11 +7,13 @@
 #include "core/CameraController.h"
 #include "core/Character.h"
 #include "core/DrawOutline.h"
+#include "core/LevelDecorations.h"
 #include "core/OutlinePath.h"
 #include "core/PaintColors.h"
 #include "core/PenAnimation.h"
 #include "core/PenControl.h"
 #include "engine/Camera.h"
+#include "engine/Graphic.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Renderers.h"
 #include "engine/Scene.h"
@@ -210,11 +212,11 @@ class OutlineTracingTest : public GameTest {
   }
 
   void Press() {
-    SwipePad::Pressed = true;
+    ServiceManager::instance->stroke.Pressed = true;
     Frames(1);
   }
   void Release() {
-    SwipePad::Pressed = false;
+    ServiceManager::instance->stroke.Pressed = false;
     Frames(1);
   }
   double ClipEnd(int i) const { return paths[static_cast<std::size_t>(i)]->splineMesh->clipTo(); }
@@ -402,6 +404,36 @@ TEST_F(OutlineTracingTest, AFinishedOutlineGlidesThePenToTheNextStartWhichIsThen
   Frames(2);
   Release();
   EXPECT_EQ(completed, (std::vector<int>{0, 1}));
+}
+
+// The hint between lines: at the end of a line with the button still held it says to let go
+// (the line completes only on release), between lines it says to press again, and it is gone
+// while the pen glides, while a line is traced and at the end of the last line.
+TEST_F(OutlineTracingTest, TheNextLineHintSaysLetGoAtTheEndOfAHeldLineAndPressAgainBetweenLines) {
+  Build({kOpen, kSecond});
+  auto& hintObject = engine::GameObject::Create("NextLineHint");
+  auto& hint = hintObject.AddComponent<NextLineHint>();
+  hint.text = &hintObject.AddComponent<engine::Text>();
+  hint.pressAgain = "Press again for the next line";
+  hint.letGo = "Let go, then press for the next line";
+  const auto shown = [&hint] { return hint.text->color.a > 0.0f ? hint.text->text : std::string("(hidden)"); };
+
+  Press();
+  EXPECT_EQ(shown(), "(hidden)");  // tracing the first line
+  follower->SetPercent(1.0);
+  Frames(2);
+  ASSERT_TRUE(phase->hasReached);
+  EXPECT_EQ(shown(), "Let go, then press for the next line");
+  Release();
+  EXPECT_EQ(shown(), "(hidden)");  // the pen glides to the next line
+  Seconds(7.5f);
+  ASSERT_FALSE(phase->IsPenTweening());
+  EXPECT_EQ(shown(), "Press again for the next line");
+  Press();
+  EXPECT_EQ(shown(), "(hidden)");
+  follower->SetPercent(1.0);
+  Frames(2);
+  EXPECT_EQ(shown(), "(hidden)") << "no next line after the last";
 }
 
 TEST_F(OutlineTracingTest, ZoomsOfSuccessiveOutlinesAddUpAndTheLastOutlineReturnsToTheStartFraming) {

@@ -5,7 +5,6 @@
 
 #include "core/ColorPercentage.h"
 #include "core/PaintingScene.h"
-#include "core/SwipePad.h"
 #include "engine/Input.h"
 
 namespace {
@@ -40,8 +39,8 @@ class PaintingPhaseTest : public painting_test::PaintingTest {
   }
 
   void Drag(engine::Vector2 perFrame, int frames = 1) {
-    SwipePad::Pressed = true;
-    SwipePad::Output = perFrame;
+    ServiceManager::instance->stroke.Pressed = true;
+    ServiceManager::instance->stroke.Output = perFrame;
     Frames(frames);
   }
 
@@ -240,7 +239,7 @@ TEST_F(PaintingPhaseTest, PressingShowsInkAndSoundHidesTheHintAndReleasingStopsB
   EXPECT_TRUE(ink->gameObject().activeSelf());
   EXPECT_TRUE(sound->activeSelf());
 
-  SwipePad::Pressed = false;
+  ServiceManager::instance->stroke.Pressed = false;
   Frames(1);
   EXPECT_FALSE(ink->gameObject().activeSelf());
   EXPECT_FALSE(sound->activeSelf());
@@ -260,7 +259,7 @@ TEST_F(PaintingPhaseTest, CoverageCountsTheSelectedColourInTheOpenRegion) {
   EXPECT_FLOAT_EQ(meter.Ratio(), 0.0f);
 
   Drag({0.2f, 0.0f}, 10);  // a stroke along the bar
-  SwipePad::Pressed = false;
+  ServiceManager::instance->stroke.Pressed = false;
   Frames(60);  // let the stroke bloom
   const float painted = meter.Ratio();
   EXPECT_GT(painted, 0.005f);

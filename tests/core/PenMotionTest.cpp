@@ -51,11 +51,11 @@ class PenTest : public GameTest {
 
 TEST_F(PenTest, HoldingLowersThePenInOneSecondAndReleasingEarlyLiftsItWithoutATilt) {
   EXPECT_EQ(body_->localPosition(), (Vector3{0.0f, 0.5f, 0.0f}));
-  SwipePad::Pressed = true;
+  ServiceManager::instance->stroke.Pressed = true;
   Seconds(0.5f);
   EXPECT_FALSE(pen->CanPaint());
   EXPECT_NEAR(body_->localPosition().y, 0.25f, 0.01f);
-  SwipePad::Pressed = false;
+  ServiceManager::instance->stroke.Pressed = false;
   Seconds(0.6f);
   EXPECT_LE(pen->animTimerForTests(), 0.0f);
   EXPECT_NEAR(body_->localPosition().y, 0.5f, 1e-4f);
@@ -63,7 +63,7 @@ TEST_F(PenTest, HoldingLowersThePenInOneSecondAndReleasingEarlyLiftsItWithoutATi
   EXPECT_FLOAT_EQ(Tilt(), 0.0f);
 
   // The lift overshot slightly below 0 (the timer is not clamped), so a full second is just short.
-  SwipePad::Pressed = true;
+  ServiceManager::instance->stroke.Pressed = true;
   Seconds(1.0f);
   EXPECT_FALSE(pen->CanPaint());
   Frames(2);
@@ -72,14 +72,14 @@ TEST_F(PenTest, HoldingLowersThePenInOneSecondAndReleasingEarlyLiftsItWithoutATi
 }
 
 TEST_F(PenTest, EachReleaseAfterAFullLoweringTogglesTheTilt) {
-  SwipePad::Pressed = true;
+  ServiceManager::instance->stroke.Pressed = true;
   Seconds(1.05f);
-  SwipePad::Pressed = false;
+  ServiceManager::instance->stroke.Pressed = false;
   Seconds(1.1f);
   EXPECT_NEAR(Tilt(), 10.0f, 0.05f);
-  SwipePad::Pressed = true;
+  ServiceManager::instance->stroke.Pressed = true;
   Seconds(1.05f);
-  SwipePad::Pressed = false;
+  ServiceManager::instance->stroke.Pressed = false;
   Seconds(1.1f);
   EXPECT_FLOAT_EQ(engine::Mathf::Repeat360(Tilt()), 0.0f);
 }
@@ -104,11 +104,11 @@ TEST_F(PenTest, HidingAndRevealingPauseLoweringForGood) {
   EXPECT_TRUE(engine::Log::Contains("REVEAL: (0.00, 0.00, 0.00)"));
 
   // Lowering stays off, but a press and release still tilts.
-  SwipePad::Pressed = true;
+  ServiceManager::instance->stroke.Pressed = true;
   Seconds(0.5f);
   EXPECT_NEAR(body_->localPosition().y, 0.0f, 1e-4f);
   EXPECT_FALSE(pen->CanPaint());
-  SwipePad::Pressed = false;
+  ServiceManager::instance->stroke.Pressed = false;
   Seconds(1.1f);
   EXPECT_NEAR(Tilt(), 10.0f, 0.05f);
 }
@@ -124,6 +124,7 @@ TEST_F(PenTest, ARevealWhileNotPausedLeavesThePenPaused) {
 class SwipePadTest : public GameTest {
  protected:
   SwipePadTest() {
+    engine::GameObject::Create("Hub").AddComponent<ServiceManager>();
     auto& camObject = engine::GameObject::Create("Camera");
     camObject.tag = "MainCamera";
     camera = &camObject.AddComponent<engine::Camera>();
@@ -144,24 +145,24 @@ class SwipePadTest : public GameTest {
 TEST_F(SwipePadTest, SmoothsTheDragAndMeasuresANewTouchFromWhereItWentDown) {
   E().input().PointerDown(0, {540.0f, 960.0f});
   Frames(1);
-  EXPECT_TRUE(SwipePad::Pressed);
-  EXPECT_EQ(SwipePad::Output, Vector2{});
+  EXPECT_TRUE(ServiceManager::instance->stroke.Pressed);
+  EXPECT_EQ(ServiceManager::instance->stroke.Output, Vector2{});
   E().input().PointerMove(0, {640.0f, 960.0f});  // one world unit right
   Frames(1);
-  EXPECT_NEAR(SwipePad::Output.x, 1.5f * 0.3f, 1e-4f);
+  EXPECT_NEAR(ServiceManager::instance->stroke.Output.x, 1.5f * 0.3f, 1e-4f);
   Frames(1);  // still: the drag decays by 0.7
-  EXPECT_NEAR(SwipePad::Output.x, 1.5f * 0.3f * 0.7f, 1e-4f);
+  EXPECT_NEAR(ServiceManager::instance->stroke.Output.x, 1.5f * 0.3f * 0.7f, 1e-4f);
 
   E().input().PointerUp(0);
   Frames(1);
-  EXPECT_FALSE(SwipePad::Pressed);
-  const float kept = SwipePad::Output.x;
+  EXPECT_FALSE(ServiceManager::instance->stroke.Pressed);
+  const float kept = ServiceManager::instance->stroke.Output.x;
   Frames(3);
-  EXPECT_FLOAT_EQ(SwipePad::Output.x, kept);  // kept after release
+  EXPECT_FLOAT_EQ(ServiceManager::instance->stroke.Output.x, kept);  // kept after release
 
   E().input().PointerDown(0, {100.0f, 100.0f});  // far from the last touch
   Frames(1);
-  EXPECT_NEAR(SwipePad::Output.x, kept * 0.7f, 1e-4f);  // no jump from the old position
+  EXPECT_NEAR(ServiceManager::instance->stroke.Output.x, kept * 0.7f, 1e-4f);  // no jump from the old position
 }
 
 TEST_F(SwipePadTest, AFrameWithoutExactlyOneTouchKeepsTheOutput) {
@@ -169,12 +170,33 @@ TEST_F(SwipePadTest, AFrameWithoutExactlyOneTouchKeepsTheOutput) {
   Frames(1);
   E().input().PointerMove(0, {640.0f, 960.0f});
   Frames(1);
-  const Vector2 before = SwipePad::Output;
+  const Vector2 before = ServiceManager::instance->stroke.Output;
   E().input().SetMultiTouchEnabled(true);
   E().input().PointerDown(1, {200.0f, 200.0f});
   E().input().PointerMove(0, {900.0f, 960.0f});
   Frames(1);
-  EXPECT_EQ(SwipePad::Output, before);
+  EXPECT_EQ(ServiceManager::instance->stroke.Output, before);
+}
+
+// A second finger is a pinch or a pan of the view, also with multi-touch off for the game: the
+// stroke lets go at once, and stays released until a new press.
+TEST_F(SwipePadTest, ASecondFingerReleasesTheStrokeUntilANewPress) {
+  E().input().SetMultiTouchEnabled(false);
+  E().input().PointerDown(0, {540.0f, 960.0f});
+  Frames(1);
+  ASSERT_TRUE(ServiceManager::instance->stroke.Pressed);
+  E().input().PointerDown(1, {200.0f, 200.0f});
+  Frames(1);
+  EXPECT_FALSE(ServiceManager::instance->stroke.Pressed);
+  E().input().PointerUp(1);
+  E().input().PointerMove(0, {640.0f, 960.0f});
+  Frames(2);
+  EXPECT_FALSE(ServiceManager::instance->stroke.Pressed) << "the first finger alone does not take it up again";
+  E().input().PointerUp(0);
+  Frames(1);
+  E().input().PointerDown(0, {540.0f, 960.0f});
+  Frames(1);
+  EXPECT_TRUE(ServiceManager::instance->stroke.Pressed);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "assets/AssetLoader.h"
 #include "core/CalculatorHit.h"
 #include "core/ServiceManager.h"
-#include "core/SwipePad.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -109,8 +108,6 @@ TEST_F(ProcessStateTest, GameStaticsReturnToTheirStart) {
   FPSDisplay::drawLabel = [](const engine::Rect&, const std::string&, const presentation::GUIStyle&) {};
   AdsManager::Instance = &hub.AddComponent<AdsManager>();
   AvoidAppOpen::flag = false;
-  SwipePad::Pressed = true;
-  SwipePad::Output = {1.0f, 2.0f};
   CalculatorHit::timerOffset = 3.0f;
   LevelManager::currentPenID = 4;
   AnalyticsManager::PlacementName = std::string("shop");
@@ -135,9 +132,6 @@ TEST_F(ProcessStateTest, GameStaticsReturnToTheirStart) {
   EXPECT_FALSE(FPSDisplay::drawLabel);
   EXPECT_FALSE(AdsManager::Instance);
   EXPECT_TRUE(AvoidAppOpen::flag);
-  EXPECT_FALSE(SwipePad::Pressed);
-  EXPECT_EQ(SwipePad::Output.x, 0.0f);
-  EXPECT_EQ(SwipePad::Output.y, 0.0f);
   EXPECT_EQ(CalculatorHit::timerOffset, CalculatorHit::kDefaultTimerOffset);
   EXPECT_EQ(LevelManager::currentPenID, 0);
   EXPECT_EQ(AnalyticsManager::PlacementName, std::optional<std::string>("none"));

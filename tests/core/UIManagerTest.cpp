@@ -13,6 +13,7 @@
 #include "core/FadeInAndOutOfLoading.h"
 #include "core/PaintArea.h"
 #include "core/PaintColors.h"
+#include "core/PaintProgress.h"
 #include "core/PenAnimation.h"
 #include "core/PenControl.h"
 #include "core/UIManager.h"
@@ -27,6 +28,7 @@
 #include "monetization/AdsManager.h"
 #include "paint/FillTool.h"
 #include "paint/PaintableMesh.h"
+#include "paint/SphereBrush.h"
 #include "progression/LevelManager.h"
 #include "state/PrefKeys.h"
 #include "support/AdsSupport.h"
@@ -380,6 +382,68 @@ TEST_F(UIManagerTest, AMuralStoresEachCompletedRegionAtOnceAndOffersTheNextMural
   Seconds(0.1f);
   EXPECT_TRUE(IsActive(manager->NextBtnMuralArt));
   EXPECT_EQ(CountEvents("Level_Completed_01"), 0);
+}
+
+// While a region is painted the bar shows how far its coverage is toward the threshold; it is
+// hidden before painting begins (the coverage watch runs during tracing too) and while the
+// palette is open.
+TEST_F(UIManagerTest, TheProgressBarFillsTowardTheThresholdOnlyWhileARegionIsPainted) {
+  Build({{{kRed, kGreen, kBlue}, 0.5f}});
+  auto& barObject = engine::GameObject::Create("Bar");
+  auto& fill = engine::GameObject::Create("Fill", &barObject.transform()).AddComponent<engine::Image>();
+  auto& watch = engine::GameObject::Create("Watch").AddComponent<PaintProgressBar>();
+  watch.bar = &barObject;
+  watch.fill = &fill;
+  Frames(2);
+  ASSERT_NE(pen->CurrentDrawing(), painter);
+  EXPECT_FALSE(barObject.activeSelf()) << "not painting yet";
+  manager->OpenColorsPallet();
+  Seconds(1.1f);
+  ASSERT_TRUE(PaletteOpen());
+  EXPECT_FALSE(barObject.activeSelf()) << "the palette is open";
+
+  manager->SelectColor(0);
+  Frames(2);
+  EXPECT_TRUE(barObject.activeSelf());
+  EXPECT_FLOAT_EQ(fill.fillAmount, 0.0f);
+  auto& brush = engine::GameObject::Create("Brush").AddComponent<paint::SphereBrush>();
+  brush.color = manager->selectedColor;
+  brush.radius = 0.4f;
+  ASSERT_GT(brush.Stamp(*Region(0).paintable, {-0.5f, -0.5f, 0.0f}), 0);  // a quarter disc in a corner
+  Frames(2);
+  const float ratio = manager->percentageCalculator->Ratio();
+  ASSERT_GT(ratio, 0.05f);
+  ASSERT_LT(ratio, 0.5f);
+  EXPECT_NEAR(fill.fillAmount, ratio / 0.5f, 1e-5f);
+  Cover(0);
+  Frames(2);
+  EXPECT_FLOAT_EQ(fill.fillAmount, 1.0f) << "full at the threshold and beyond";
+
+  PlayerPrefs::SetInt(PrefKeys::ShowProgressBar, 0);  // switched off in the settings
+  Frames(1);
+  EXPECT_FALSE(barObject.activeSelf());
+}
+
+// A mural counts its tiles as they are stored done, the last one included.
+TEST_F(UIManagerTest, AMuralCountsItsTilesDoneOutOfAll) {
+  PlayerPrefs::SetInt(PrefKeys::CurrentMural, 4);
+  PlayerPrefs::SetInt(PrefKeys::Family(PrefKeys::PaintingProgression, 4), 1);
+  Build({{{kRed}}, {{kGreen}}, {{kBlue}}}, true);
+  auto& countObject = engine::GameObject::Create("Tiles");
+  auto& count = countObject.AddComponent<MuralTileCount>();
+  count.text = &countObject.AddComponent<engine::Text>();
+  Seconds(0.6f);
+  EXPECT_EQ(count.text->text, "1 / 3");
+  EXPECT_GT(count.text->color.a, 0.0f);
+  manager->CompletePaint();
+  Frames(1);
+  EXPECT_EQ(count.text->text, "2 / 3");
+  Seconds(1.1f);
+  Cover(2);
+  Frames(2);
+  manager->CompletePaint();
+  Frames(1);
+  EXPECT_EQ(count.text->text, "3 / 3");
 }
 
 TEST_F(UIManagerTest, AFinishedMuralShowsReplayAndNextWhenOpened) {

@@ -78,12 +78,30 @@ TEST_F(InputTest, WithMultiTouchOffOnlyThePrimaryTouchIsReported) {
     Tick();
     ASSERT_EQ(Input::touchCount(), multi ? 2 : 1);
     EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
+    EXPECT_EQ(Input::viewTouches().size(), 2u) << "the view's pinch sees every finger";
     EXPECT_EQ(Input::mousePosition(), (Vector2{10.0f, 10.0f}));
     engine.input().PointerUp(3);
     engine.input().PointerUp(7);
     Tick(2);
     EXPECT_EQ(Input::touchCount(), 0);
   }
+}
+
+// Wheel clicks and pan drags between two frames add up, count for the next frame alone, and the
+// zoom keeps the point of the last click.
+TEST_F(InputTest, ViewZoomAndPanGatherUntilTheNextFrameAndLastOneFrame) {
+  engine.input().ViewZoom(1.0f, {10.0f, 20.0f});
+  engine.input().ViewZoom(2.0f, {30.0f, 40.0f});
+  engine.input().ViewPan({5.0f, -1.0f});
+  engine.input().ViewPan({1.0f, 3.0f});
+  EXPECT_EQ(Input::viewZoomClicks(), 0.0f) << "not before the frame";
+  Tick();
+  EXPECT_EQ(Input::viewZoomClicks(), 3.0f);
+  EXPECT_EQ(Input::viewZoomAbout(), (Vector2{30.0f, 40.0f}));
+  EXPECT_EQ(Input::viewPanPixels(), (Vector2{6.0f, 2.0f}));
+  Tick();
+  EXPECT_EQ(Input::viewZoomClicks(), 0.0f);
+  EXPECT_EQ(Input::viewPanPixels(), Vector2{});
 }
 
 }  // namespace

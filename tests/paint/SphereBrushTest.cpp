@@ -6,6 +6,8 @@
 
 #include "PaintTestSupport.h"
 #include "engine/Quaternion.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "paint/SphereBrush.h"
 
@@ -213,6 +215,32 @@ TEST_F(SphereBrushTest, StampAllReachesEveryPaintableRegionUnderTheCentre) {
   EXPECT_FALSE(off.HasTexture());
   EXPECT_FALSE(far.HasTexture());
   EXPECT_FALSE(hidden.HasTexture());
+}
+
+// Each scene lists its own enabled regions: a brush stamps those of its scene, and a scene
+// unloaded with its regions leaves nothing behind in the list the next scene's brush reads.
+TEST_F(SphereBrushTest, StampAllReachesTheRegionsOfTheBrushesSceneOnly) {
+  engine::SceneManager::Register("A", [this](engine::Scene&) { MakeRegion(RectMesh(1, 1), 16, "a"); });
+  engine::SceneManager::Register("B", [this](engine::Scene&) { MakeRegion(RectMesh(1, 1), 16, "b"); });
+  const auto load = [this](const char* name) {
+    engine::SceneManager::LoadScene(name);
+    engine.RunFrames(1, 1.0f / 120.0f);
+    return &engine::SceneManager::GetActiveScene();
+  };
+  engine::Scene* a = load("A");
+  ASSERT_EQ(PaintableMesh::EnabledRegions(*a).size(), 1u);
+  auto& brushA = engine::GameObject::Create("brush A").AddComponent<SphereBrush>();
+  brushA.radius = 0.2f;
+  EXPECT_GT(brushA.StampAll({0.5f, 0.5f, 0.0f}), 0);
+
+  engine::Scene* b = load("B");
+  const auto& listed = PaintableMesh::EnabledRegions(*b);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed.front()->name(), "b");
+  auto& brushB = engine::GameObject::Create("brush B").AddComponent<SphereBrush>();
+  brushB.radius = 0.2f;
+  EXPECT_GT(brushB.StampAll({0.5f, 0.5f, 0.0f}), 0);
+  EXPECT_TRUE(listed.front()->HasTexture());
 }
 
 struct InnerSkipCase {
