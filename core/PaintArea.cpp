@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Quaternion.h"
 #include "presentation/ListShuffler.h"
+#include "state/ColourSymbols.h"
 
 namespace {
 
@@ -22,6 +23,13 @@ void PaintArea::SetActiveCollider(bool value) {
 
 void PaintArea::SetActiveIndicator(bool value) {
   if (Indication) Indication->SetActive(value);
+}
+
+void PaintArea::MarkIndication(std::optional<int> paletteIndex) {
+  engine::SpriteRenderer* symbol = IndicationSymbol.Get();
+  if (!symbol) return;
+  if (paletteIndex && symbol->sprite) symbol->sprite->texture = colour_symbols::SpriteFor(*paletteIndex);
+  symbol->gameObject().SetActive(paletteIndex.has_value());
 }
 
 void PaintArea::PlayParticle() {

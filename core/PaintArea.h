@@ -4,6 +4,7 @@
 // its paint texture from the device profile.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/Color.h"
@@ -24,6 +25,8 @@ class PaintArea : public engine::Component {
   engine::Ref<engine::MeshCollider> Collider;
   std::vector<engine::Color> colors;
   engine::Ref<engine::GameObject> Indication;
+  // The picked colour's symbol on the hint (hidden until MarkIndication shows it).
+  engine::Ref<engine::SpriteRenderer> IndicationSymbol;
   float maxRatio = 0.0f;  // 0: the default threshold
   engine::Ref<engine::Transform> MidPoint;
   engine::Event<> onComplete;
@@ -42,6 +45,9 @@ class PaintArea : public engine::Component {
   void SetActiveCollider(bool value);
   // Shows or hides the hint; nothing without one.
   void SetActiveIndicator(bool value);
+  // Shows the symbol of the palette colour at `paletteIndex` on the hint, or hides it (no index);
+  // nothing without a symbol.
+  void MarkIndication(std::optional<int> paletteIndex);
   // A copy of the completion particle at MidPoint, rotated -90 degrees about X.
   void PlayParticle();
   // Texture size by processor family and clock (see the table in the .cpp), with one log line.

@@ -25,6 +25,7 @@
 #include "monetization/AdsManager.h"
 #include "prefs/PlayerPrefs.h"
 #include "runtime/EngineTweens.h"
+#include "state/PlayOptions.h"
 #include "state/PrefKeys.h"
 #include "state/SceneNames.h"
 #include "tween/Tween.h"
@@ -100,6 +101,11 @@ void UIManager::SetButtonColor(int index, engine::Color color) {
     image->color = color;
 }
 
+void UIManager::ShowSwatchSymbols() {
+  const bool on = PlayOptions::On(PlayOption::ColourSymbols);
+  for (const auto& symbol : SwatchSymbols) SetActive(symbol, on);
+}
+
 void UIManager::UpdateMuralButtons() {
   const int mural = PlayerPrefs::GetInt(PrefKeys::CurrentMural, PrefKeys::CurrentMural_Default);
   const bool completed = PlayerPrefs::GetInt(PrefKeys::Family(PrefKeys::MuralArtCompleted, mural),
@@ -151,6 +157,7 @@ void UIManager::UpdateColors() {
     engine::Log::Error("UIManager: no region to colour, the palette stays as it is");
     return;
   }
+  ShowSwatchSymbols();
   const std::vector<engine::Color>& colors = area->colors;
   if (colors.size() < 2) {
     // One colour (or none): nothing to choose, the pick happens at once.
@@ -179,6 +186,9 @@ void UIManager::SelectColor(int index) {
       sound->PlayHaptic(haptics::HapticTypes::Selection);
     }
   }
+  // The region shows which swatch it is painted with, when the symbols are on.
+  if (PaintColors* painter = Painter(); PaintArea* area = painter ? painter->SelectedArea() : nullptr)
+    area->MarkIndication(PlayOptions::On(PlayOption::ColourSymbols) ? std::optional<int>(index) : std::nullopt);
   if (changingColour_) {
     changingColour_ = false;
     SetActive(ColorsPallet, false);

@@ -31,6 +31,8 @@ class UIManager : public engine::Component {
 
   // Set by the scene builder.
   std::vector<engine::Ref<engine::Button>> ColorBtns;
+  // Each swatch's symbol (by the swatch's place), shown while the colour symbols are on.
+  std::vector<engine::Ref<engine::GameObject>> SwatchSymbols;
   engine::Ref<engine::GameObject> ColorsPallet;
   engine::Ref<engine::Button> CompleteBtn;
   engine::Ref<engine::Camera> CompleteCamera;
@@ -107,6 +109,8 @@ class UIManager : public engine::Component {
   SoundManager* Sound() const;
   void HidePen() const;
   void SetButtonColor(int index, engine::Color color);
+  // Shows or hides the swatches' symbols as the colour symbols option stands.
+  void ShowSwatchSymbols();
   void SquashCompleteButton();
   // Runs the loading fade around a scene change; `first` runs under the cover.
   void ChangeScene(std::function<void()> first, std::function<void()> then);

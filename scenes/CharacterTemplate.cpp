@@ -35,6 +35,8 @@ constexpr int kIndicationOrder = 1;
 constexpr int kLineArtOrder = 4;
 constexpr int kGuideOrder = 5;
 constexpr int kStrokeOrder = 10;
+// The colour's symbol on a region's hint sits over everything of the character.
+constexpr int kSymbolOrder = 11;
 
 // Adds points along long straight pieces, so the curve through the points stays on the drawn line
 // instead of bulging between far-apart corners.
@@ -141,12 +143,22 @@ void BuildRegions(const assets::CharacterAsset& a, GameObject& root, Character& 
     hintRenderer.materialColor = Color{1.0f, 0.85f, 0.3f, 0.0f};
     hintRenderer.sortingOrder = kIndicationOrder;
     hint.AddComponent<PaintIndication>().meshRenderer = &hintRenderer;
+    // The picked colour's symbol at the region's middle, shown once a colour is picked with the
+    // symbols on (its art set then).
+    GameObject& symbol = GameObject::Create("Symbol", &hint.transform());
+    symbol.transform().SetLocalPosition(r.midpoint);
+    auto& symbolRenderer = symbol.AddComponent<SpriteRenderer>();
+    const float symbolSize = std::max(a.picture.width, a.picture.height) * 0.08f * 100.0f;
+    symbolRenderer.sprite = Sprite::Make("", {symbolSize, symbolSize}, 100.0f);
+    symbolRenderer.sortingOrder = kSymbolOrder;
+    symbol.SetActive(false);
     hint.SetActive(false);
 
     auto& area = region.AddComponent<PaintArea>();
     area.Collider = &collider;
     area.colors = r.colors;
     area.Indication = &hint;
+    area.IndicationSymbol = &symbolRenderer;
     area.maxRatio = r.threshold;
     area.MidPoint = &mid.transform();
     area.paintable = &paintable;

@@ -39,6 +39,7 @@
 #include "scenes/ScenePieces.h"
 #include "scenes/UiBuilder.h"
 #include "spline/SplineFollower.h"
+#include "state/ColourSymbols.h"
 #include "state/KeepsakeActions.h"
 #include "state/LevelTextDelegates.h"
 
@@ -212,6 +213,11 @@ UIManager& BuildUiManager(Transform& canvas) {
                                  if (ref) ref->SelectColor(i);
                                });
     uiManager.ColorBtns.emplace_back(&b);
+    Image& symbol = ui::MakeImage(fmt::format("Color {} symbol", i), b.transform(), {0.5f, 0.5f}, {}, {84.0f, 84.0f},
+                                  Color::White(), colour_symbols::SpriteFor(i));
+    symbol.raycastTarget = false;  // presses go to the swatch
+    symbol.gameObject().SetActive(false);
+    uiManager.SwatchSymbols.emplace_back(&symbol.gameObject());
   }
   paletteObject.SetActive(false);
   uiManager.ColorsPallet = &paletteObject;
@@ -454,7 +460,8 @@ void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
                             {"Haptics", SettingButtonType::haptics_btn, -225.0f, 3},
                             {"Assist", SettingButtonType::assist_btn, 225.0f, 0},
                             {"Left-handed", SettingButtonType::left_handed_btn, 225.0f, 1},
-                            {"Progress bar", SettingButtonType::progress_bar_btn, 225.0f, 2}};
+                            {"Progress bar", SettingButtonType::progress_bar_btn, 225.0f, 2},
+                            {"Symbols", SettingButtonType::symbols_btn, 225.0f, 3}};
   for (const Toggle& t : toggles) {
     Button& b =
         ui::MakeButton(t.name, settingsPanel.transform(), {0.5f, 0.5f},

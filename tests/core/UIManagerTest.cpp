@@ -2,6 +2,7 @@
 // the content loader builds one: a pen, a character with its painter and flat square regions.
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "engine/MeshCollider.h"
 #include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
+#include "engine/Renderers.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "monetization/AdsManager.h"
@@ -30,6 +32,8 @@
 #include "paint/PaintableMesh.h"
 #include "paint/SphereBrush.h"
 #include "progression/LevelManager.h"
+#include "state/ColourSymbols.h"
+#include "state/PlayOptions.h"
 #include "state/PrefKeys.h"
 #include "support/AdsSupport.h"
 #include "support/GameTest.h"
@@ -185,6 +189,64 @@ class UIManagerTest : public GameTest {
   PaintColors* painter = nullptr;
   UIManager* manager = nullptr;
 };
+
+// A level of one three-colour region whose swatches and hint carry symbols, as the gameplay scene
+// builds them, with the colour symbols option `on` or off: the palette opens and swatch 1 is picked.
+class ColourSymbolsTest : public UIManagerTest {
+ protected:
+  void OpenAndPick(bool on) {
+    PlayOptions::Set(PlayOption::ColourSymbols, on);
+    Build({{{kRed, kGreen, kBlue}}});
+    for (std::size_t i = 0; i < manager->ColorBtns.size(); ++i) {
+      auto& symbol = engine::GameObject::Create("Symbol", &manager->ColorBtns[i]->transform());
+      symbol.SetActive(false);
+      manager->SwatchSymbols.emplace_back(&symbol);
+    }
+    auto& hint = engine::GameObject::Create("Indication", &Region(0).transform());
+    hint.SetActive(false);
+    Region(0).Indication = &hint;
+    auto& mark = engine::GameObject::Create("Symbol", &hint.transform());
+    hintSymbol = &mark.AddComponent<engine::SpriteRenderer>();
+    hintSymbol->sprite = engine::Sprite::Make("", {10.0f, 10.0f});
+    mark.SetActive(false);
+    Region(0).IndicationSymbol = hintSymbol;
+    Region(0).SetActiveIndicator(true);
+
+    manager->OpenColorsPallet();
+    Seconds(1.05f);
+    ASSERT_TRUE(PaletteOpen());
+    for (const auto& symbol : manager->SwatchSymbols) swatchesMarked.push_back(symbol->activeSelf());
+    manager->SelectColor(1);
+  }
+  engine::SpriteRenderer* hintSymbol = nullptr;
+  std::vector<bool> swatchesMarked;
+};
+
+TEST(ColourSymbols, EveryPaletteColourHasItsOwnSymbol) {
+  std::set<std::string> seen;
+  for (int i = 0; i < colour_symbols::kCount; ++i) seen.insert(colour_symbols::SpriteFor(i));
+  EXPECT_EQ(seen.size(), static_cast<std::size_t>(colour_symbols::kCount));
+  // The palette has four swatches; the symbols cover them and more.
+  EXPECT_GE(colour_symbols::kCount, 4);
+  EXPECT_EQ(colour_symbols::SpriteFor(-1), colour_symbols::SpriteFor(0));  // a bad index still draws one
+}
+
+TEST_F(ColourSymbolsTest, WithTheSymbolsOnEverySwatchAndThePaintedRegionsHintCarryOne) {
+  OpenAndPick(true);
+  EXPECT_EQ(swatchesMarked, std::vector<bool>(3, true));
+  EXPECT_TRUE(IsPainting());
+  ASSERT_TRUE(hintSymbol->gameObject().activeSelf());
+  EXPECT_TRUE(hintSymbol->gameObject().activeInHierarchy());
+  EXPECT_EQ(hintSymbol->sprite->texture, colour_symbols::SpriteFor(1));
+}
+
+TEST_F(ColourSymbolsTest, WithTheSymbolsOffNeitherTheSwatchesNorTheHintShowOne) {
+  OpenAndPick(false);
+  EXPECT_EQ(swatchesMarked, std::vector<bool>(3, false));
+  EXPECT_TRUE(IsPainting());
+  EXPECT_FALSE(hintSymbol->gameObject().activeSelf());
+  EXPECT_EQ(hintSymbol->sprite->texture, "");
+}
 
 TEST(UIManagerThreshold, TheCoverageMustBeStrictlyAboveTheRegionsThreshold) {
   struct Case {
