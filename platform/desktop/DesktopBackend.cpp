@@ -177,12 +177,21 @@ void DesktopBackend::PumpEvents(engine::Engine& engine, bool* quit) {
   if (!IsOpen()) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event, engine, quit);
+  const std::uint32_t now = SDL_GetTicks();
+  // A long stall (a breakpoint, a covered window) does not throw the pen across the screen.
+  if (keysSteeredMs_ != 0) SteerWithKeys(engine, std::min(static_cast<float>(now - keysSteeredMs_) / 1000.0f, 0.1f));
+  keysSteeredMs_ = now;
   if (ads_.Covering()) ReleaseGamePointers(engine);
   if (engine.screenWidth != pixelWidth_ || engine.screenHeight != pixelHeight_) Attach(engine);
 }
 
+void DesktopBackend::SteerWithKeys(engine::Engine& engine, float seconds) {
+  keys_.Steer(engine.input(), {static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)}, seconds);
+}
+
 void DesktopBackend::ReleaseGamePointers(engine::Engine& engine) {
   if (mouseDown_) engine.input().PointerUp(0);
+  keys_.Release(engine.input());
   mouseDown_ = false;
   for (std::size_t i = 0; i < fingers_.size(); ++i)
     if (fingers_[i] != -1) {
@@ -276,6 +285,9 @@ void DesktopBackend::HandleEvent(const SDL_Event& event, engine::Engine& engine,
   if (monitor_.HandleEvent(event, mouseDown_)) return;
   if (HandleAdPointer(event)) return;
   if (HandleViewInput(event, input)) return;
+  if (keys_.HandleEvent(event, input, {static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)}, mouseDown_,
+                        beforePersonPress))
+    return;
   switch (event.type) {
     case SDL_QUIT:
       if (quit) *quit = true;
@@ -300,7 +312,10 @@ void DesktopBackend::HandleEvent(const SDL_Event& event, engine::Engine& engine,
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
+      // The keys holding the pen keep it: the mouse waits for them to let go.
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mouseDown_ ||
+          keys_.Pressing())
+        break;
       mouseDown_ = true;
       if (beforePersonPress) beforePersonPress();
       input.PointerDown(0, ToEngineScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));

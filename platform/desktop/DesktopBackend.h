@@ -20,6 +20,7 @@
 #include "desktop/AudioPlayer.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/FrameTimings.h"
+#include "desktop/KeyPlay.h"
 #include "desktop/MonitorOverlay.h"
 #include "desktop/SceneDrawer.h"
 #include "desktop/ToastOverlay.h"
@@ -58,6 +59,8 @@ class DesktopBackend {
   void PumpEvents(engine::Engine& engine, bool* quit);
   // Handles one SDL event: pointer events go to the engine's input in its screen pixels.
   void HandleEvent(const SDL_Event& event, engine::Engine& engine, bool* quit);
+  // Drags the pen by the arrow keys held, for `seconds` (the pump calls it each frame).
+  void SteerWithKeys(engine::Engine& engine, float seconds);
   // Called just before a person's press (mouse button or finger) reaches the engine's input, so
   // whoever else holds the game's pointer (the autoplay bot colouring beside a person) can let
   // go first: a press that arrives while pointer 0 is held would otherwise be dropped.
@@ -133,6 +136,8 @@ class DesktopBackend {
   float pointScaleX_ = 1.0f, pointScaleY_ = 1.0f;  // window points to pixels
   std::uint32_t subsystems_ = 0;
   bool mouseDown_ = false;
+  KeyPlay keys_;                  // Space, Enter and the arrows hold and drag the pen
+  std::uint32_t keysSteeredMs_ = 0;  // when the arrows last dragged the pen
   std::optional<engine::Vector2> rightDragFrom_;  // a right-drag pans the view
   std::vector<SDL_FingerID> fingers_;             // slot i is engine finger i + 1; the mouse is finger 0
   std::uint32_t pulseStartMs_ = 0;

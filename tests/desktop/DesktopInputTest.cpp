@@ -39,7 +39,85 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
   return e;
 }
 
+SDL_Event Key(Uint32 type, SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = key;
+  e.key.timestamp = SDL_GetTicks();
+  return e;
+}
+
 using DesktopInputTest = OffscreenTest;
+
+// Space and Enter hold pointer 0 down at the screen's middle as the mouse button would; the arrows
+// drag it while held (an arrow alone holds it too); letting go of every key lifts it.
+TEST_F(DesktopInputTest, TheKeysHoldAndSteerThePenLikeTheMouse) {
+  Open();
+  const Vector2 middle{kWidth / 2.0f, kHeight / 2.0f};
+  const float step = desktop::KeyPlay::kSpeed * kHeight * 0.1f;  // a tenth of a second's drag
+  for (const SDL_Keycode hold : {SDLK_SPACE, SDLK_RETURN}) {
+    SCOPED_TRACE(SDL_GetKeyName(hold));
+    backend.HandleEvent(Key(SDL_KEYDOWN, hold), engine, nullptr);
+    Frame();
+    EXPECT_TRUE(engine.input().GetMouseButtonDown(0));
+    EXPECT_EQ(engine.input().mousePosition(), middle);
+    backend.HandleEvent(Key(SDL_KEYDOWN, SDLK_RIGHT), engine, nullptr);
+    backend.HandleEvent(Key(SDL_KEYDOWN, SDLK_UP), engine, nullptr);
+    backend.SteerWithKeys(engine, 0.1f);
+    Frame();
+    EXPECT_TRUE(engine.input().GetMouseButton(0));
+    EXPECT_EQ(engine.input().mousePosition(), (Vector2{middle.x + step, middle.y + step}));
+    backend.HandleEvent(Key(SDL_KEYUP, SDLK_RIGHT), engine, nullptr);
+    backend.HandleEvent(Key(SDL_KEYUP, SDLK_UP), engine, nullptr);
+    backend.HandleEvent(Key(SDL_KEYDOWN, SDLK_LEFT), engine, nullptr);
+    backend.SteerWithKeys(engine, 0.1f);
+    backend.HandleEvent(Key(SDL_KEYUP, SDLK_LEFT), engine, nullptr);
+    Frame();
+    EXPECT_EQ(engine.input().mousePosition(), (Vector2{middle.x, middle.y + step}));
+    backend.HandleEvent(Key(SDL_KEYUP, hold), engine, nullptr);
+    Frame();
+    EXPECT_TRUE(engine.input().GetMouseButtonUp(0));
+  }
+  // An arrow alone holds the pen down and drags it, far drags stop at the screen's edge.
+  backend.HandleEvent(Key(SDL_KEYDOWN, SDLK_DOWN), engine, nullptr);
+  backend.SteerWithKeys(engine, 10.0f);
+  Frame();
+  EXPECT_TRUE(engine.input().GetMouseButton(0));
+  EXPECT_EQ(engine.input().mousePosition(), (Vector2{middle.x, 0.0f}));
+  backend.HandleEvent(Key(SDL_KEYUP, SDLK_DOWN), engine, nullptr);
+  Frame();
+  EXPECT_TRUE(engine.input().GetMouseButtonUp(0));
+  Frame();
+  // Without a key down the arrows' drag does nothing, and other keys are not keyboard play.
+  backend.SteerWithKeys(engine, 0.1f);
+  backend.HandleEvent(Key(SDL_KEYDOWN, SDLK_a), engine, nullptr);
+  Frame();
+  EXPECT_EQ(engine.input().touchCount(), 0);
+}
+
+// The mouse and the keys do not take pointer 0 from each other.
+TEST_F(DesktopInputTest, TheMouseAndTheKeysDoNotTakeThePenFromEachOther) {
+  Open();
+  backend.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 30, 50), engine, nullptr);
+  backend.HandleEvent(Key(SDL_KEYDOWN, SDLK_SPACE), engine, nullptr);
+  Frame();
+  EXPECT_EQ(engine.input().mousePosition(), (Vector2{30.0f, kHeight - 50.0f})) << "the mouse keeps the pen";
+  backend.HandleEvent(Key(SDL_KEYUP, SDLK_SPACE), engine, nullptr);
+  Frame();
+  EXPECT_TRUE(engine.input().GetMouseButton(0)) << "letting go of a key that held nothing lifts nothing";
+  backend.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 30, 50), engine, nullptr);
+  Frame();
+  backend.HandleEvent(Key(SDL_KEYDOWN, SDLK_SPACE), engine, nullptr);
+  backend.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 30, 50), engine, nullptr);
+  Frame();
+  EXPECT_EQ(engine.input().mousePosition(), (Vector2{kWidth / 2.0f, kHeight / 2.0f})) << "the keys keep the pen";
+  backend.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 30, 50), engine, nullptr);
+  Frame();
+  EXPECT_TRUE(engine.input().GetMouseButton(0));
+  backend.HandleEvent(Key(SDL_KEYUP, SDLK_SPACE), engine, nullptr);
+  Frame();
+  EXPECT_TRUE(engine.input().GetMouseButtonUp(0));
+}
 
 TEST_F(DesktopInputTest, MouseArrivesFlippedToTheBottomLeftOrigin) {
   Open();
