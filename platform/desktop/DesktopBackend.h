@@ -136,8 +136,8 @@ class DesktopBackend {
   float pointScaleX_ = 1.0f, pointScaleY_ = 1.0f;  // window points to pixels
   std::uint32_t subsystems_ = 0;
   bool mouseDown_ = false;
-  KeyPlay keys_;                  // Space, Enter and the arrows hold and drag the pen
-  std::uint32_t keysSteeredMs_ = 0;  // when the arrows last dragged the pen
+  KeyPlay keys_;                                  // Space, Enter and the arrows hold and drag the pen
+  std::uint32_t keysSteeredMs_ = 0;               // when the arrows last dragged the pen
   std::optional<engine::Vector2> rightDragFrom_;  // a right-drag pans the view
   std::vector<SDL_FingerID> fingers_;             // slot i is engine finger i + 1; the mouse is finger 0
   std::uint32_t pulseStartMs_ = 0;
