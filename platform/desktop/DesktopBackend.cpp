@@ -280,14 +280,17 @@ bool DesktopBackend::HandleViewInput(const SDL_Event& event, engine::InputSystem
   }
 }
 
+// Space, Enter and the arrows play with the keyboard: true when the event was one of them.
+bool DesktopBackend::HandleKeyPlay(const SDL_Event& event, engine::InputSystem& input) {
+  const engine::Vector2 screen{static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)};
+  return keys_.HandleEvent(event, input, screen, mouseDown_, beforePersonPress);
+}
+
 void DesktopBackend::HandleEvent(const SDL_Event& event, engine::Engine& engine, bool* quit) {
   auto& input = engine.input();
   if (monitor_.HandleEvent(event, mouseDown_)) return;
   if (HandleAdPointer(event)) return;
-  if (HandleViewInput(event, input)) return;
-  if (keys_.HandleEvent(event, input, {static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)}, mouseDown_,
-                        beforePersonPress))
-    return;
+  if (HandleViewInput(event, input) || HandleKeyPlay(event, input)) return;
   switch (event.type) {
     case SDL_QUIT:
       if (quit) *quit = true;
@@ -312,9 +315,8 @@ void DesktopBackend::HandleEvent(const SDL_Event& event, engine::Engine& engine,
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
-      // The keys holding the pen keep it: the mouse waits for them to let go.
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mouseDown_ ||
-          keys_.Pressing())
+          keys_.Pressing())  // the keys holding the pen keep it
         break;
       mouseDown_ = true;
       if (beforePersonPress) beforePersonPress();

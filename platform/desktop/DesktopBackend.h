@@ -70,6 +70,7 @@ class DesktopBackend {
   // The mouse pointer in engine screen pixels.
   engine::Vector2 CursorOnScreen() const;
   bool HandleViewInput(const SDL_Event& event, engine::InputSystem& input);
+  bool HandleKeyPlay(const SDL_Event& event, engine::InputSystem& input);
   // +1 for a key that zooms the view in, -1 for one that zooms out, else 0.
   static int ViewZoomKey(SDL_Keycode key);
 
