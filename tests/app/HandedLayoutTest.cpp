@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedLevelFixture.h"
 #include "assets/AssetLoader.h"
 #include "core/Character.h"
 #include "core/ServiceManager.h"
@@ -26,25 +27,12 @@
 #include "state/CharacterData.h"
 #include "state/PlayOptions.h"
 #include "state/PrefKeys.h"
-#include "support/GameTest.h"
 
 namespace {
 
-class HandedLayoutTest : public GameTest {
+class HandedLayoutTest : public ShippedLevelFixture {
  protected:
-  HandedLayoutTest() {
-    assets::AssetLoader::SetContentDirectory(TP_CONTENT_DIR);
-    scenes::InstallCharacterTemplates();
-    std::string error;
-    scenes::Config().catalogue = state::ReadCatalogue(std::string(TP_CONTENT_DIR) + "/catalogue.json", &error);
-    E().RegisterScene(scenes::kGameplaySceneName, scenes::BuildGameplayScene);
-    prefs::PlayerPrefs::SetInt(PrefKeys::SET_LEVEL_NUM, 1);
-    prefs::PlayerPrefs::SetInt(PrefKeys::CHARACTER_ID, 0);
-    scenes::BuildServiceHub();
-    engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
-    Seconds(1.0f);
-  }
-  ~HandedLayoutTest() override { scenes::Config().catalogue.clear(); }
+  HandedLayoutTest() { Seconds(1.0f); }
 
   static scenes::HandedLayout& Layout() {
     engine::GameObject* canvas = engine::GameObject::Find("Canvas");

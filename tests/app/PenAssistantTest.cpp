@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ShippedLevelFixture.h"
 #include "app/PenAssistant.h"
 #include "assets/AssetLoader.h"
 #include "core/Character.h"
@@ -24,25 +25,11 @@
 #include "state/CharacterData.h"
 #include "state/PlayOptions.h"
 #include "state/PrefKeys.h"
-#include "support/GameTest.h"
 
 namespace {
 
-class PenAssistantTest : public GameTest {
+class PenAssistantTest : public ShippedLevelFixture {
  protected:
-  PenAssistantTest() {
-    assets::AssetLoader::SetContentDirectory(TP_CONTENT_DIR);
-    scenes::InstallCharacterTemplates();
-    std::string error;
-    scenes::Config().catalogue = state::ReadCatalogue(std::string(TP_CONTENT_DIR) + "/catalogue.json", &error);
-    E().RegisterScene(scenes::kGameplaySceneName, scenes::BuildGameplayScene);
-    prefs::PlayerPrefs::SetInt(PrefKeys::SET_LEVEL_NUM, 1);
-    prefs::PlayerPrefs::SetInt(PrefKeys::CHARACTER_ID, 0);
-    scenes::BuildServiceHub();
-    engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
-  }
-  ~PenAssistantTest() override { scenes::Config().catalogue.clear(); }
-
   // The pad's centre on the screen.
   engine::Vector2 PadCentre() const {
     engine::GameObject* pad = engine::GameObject::Find(scenes::names::kSwipePad);
