@@ -44,6 +44,17 @@ class OpaqueFill {
   int FillUniform(engine::Rgba8* px, int n, std::uint32_t value) {
     const std::uint32_t next = (value & keep_) | set_;
     if (next == value) return 0;  // already painted: nothing changes, nothing to count
+    if (n == 1) {
+      // Most spans of a bloom's ring: one texel, counted as FillChanged counts it.
+      if (value != pendingValue_) {
+        CountPending();
+        pendingValue_ = value;
+      }
+      ++pending_;
+      *px = std::bit_cast<engine::Rgba8>(next);
+      ++changed_;
+      return 1;
+    }
     FillChanged(px, n, value, next);
     return n;
   }

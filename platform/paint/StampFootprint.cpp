@@ -120,23 +120,29 @@ bool StampFootprint::Build(const RegionPlane& plane, engine::Vector3 centre, flo
       rowLast_ = std::max(rowLast_, e.rowLast);
     }
   }
-  ListRingRows();
+  ListRingSpans(mask);
   return rowFirst_ <= rowLast_;
 }
 
-void StampFootprint::ListRingRows() {
-  walkRingRows_ = false;
+void StampFootprint::ListRingSpans(const CoverageMask& mask) {
+  walkRingSpans_ = false;
+  ringSpanCount_ = 0;
   if (!hasInner_ || ellipses_.size() != 1 || rowFirst_ > rowLast_) return;
-  walkRingRows_ = true;
+  walkRingSpans_ = true;
   const Ellipse& e = ellipses_[0];
-  ringRows_.resize(static_cast<std::size_t>(rowLast_) - static_cast<std::size_t>(rowFirst_) + 1);
-  int* out = ringRows_.data();
+  const std::uint32_t* rowStart = mask.rowStart().data();
+  const CoverageMask::Run* runs = mask.runs().data();
+  // Each run of a row gives at most a left and a right piece.
+  const std::size_t most = 2 * static_cast<std::size_t>(rowStart[rowLast_ + 1] - rowStart[rowFirst_]);
+  if (ringSpans_.size() < most) ringSpans_.resize(most);
+  RingSpan* out = ringSpans_.data();
   std::size_t n = 0;
   const std::int32_t* outer = bounds_.data() + e.outer;
   const std::int32_t* inner = bounds_.data() + e.inner;
   const int lastX = texW_ - 1;
-  // Without branches: whether a row's ring holds a texel is close to a coin toss late in a
-  // bloom. The same test as RowSpans: the row's span [xa, xb] less the inner span of the row.
+  // Without branches on the texels: whether a row's ring holds one is close to a coin toss late
+  // in a bloom. The row's span [xa, xb] less the inner span of the row, as RowSpans splits it,
+  // cut by each run as the walk cuts it; a row whose ring is empty gives empty pieces.
   for (int y = rowFirst_; y <= rowLast_; ++y) {
     const std::int32_t* b = outer + 2 * static_cast<std::size_t>(y - e.rowFirst);
     const int xa = std::max(0, b[0]), xb = std::min(lastX, b[1]);
@@ -147,10 +153,17 @@ void StampFootprint::ListRingRows() {
       leftEnd = cut ? std::min(xb, bi[0] - 1) : leftEnd;
       rightStart = cut ? std::max(xa, bi[1] + 1) : rightStart;
     }
-    out[n] = y;
-    n += static_cast<std::size_t>((xa <= xb) & ((xa <= leftEnd) | (rightStart <= xb)));
+    for (std::uint32_t k = rowStart[y]; k < rowStart[y + 1]; ++k) {
+      const int x0 = runs[k].x0, x1 = runs[k].x1;
+      const int a0 = std::max(xa, x0), a1 = std::min(leftEnd + 1, x1);
+      out[n] = {y, a0, a1};
+      n += static_cast<std::size_t>(a0 < a1);
+      const int b0 = std::max(rightStart, x0), b1 = std::min(xb + 1, x1);
+      out[n] = {y, b0, b1};
+      n += static_cast<std::size_t>(b0 < b1);
+    }
   }
-  ringRows_.resize(n);
+  ringSpanCount_ = n;
 }
 
 bool StampFootprint::RingIsEmpty(const Ellipse& e) const {

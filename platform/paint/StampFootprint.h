@@ -32,7 +32,7 @@ class StampFootprint {
              const CoverageMask& mask);
 
   // Calls f(y, x0, x1) for each span [x0, x1) of inside texels in the footprint, top row first
-  // and left to right; stops early when f returns false. With `texels` (the texture, row-major,
+  // and left to right; stops early when f returns false. `mask` is the one Build was given. With `texels` (the texture, row-major,
   // mask.width() wide) the rows a few ahead are fetched into the cache while f works: a
   // blooming point's stamp touches two thin pieces of each row of a texture larger than the
   // cache, so the walk otherwise waits on memory.
@@ -69,14 +69,20 @@ class StampFootprint {
 
   // Outer bounds of recent footprints, which the next stamp at a centre skips.
   static thread_local RowBoundsCache recent_;
-  // With one map and an inner disc: the rows whose ring holds a texel, which are all a walk
-  // visits (a ring one texel wide late in a bloom leaves most rows as they were).
-  void ListRingRows();
+  // With one map and an inner disc: the ring's spans, clipped to the mask's runs, listed in the
+  // walk's order. Late in a bloom a ring is a fraction of a texel wide: most rows hold none of
+  // it and most of its spans are one texel, so the walk then costs a step per span, with no
+  // per-row work left in it.
+  void ListRingSpans(const CoverageMask& mask);
+  struct RingSpan {
+    std::int32_t y, x0, x1;
+  };
 
   std::vector<Ellipse> ellipses_;
   std::vector<std::int32_t> bounds_;
-  std::vector<int> ringRows_;
-  bool walkRingRows_ = false;
+  std::vector<RingSpan> ringSpans_;  // the first ringSpanCount_ are the ring's (its size only grows)
+  std::size_t ringSpanCount_ = 0;
+  bool walkRingSpans_ = false;
   double s2_ = 0, s2Inner_ = 0;
   bool hasInner_ = false;
   int widest_ = 0;
@@ -105,16 +111,25 @@ inline bool StampFootprint::RowSpans(const Ellipse& e, int y, int& xa, int& left
 
 template <class F>
 void StampFootprint::ForEachSpan(const CoverageMask& mask, F&& f, const void* texels) const {
-  const auto& rowStart = mask.rowStart();
-  const CoverageMask::Run* runs = mask.runs().data();
   const auto* base = static_cast<const std::uint32_t*>(texels);
   const auto stride = static_cast<std::size_t>(mask.width());
   constexpr int kAhead = 6;
-  const int count = walkRingRows_ ? static_cast<int>(ringRows_.size()) : rowLast_ - rowFirst_ + 1;
-  for (int row = 0; row < count; ++row) {
-    const int y = walkRingRows_ ? ringRows_[static_cast<std::size_t>(row)] : rowFirst_ + row;
-    const int yAhead =
-        row + kAhead < count ? (walkRingRows_ ? ringRows_[static_cast<std::size_t>(row + kAhead)] : y + kAhead) : -1;
+  if (walkRingSpans_) {
+    constexpr std::size_t kSpansAhead = 8;
+    const RingSpan* spans = ringSpans_.data();
+    for (std::size_t i = 0; i < ringSpanCount_; ++i) {
+      if (base && i + kSpansAhead < ringSpanCount_) {
+        const RingSpan& ahead = spans[i + kSpansAhead];
+        __builtin_prefetch(base + static_cast<std::size_t>(ahead.y) * stride + static_cast<std::size_t>(ahead.x0));
+      }
+      if (!f(spans[i].y, spans[i].x0, spans[i].x1)) return;
+    }
+    return;
+  }
+  const auto& rowStart = mask.rowStart();
+  const CoverageMask::Run* runs = mask.runs().data();
+  for (int y = rowFirst_; y <= rowLast_; ++y) {
+    const int yAhead = y + kAhead <= rowLast_ ? y + kAhead : -1;
     if (base && mask.IsAffine() && yAhead >= 0 && yAhead <= ellipses_[0].rowLast) {
       const std::int32_t* ahead =
           bounds_.data() + ellipses_[0].outer + 2 * static_cast<std::size_t>(yAhead - ellipses_[0].rowFirst);
