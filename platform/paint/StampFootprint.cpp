@@ -143,17 +143,19 @@ void StampFootprint::ListRingSpans(const CoverageMask& mask) {
   // Without branches on the texels: whether a row's ring holds one is close to a coin toss late
   // in a bloom. The row's span [xa, xb] less the inner span of the row, as RowSpans splits it,
   // cut by each run as the walk cuts it; a row whose ring is empty gives empty pieces.
-  for (int y = rowFirst_; y <= rowLast_; ++y) {
-    const std::int32_t* b = outer + 2 * static_cast<std::size_t>(y - e.rowFirst);
-    const int xa = std::max(0, b[0]), xb = std::min(lastX, b[1]);
-    int leftEnd = xb, rightStart = xb + 1;
-    if (y >= e.innerFirst && y <= e.innerLast) {
-      const std::int32_t* bi = inner + 2 * static_cast<std::size_t>(y - e.innerFirst);
-      const bool cut = bi[0] <= bi[1];
-      leftEnd = cut ? std::min(xb, bi[0] - 1) : leftEnd;
-      rightStart = cut ? std::max(xa, bi[1] + 1) : rightStart;
+  const auto cutRow = [&](int y, int xa, int xb, int leftEnd, int rightStart) {
+    const std::uint32_t begin = rowStart[y], end = rowStart[y + 1];
+    if (end - begin == 1) {  // the usual row: one run
+      const int x0 = runs[begin].x0, x1 = runs[begin].x1;
+      const int a0 = std::max(xa, x0), a1 = std::min(leftEnd + 1, x1);
+      out[n] = {y, a0, a1};
+      n += static_cast<std::size_t>(a0 < a1);
+      const int b0 = std::max(rightStart, x0), b1 = std::min(xb + 1, x1);
+      out[n] = {y, b0, b1};
+      n += static_cast<std::size_t>(b0 < b1);
+      return;
     }
-    for (std::uint32_t k = rowStart[y]; k < rowStart[y + 1]; ++k) {
+    for (std::uint32_t k = begin; k < end; ++k) {
       const int x0 = runs[k].x0, x1 = runs[k].x1;
       const int a0 = std::max(xa, x0), a1 = std::min(leftEnd + 1, x1);
       out[n] = {y, a0, a1};
@@ -162,7 +164,28 @@ void StampFootprint::ListRingSpans(const CoverageMask& mask) {
       out[n] = {y, b0, b1};
       n += static_cast<std::size_t>(b0 < b1);
     }
+  };
+  // Rows outside the inner disc's rows are whole spans; inside them the inner span is cut out.
+  int cutFirst = std::max(rowFirst_, e.innerFirst), cutLast = std::min(rowLast_, e.innerLast);
+  if (cutFirst > cutLast) cutFirst = rowLast_ + 1, cutLast = rowLast_;
+  const auto wholeRows = [&](int first, int last) {
+    for (int y = first; y <= last; ++y) {
+      const auto o = 2 * static_cast<std::size_t>(y - e.rowFirst);
+      const int xa = std::max(0, outer[o]), xb = std::min(lastX, outer[o + 1]);
+      cutRow(y, xa, xb, xb, xb + 1);
+    }
+  };
+  wholeRows(rowFirst_, std::min(rowLast_, cutFirst - 1));
+  for (int y = cutFirst; y <= cutLast; ++y) {
+    const auto o = 2 * static_cast<std::size_t>(y - e.rowFirst), i = 2 * static_cast<std::size_t>(y - e.innerFirst);
+    const int xa = std::max(0, outer[o]), xb = std::min(lastX, outer[o + 1]);
+    const int i0 = inner[i], i1 = inner[i + 1];
+    const bool cut = i0 <= i1;
+    const int leftEnd = cut ? std::min(xb, i0 - 1) : xb;
+    const int rightStart = cut ? std::max(xa, i1 + 1) : xb + 1;
+    cutRow(y, xa, xb, leftEnd, rightStart);
   }
+  wholeRows(std::max(rowFirst_, cutLast + 1), rowLast_);
   ringSpanCount_ = n;
 }
 
