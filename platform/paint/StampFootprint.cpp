@@ -105,14 +105,21 @@ bool StampFootprint::Build(const RegionPlane& plane, engine::Vector3 centre, flo
     bounds_.resize(e.outer + 2 * static_cast<std::size_t>(e.rowLast - e.rowFirst + 1));
     RowBounds(e, s2_, e.rowFirst, e.rowLast, bounds_.data() + e.outer);
     if (hasInner_ && e.innerFirst <= e.innerLast) {
-      e.inner = bounds_.size();
-      bounds_.resize(e.inner + 2 * static_cast<std::size_t>(e.innerLast - e.innerFirst + 1));
-      const RowBoundsKey innerKey = KeyOf(e, s2Inner_, e.innerFirst, e.innerLast);
-      if (const std::int32_t* known = recent_.Find(innerKey))
-        std::copy(known, known + 2 * static_cast<std::size_t>(e.innerLast - e.innerFirst + 1),
-                  bounds_.data() + e.inner);
-      else
-        RowBounds(e, s2Inner_, e.innerFirst, e.innerLast, bounds_.data() + e.inner);
+      // Mostly the previous stamp's own bounds. With one map they are read where they are kept
+      // (only within Build: the ring's spans are listed here); with more, a walk reads them
+      // after later stores, so they are copied.
+      const std::size_t values = 2 * static_cast<std::size_t>(e.innerLast - e.innerFirst + 1);
+      const std::int32_t* known = recent_.Find(KeyOf(e, s2Inner_, e.innerFirst, e.innerLast));
+      if (known && ellipses_.size() == 1) {
+        e.innerFound = known;
+      } else {
+        e.inner = bounds_.size();
+        bounds_.resize(e.inner + values);
+        if (known)
+          std::copy(known, known + values, bounds_.data() + e.inner);
+        else
+          RowBounds(e, s2Inner_, e.innerFirst, e.innerLast, bounds_.data() + e.inner);
+      }
     }
     recent_.Store(KeyOf(e, s2_, e.rowFirst, e.rowLast), bounds_.data() + e.outer);
     if (!RingIsEmpty(e)) {
@@ -138,7 +145,7 @@ void StampFootprint::ListRingSpans(const CoverageMask& mask) {
   RingSpan* out = ringSpans_.data();
   std::size_t n = 0;
   const std::int32_t* outer = bounds_.data() + e.outer;
-  const std::int32_t* inner = bounds_.data() + e.inner;
+  const std::int32_t* inner = InnerBounds(e);
   const int lastX = texW_ - 1;
   // Without branches on the texels: whether a row's ring holds one is close to a coin toss late
   // in a bloom. The row's span [xa, xb] less the inner span of the row, as RowSpans splits it,
@@ -194,9 +201,8 @@ bool StampFootprint::RingIsEmpty(const Ellipse& e) const {
   // first or last texel moves: nothing is left to paint, so the rows need not be walked.
   if (!hasInner_ || e.innerFirst != e.rowFirst || e.innerLast != e.rowLast) return false;
   const std::size_t n = 2 * static_cast<std::size_t>(e.rowLast - e.rowFirst + 1);
-  return std::equal(bounds_.begin() + static_cast<std::ptrdiff_t>(e.outer),
-                    bounds_.begin() + static_cast<std::ptrdiff_t>(e.outer + n),
-                    bounds_.begin() + static_cast<std::ptrdiff_t>(e.inner));
+  const std::int32_t* outer = bounds_.data() + e.outer;
+  return std::equal(outer, outer + n, InnerBounds(e));
 }
 
 void StampFootprint::RowBounds(const Ellipse& e, double s2, int first, int last, std::int32_t* out) const {

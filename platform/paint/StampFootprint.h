@@ -54,7 +54,11 @@ class StampFootprint {
     int rowFirst = 0, rowLast = -1;
     int innerFirst = 0, innerLast = -1;
     std::size_t outer = 0, inner = 0;  // offsets into bounds_ of the first row's bounds
+    const std::int32_t* innerFound = nullptr;  // the inner bounds where recent_ held them, not at `inner`
   };
+  const std::int32_t* InnerBounds(const Ellipse& e) const {
+    return e.innerFound ? e.innerFound : bounds_.data() + e.inner;
+  }
   // For rows first..last and s², the first and last texel of each row's span, ceil(lo) and
   // floor(hi) of its texel-centre range (first past last for an empty row). The outer and the
   // inner disc come from the same arithmetic.
@@ -100,7 +104,7 @@ inline bool StampFootprint::RowSpans(const Ellipse& e, int y, int& xa, int& left
   leftEnd = xb;
   rightStart = xb + 1;
   if (hasInner_ && y >= e.innerFirst && y <= e.innerLast) {
-    const std::int32_t* bi = bounds_.data() + e.inner + 2 * static_cast<std::size_t>(y - e.innerFirst);
+    const std::int32_t* bi = InnerBounds(e) + 2 * static_cast<std::size_t>(y - e.innerFirst);
     if (bi[0] <= bi[1]) {
       leftEnd = std::min(xb, bi[0] - 1);
       rightStart = std::max(xa, bi[1] + 1);
