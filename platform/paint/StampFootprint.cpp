@@ -127,22 +127,22 @@ bool StampFootprint::Build(const RegionPlane& plane, engine::Vector3 centre, flo
       rowLast_ = std::max(rowLast_, e.rowLast);
     }
   }
-  ListRingSpans(mask);
+  ListSpans(mask);
   return rowFirst_ <= rowLast_;
 }
 
-void StampFootprint::ListRingSpans(const CoverageMask& mask) {
-  walkRingSpans_ = false;
-  ringSpanCount_ = 0;
-  if (!hasInner_ || ellipses_.size() != 1 || rowFirst_ > rowLast_) return;
-  walkRingSpans_ = true;
+void StampFootprint::ListSpans(const CoverageMask& mask) {
+  walkSpans_ = false;
+  spanCount_ = 0;
+  if (ellipses_.size() != 1 || rowFirst_ > rowLast_) return;
+  walkSpans_ = true;
   const Ellipse& e = ellipses_[0];
   const std::uint32_t* rowStart = mask.rowStart().data();
   const CoverageMask::Run* runs = mask.runs().data();
   // Each run of a row gives at most a left and a right piece.
   const std::size_t most = 2 * static_cast<std::size_t>(rowStart[rowLast_ + 1] - rowStart[rowFirst_]);
-  if (ringSpans_.size() < most) ringSpans_.resize(most);
-  RingSpan* out = ringSpans_.data();
+  if (spans_.size() < most) spans_.resize(most);
+  ListedSpan* out = spans_.data();
   std::size_t n = 0;
   const std::int32_t* outer = bounds_.data() + e.outer;
   const std::int32_t* inner = InnerBounds(e);
@@ -193,7 +193,7 @@ void StampFootprint::ListRingSpans(const CoverageMask& mask) {
     cutRow(y, xa, xb, leftEnd, rightStart);
   }
   wholeRows(std::max(rowFirst_, cutLast + 1), rowLast_);
-  ringSpanCount_ = n;
+  spanCount_ = n;
 }
 
 bool StampFootprint::RingIsEmpty(const Ellipse& e) const {
