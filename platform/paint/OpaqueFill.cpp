@@ -154,7 +154,8 @@ int OpaqueFill::FillOver(engine::Rgba8* px, int n, std::uint32_t first) {
   const __m128i was = _mm_set1_epi32(static_cast<int>(first)), now = _mm_set1_epi32(static_cast<int>(next));
   for (; i + 8 <= n; i += 8) {
     auto* p = reinterpret_cast<__m128i*>(px + i);
-    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(p), was), _mm_cmpeq_epi32(_mm_loadu_si128(p + 1), was));
+    const __m128i same =
+        _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(p), was), _mm_cmpeq_epi32(_mm_loadu_si128(p + 1), was));
     if (_mm_movemask_epi8(same) != 0xffff) break;
     _mm_storeu_si128(p, now);
     _mm_storeu_si128(p + 1, now);

@@ -53,7 +53,7 @@ class StampFootprint {
     double p0x = 0, p0y = 0, slope = 0, invH00 = 0, h00 = 0, detH = 0;
     int rowFirst = 0, rowLast = -1;
     int innerFirst = 0, innerLast = -1;
-    std::size_t outer = 0, inner = 0;  // offsets into bounds_ of the first row's bounds
+    std::size_t outer = 0, inner = 0;          // offsets into bounds_ of the first row's bounds
     const std::int32_t* innerFound = nullptr;  // the inner bounds where recent_ held them, not at `inner`
   };
   const std::int32_t* InnerBounds(const Ellipse& e) const {

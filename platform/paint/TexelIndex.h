@@ -19,6 +19,8 @@ inline int FloorInt(double v) {
 
 // std::lround(v) for 0 <= v <= 255: v + 0.5 is exact in double where it could reach the next
 // integer (below 2^-22 it stays under 1), so truncating it rounds halves up as lround does.
-inline std::uint8_t RoundByte(float v) { return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5)); }
+inline std::uint8_t RoundByte(float v) {
+  return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5));
+}
 
 }  // namespace paint

@@ -28,7 +28,8 @@ TEST(TexelIndexTest, RoundByteIsLroundOverTheChannelRange) {
     }
   }
   // A spread of every magnitude down to the smallest floats.
-  for (std::uint32_t bits = 0; bits <= std::bit_cast<std::uint32_t>(255.0f); bits += 4099) check(std::bit_cast<float>(bits));
+  for (std::uint32_t bits = 0; bits <= std::bit_cast<std::uint32_t>(255.0f); bits += 4099)
+    check(std::bit_cast<float>(bits));
   check(0.49999997f);
   check(std::nextafter(0.5f, 0.0f) * 1.0f);
 }
