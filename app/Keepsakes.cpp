@@ -33,7 +33,8 @@ engine::Color Background() {
 Keepsakes::Keepsakes(KeepsakeSettings settings)
     : settings_(std::move(settings)),
       renderer_(settings_.artDirs),
-      recorder_(Recorder::kMaxFrames, static_cast<std::uint64_t>(settings_.timelapseFirstStride)) {}
+      recorder_(Recorder::kMaxFrames, static_cast<std::uint64_t>(settings_.timelapseFirstStride)),
+      saver_(settings_.timelapseFrameDone) {}
 
 Keepsakes::~Keepsakes() {
   if (!saver_.saving()) return;

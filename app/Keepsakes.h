@@ -35,6 +35,8 @@ struct KeepsakeSettings {
   // Where each finished mural's painting is kept (overwritten by the next painting of it), for
   // the gallery's "Save picture"; empty: not kept.
   std::filesystem::path paintingsFolder;
+  // Called on the worker after each frame of a time-lapse it draws (a test holds it there).
+  TimelapseFrameDone timelapseFrameDone;
 };
 
 class Keepsakes {
