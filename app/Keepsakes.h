@@ -100,7 +100,7 @@ class Keepsakes {
   engine::Ref<Character> playing_;
   std::optional<desktop::PictureRenderer::Frame> frame_;
   std::string character_;
-  int mural_ = -1;  // the mural being painted, -1 for a character
+  int mural_ = -1;        // the mural being painted, -1 for a character
   TimelapseSaver saver_;  // last: its worker is stopped before the rest goes
 };
 
