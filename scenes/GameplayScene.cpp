@@ -286,6 +286,9 @@ void BuildCompletionScreen(Transform& overlay, UIManager& uiManager, LevelManage
                                 "Well done!", 96.0f);
   wellDone.bold = true;
   wellDone.color = kInk;
+  // The praise word rises over the picture to just under the title, never across it.
+  if (auto* praise = uiManager.CompleteCamera->gameObject().GetComponentInChildren<AddTextWithParticle>(true))
+    praise->stayBelow = wellDone.rectTransform();
   Button& toProgress =
       ui::MakeButton(names::kNextButton, completeScreen.transform(), {0.5f, 0.0f}, {0.0f, 220.0f}, {420.0f, 150.0f},
                      kGood, "Next", Call(level, &LevelManager::OpenPenProgressPanel));

@@ -3,6 +3,7 @@
 // and the loading cover taking taps while it hides a scene switch.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -129,12 +130,29 @@ TEST_F(GameplaySceneTest, AFinishedLevelShowsAPraiseWordAndFadesInItsDecorations
     EXPECT_LT(d->objectSprite->color.a, 0.5f);
   }
 
-  // The word pulses in and floats up to its place; the decorations settle fully visible.
-  Seconds(0.8f);
+  // The word pulses in and floats up a unit and a half to its place, all the way under the
+  // title; the decorations settle fully visible.
+  const engine::Text* title = engine::GameObject::Find("WellDone")->GetComponent<engine::Text>();
+  ASSERT_TRUE(title && title->rectTransform() && title->rectTransform()->canvas());
+  const engine::RectTransform& titleRect = *title->rectTransform();
+  const float titleBottom = titleRect.CanvasRect().y * titleRect.canvas()->scaleFactor();
+  const float startY = word.transform().position().y;
+  float highest = -1e9f;
+  // Runs `seconds` of frames, noting the highest the word's top comes on screen.
+  const auto fly = [&](float seconds) {
+    for (int frame = 0; frame < static_cast<int>(std::lround(seconds / kStep)); ++frame) {
+      const engine::Bounds b = word.spriteRenderer->bounds();
+      highest = std::max(highest, engine::Camera::main()->WorldToScreenPoint({0.0f, b.center.y + b.extents.y, 0.0f}).y);
+      Frames(1);
+    }
+  };
+  fly(0.8f);
   EXPECT_GT(word.spriteRenderer->color.a, 0.9f);
-  Seconds(3.0f);
+  fly(3.0f);
+  EXPECT_LE(highest, titleBottom + 0.5f) << "the word's top passed the title's bottom on screen";
   EXPECT_NEAR(word.transform().position().x, 0.0f, 1e-3f);
-  EXPECT_NEAR(word.transform().position().y, 1.0f, 1e-3f);
+  // (Its first frame of flight had gone by when it was first looked at.)
+  EXPECT_NEAR(word.transform().position().y - startY, 1.5f, 0.01f);
   for (OtherObjects* d : decorations) EXPECT_FLOAT_EQ(d->objectSprite->color.a, 1.0f);
 }
 
