@@ -1,6 +1,7 @@
 // The real gameplay scene's wiring: the chosen pen at every level, the pens that level progress
 // earns, the praise word and decorations at the end of a level, the completion screen's reload,
-// and the loading cover taking taps while it hides a scene switch.
+// the loading cover taking taps while it hides a scene switch, and the time-lapse control while
+// its save runs.
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,7 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/ObjectNames.h"
 #include "scenes/ServiceHub.h"
+#include "state/KeepsakeActions.h"
 #include "state/PrefKeys.h"
 #include "support/AdsSupport.h"
 #include "support/GameTest.h"
@@ -239,6 +241,55 @@ TEST_F(GameplaySceneTest, TheAdTestPanelOpensFromItsTabAndCountsRewards) {
 
 // The pen reaches up from a line near the top of the picture. Whatever the world draws there goes
 // under the top bar's strip, never over its title and buttons.
+// "Save time-lapse" while the program saves one: it reads "Saving…" and a press does nothing,
+// the scene loaded anew meanwhile shows the same, and it is pressable again once the save is done.
+TEST_F(GameplaySceneTest, TheTimelapseControlWaitsWhileItsSaveRuns) {
+  int presses = 0;
+  bool saving = false;
+  KeepsakeActions::saveTimelapse = [&] { ++presses; };
+  KeepsakeActions::savingTimelapse = [&] { return saving; };
+  StartLevel();
+  Seconds(1.0f);  // the loading cover has gone
+  const auto control = [] {
+    engine::GameObject* go = engine::GameObject::Find(scenes::names::kSaveTimelapseButton);
+    return go ? go->GetComponent<engine::Button>() : nullptr;
+  };
+  const auto label = [&] {
+    return control()->transform().children().front()->gameObject().GetComponent<engine::Text>()->text;
+  };
+  const auto pressOnTheCompletionScreen = [&] {
+    Ui()->CompleteScreen->SetActive(true);
+    Frames(1);
+    ASSERT_TRUE(control());
+    Tap(control()->gameObject());
+  };
+  pressOnTheCompletionScreen();
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(label(), "Save time-lapse");
+
+  saving = true;
+  pressOnTheCompletionScreen();
+  EXPECT_EQ(presses, 1) << "a press while saving";
+  EXPECT_EQ(label(), "Saving…");
+  EXPECT_FALSE(control()->interactable);
+
+  const engine::Ref<LevelManager> before(Level());
+  engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
+  ASSERT_TRUE(E().RunUntil([&] { return !before && Level() && Level()->currentCharacter; }, 5.0f, kStep));
+  Seconds(1.0f);
+  pressOnTheCompletionScreen();
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(label(), "Saving…");
+
+  saving = false;
+  Frames(1);
+  EXPECT_EQ(label(), "Save time-lapse");
+  pressOnTheCompletionScreen();
+  EXPECT_EQ(presses, 2);
+  KeepsakeActions::saveTimelapse = nullptr;
+  KeepsakeActions::savingTimelapse = nullptr;
+}
+
 TEST_F(GameplaySceneTest, WorldArtPassesUnderTheTopBar) {
   StartLevel();
   desktop::DesktopBackend backend;
