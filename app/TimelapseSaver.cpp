@@ -73,21 +73,16 @@ TimelapseSaved WriteTimelapse(const TimelapseJob& job, const std::stop_token& st
   const int fd = CreateFreshFile(job.folder, job.name, "gif.part", &part, &error);
   if (fd < 0) return Failed(error);
   const bool written = WriteGif(*frames, TimelapseRecorder<int>::kFramesPerSecond, fd, &error);
-  TimelapseSaved saved;
-  saved.frames = frames->size();
-  if (!written)
-    saved = Failed(error);
-  else if (stop.stop_requested())
-    saved = Cancelled();
-  else if (std::filesystem::path path; MoveToFreshName(part, job.folder, job.name, "gif", &path, &error))
+  std::filesystem::path path;
+  if (written && !stop.stop_requested() && MoveToFreshName(part, job.folder, job.name, "gif", &path, &error)) {
+    TimelapseSaved saved;
     saved.path = path;
-  else
-    saved = Failed(error);
-  if (!saved.path) {
-    std::error_code ec;
-    std::filesystem::remove(part, ec);
+    saved.frames = frames->size();
+    return saved;
   }
-  return saved;
+  std::error_code ec;
+  std::filesystem::remove(part, ec);
+  return stop.stop_requested() ? Cancelled() : Failed(error);
 }
 
 bool TimelapseSaver::Start(TimelapseJob job) {

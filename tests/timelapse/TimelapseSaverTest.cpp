@@ -1,7 +1,8 @@
 // The time-lapse saved on a worker thread: the same GIF as one written before the call returns,
 // a start that returns while the worker draws, a second start refused while one is saving, a
 // cancelled save that leaves nothing under its name, and a scene that goes (or changes its sprites
-// in place) while its time-lapse is being drawn. Built under ThreadSanitizer too.
+// in place) while its time-lapse is being drawn, and the finished file moved to a fresh name.
+// Built under ThreadSanitizer too.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/PictureFiles.h"
 #include "app/PictureHistory.h"
 #include "app/TimelapseSaver.h"
 #include "desktop/PictureItem.h"
@@ -193,6 +195,32 @@ TEST_F(TimelapseSaverTest, TheSceneMayGoWhileItsTimelapseIsDrawn) {
   ASSERT_TRUE(saved) << "the worker never finished";
   ASSERT_TRUE(saved->path) << saved->error;
   EXPECT_EQ(test_support::ReadFileBytes(*saved->path), test_support::ReadFileBytes(*before.path));
+}
+
+// A finished file moves to the first free name; a file already there and a link planted in the
+// next name's place are left as they were (the link not followed).
+TEST(MoveToFreshName, TakesTheFirstFreeNameAndReplacesNothing) {
+  const fs::path dir = fs::temp_directory_path() / ("tp-move-fresh-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "out");
+  std::ofstream(dir / "out" / "Apple.gif") << "kept";
+  const fs::path target = dir / "outside.gif";
+  fs::create_symlink(target, dir / "out" / "Apple (2).gif");
+  std::ofstream(dir / "part") << "new";
+  fs::path moved;
+  std::string error;
+  ASSERT_TRUE(keepsakes::MoveToFreshName(dir / "part", dir / "out", "Apple", "gif", &moved, &error)) << error;
+  EXPECT_EQ(moved, dir / "out" / "Apple (3).gif");
+  EXPECT_EQ(test_support::ReadFileBytes(moved), "new");
+  EXPECT_EQ(test_support::ReadFileBytes(dir / "out" / "Apple.gif"), "kept");
+  EXPECT_TRUE(fs::is_symlink(dir / "out" / "Apple (2).gif"));
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_FALSE(fs::exists(dir / "part"));
+  // Nothing to move: the reason, and nothing made.
+  EXPECT_FALSE(keepsakes::MoveToFreshName(dir / "part", dir / "out", "Pear", "gif", &moved, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(fs::exists(dir / "out" / "Pear.gif"));
+  fs::remove_all(dir);
 }
 
 }  // namespace
