@@ -38,10 +38,12 @@ Keepsakes::Keepsakes(KeepsakeSettings settings)
 
 Keepsakes::~Keepsakes() {
   if (!saver_.saving()) return;
-  if (const std::optional<TimelapseSaved> saved = saver_.TakeResult(); saved && saved->path)
+  const std::optional<TimelapseSaved> saved = saver_.TakeResult();
+  if (saved && saved->path)
     std::fprintf(stderr, "tracepaint: time-lapse kept: %s\n", saved->path->c_str());
   else
-    std::fprintf(stderr, "tracepaint: time-lapse not saved: the game closed while it was being made\n");
+    std::fprintf(stderr, "tracepaint: time-lapse not saved: %s\n",
+                 saved ? saved->error.c_str() : "the game closed while it was being made");
 }
 
 bool Keepsakes::LevelFinished() const {

@@ -24,11 +24,14 @@ PlaySession::PlaySession(engine::Engine& e, desktop::DesktopBackend& drawing, co
   if (windowed) assistant = std::make_unique<app::PenAssistant>();
 }
 
-PlaySession::~PlaySession() {
+PlaySession::~PlaySession() { EndKeepsakes(); }
+
+void PlaySession::EndKeepsakes() {
   KeepsakeActions::savePicture = nullptr;
   KeepsakeActions::saveTimelapse = nullptr;
   KeepsakeActions::savingTimelapse = nullptr;
   KeepsakeActions::saveMuralPicture = nullptr;
+  keepsakes.reset();
 }
 
 void PlaySession::SetUpKeepsakes() {
