@@ -346,17 +346,20 @@ bool DesktopBackend::HandleKeyFocus(const SDL_Event& event, engine::Engine& engi
   return true;
 }
 
-void DesktopBackend::HandleEvent(const SDL_Event& event, engine::Engine& engine, bool* quit) {
-  auto& input = engine.input();
-  if (monitor_.HandleEvent(event, mouseDown_)) return;
+bool DesktopBackend::TakenBeforeTheGame(const SDL_Event& event, engine::Engine& engine) {
+  if (monitor_.HandleEvent(event, mouseDown_)) return true;
   // A press of the mouse or a finger is the pointer's again: the keyboard's focus goes.
   if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) focus_.Clear();
-  if (HandleAdPointer(event)) return;
-  if (HandleViewInput(event, input) || HandleKeyFocus(event, engine)) return;
-  if (HandleKeyPlay(event, input)) {
-    if (event.type == SDL_KEYDOWN) focus_.Clear();  // the pen is in use
-    return;
-  }
+  if (HandleAdPointer(event)) return true;
+  if (HandleViewInput(event, engine.input()) || HandleKeyFocus(event, engine)) return true;
+  if (!HandleKeyPlay(event, engine.input())) return false;
+  if (event.type == SDL_KEYDOWN) focus_.Clear();  // the pen is in use
+  return true;
+}
+
+void DesktopBackend::HandleEvent(const SDL_Event& event, engine::Engine& engine, bool* quit) {
+  auto& input = engine.input();
+  if (TakenBeforeTheGame(event, engine)) return;
   switch (event.type) {
     case SDL_QUIT:
       if (quit) *quit = true;

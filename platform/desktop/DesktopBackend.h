@@ -127,6 +127,9 @@ class DesktopBackend {
   // While an ad covers the game, the game's pointers are let go: it hears no more of them.
   void ReleaseGamePointers(engine::Engine& engine);
   bool HandleAdPointer(const SDL_Event& event);
+  // The service monitor, the ads, the view's input and the keyboard's, before the game's pointer:
+  // true when one of them took the event.
+  bool TakenBeforeTheGame(const SDL_Event& event, engine::Engine& engine);
   // Whether the ads take a press at an engine screen point.
   bool AdsTake(engine::Vector2 screen) const;
   // The press of the focused control by Enter, and its release.

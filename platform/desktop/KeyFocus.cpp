@@ -25,6 +25,7 @@ namespace {
 constexpr engine::Color kRingDark{0.08f, 0.08f, 0.12f, 0.92f};
 constexpr engine::Color kRingBright{1.0f, 0.80f, 0.08f, 1.0f};
 constexpr int kCornerSteps = 8;
+constexpr std::size_t kOutlinePoints = 4 * (kCornerSteps + 1);
 
 struct Placed {
   engine::Button* button;
@@ -40,7 +41,8 @@ void SortInReadingOrder(std::vector<Placed>& placed) {
     const Rect& first = placed[row].rect;
     std::size_t end = row + 1;
     while (end < placed.size() && first.center().y - placed[end].rect.center().y <= first.height * 0.5f) ++end;
-    std::stable_sort(placed.begin() + static_cast<std::ptrdiff_t>(row), placed.begin() + static_cast<std::ptrdiff_t>(end),
+    std::stable_sort(placed.begin() + static_cast<std::ptrdiff_t>(row),
+                     placed.begin() + static_cast<std::ptrdiff_t>(end),
                      [](const Placed& a, const Placed& b) { return a.rect.center().x < b.rect.center().x; });
     row = end;
   }
@@ -56,7 +58,7 @@ std::vector<Vector2> RoundedOutline(const Rect& r, float radius) {
                               {r.x + r.width - radius, r.y + radius}};
   constexpr float kQuarter = 1.57079632679f;
   std::vector<Vector2> points;
-  points.reserve(4 * (kCornerSteps + 1));
+  points.reserve(kOutlinePoints);
   for (int corner = 0; corner < 4; ++corner)
     for (int i = 0; i <= kCornerSteps; ++i) {
       const float a = kQuarter * (static_cast<float>(corner) + static_cast<float>(i) / kCornerSteps);
@@ -162,9 +164,10 @@ void KeyFocus::Draw(engine::Engine& engine, Painter& painter, const Covered& cov
   const Rect r = ScreenRect(*button);
   const float band = std::max(1.5f, std::min(screen.x, screen.y) * 0.004f);
   const float gap = band, width = 4.0f * band;
-  const Rect outer{r.x - gap - width, r.y - gap - width, r.width + 2.0f * (gap + width), r.height + 2.0f * (gap + width)};
-  const float radius = (RoundArt(*button) ? std::min(r.width, r.height) * 0.5f : std::min(r.width, r.height) * 0.28f) +
-                       gap + width;
+  const Rect outer{r.x - gap - width, r.y - gap - width, r.width + 2.0f * (gap + width),
+                   r.height + 2.0f * (gap + width)};
+  const float radius =
+      (RoundArt(*button) ? std::min(r.width, r.height) * 0.5f : std::min(r.width, r.height) * 0.28f) + gap + width;
   DrawBand(painter, outer, radius, width, kRingDark);
   DrawBand(painter, Rect{outer.x + band, outer.y + band, outer.width - 2.0f * band, outer.height - 2.0f * band},
            radius - band, 2.0f * band, kRingBright);

@@ -100,7 +100,8 @@ class DesktopKeyFocusTest : public OffscreenTest {
 
 TEST_F(DesktopKeyFocusTest, TabWalksTheReachableButtonsInReadingOrderAndWraps) {
   EXPECT_EQ(Focused(), "(none)") << "nothing has the focus before a Tab";
-  EXPECT_THAT(Walk(6), ::testing::ElementsAre("top left", "top middle", "top right", "second row", "bottom", "top left"));
+  EXPECT_THAT(Walk(6),
+              ::testing::ElementsAre("top left", "top middle", "top right", "second row", "bottom", "top left"));
   EXPECT_THAT(Walk(2, KMOD_LSHIFT), ::testing::ElementsAre("bottom", "second row"));
   Press(SDLK_ESCAPE);
   EXPECT_EQ(Focused(), "(none)");

@@ -46,8 +46,8 @@ class GameplayKeyFocusTest : public GameTest {
     scenes::BuildServiceHub();
     EXPECT_TRUE(ads_test::WarmUp(E(), *AdsManager::Instance, kStep)) << "the simulated ad networks did not start";
     engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
-    ASSERT_TRUE(E().RunUntil([&] { return LevelManager::Current() && LevelManager::Current()->currentCharacter; },
-                             5.0f, kStep));
+    ASSERT_TRUE(E().RunUntil([&] { return LevelManager::Current() && LevelManager::Current()->currentCharacter; }, 5.0f,
+                             kStep));
     desktop::DesktopOptions options;
     options.window = false;
     options.audio = false;
@@ -90,9 +90,9 @@ TEST_F(GameplayKeyFocusTest, TabWalksTheTopBarAndEnterOpensTheSettingsPanel) {
   StartLevel();
   const std::vector<std::string> play = Round();
   ASSERT_GE(play.size(), 4u);
-  EXPECT_THAT(std::vector<std::string>(play.begin(), play.begin() + 4),
-              ::testing::ElementsAre(scenes::names::kPenButton, scenes::names::kGalleryButton, "SettingsButton",
-                                     "SkipButton"))
+  EXPECT_THAT(
+      std::vector<std::string>(play.begin(), play.begin() + 4),
+      ::testing::ElementsAre(scenes::names::kPenButton, scenes::names::kGalleryButton, "SettingsButton", "SkipButton"))
       << "the top bar first, left to right";
 
   // Enter on the settings button opens the panel, as its click does; the button is under the
