@@ -25,7 +25,7 @@ namespace {
 constexpr engine::Color kRingDark{0.08f, 0.08f, 0.12f, 0.92f};
 constexpr engine::Color kRingBright{1.0f, 0.80f, 0.08f, 1.0f};
 constexpr int kCornerSteps = 8;
-constexpr std::size_t kOutlinePoints = 4 * (kCornerSteps + 1);
+constexpr std::size_t kOutlinePoints = std::size_t{4} * (kCornerSteps + 1);
 
 struct Placed {
   engine::Button* button;
