@@ -2,8 +2,9 @@
 // The desktop backend: a resizable high-density window (or an off-screen surface for headless
 // runs and screenshots) drawing the engine's frame, mouse and touch input fed to the engine as
 // pointer events, audio through SDL2_mixer, haptics shown as a border flash, and addresses opened
-// with xdg-open. The ads the networks have on screen are drawn above the game's frame and take
-// the presses that land on them (AdPresenter); the toasts stay on top of everything. Typical use, once per frame:
+// with xdg-open. The keys play too (KeyPlay) and move a focus among the controls (KeyFocus). The
+// ads the networks have on screen are drawn above the game's frame and take the presses that land
+// on them (AdPresenter); the toasts stay on top of everything. Typical use, once per frame:
 //   backend.PumpEvents(engine, &quit); engine.Tick(pacer.BeginFrame()); backend.PlayAudio(engine);
 //   pacer.EndFrame();
 // with engine.draw = [&] { backend.Draw(engine); } and backend.Attach(engine) once after Open.
