@@ -467,7 +467,7 @@ void DesktopBackend::Draw(engine::Engine& engine) {
   EnsureFrameTexture();
   WithFrame([&] {
     drawer_->Draw(engine, pixelWidth_, pixelHeight_);
-    focus_.Draw(engine, drawer_->painter(), [this](engine::Vector2 p) { return AdsTake(p); });
+    focus_.Draw(engine, *drawer_, [this](engine::Vector2 p) { return AdsTake(p); });
     ads_.Draw(*drawer_, pixelWidth_, pixelHeight_, SDL_GetTicks());
     toasts_.Draw(*drawer_, pixelWidth_, pixelHeight_, SDL_GetTicks());
     DrawPulse();

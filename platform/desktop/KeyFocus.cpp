@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "desktop/Painter.h"
+#include "desktop/SceneDrawer.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -156,12 +157,15 @@ engine::Button* KeyFocus::Current(engine::Engine& engine, Vector2 screen, const 
   return button;
 }
 
-void KeyFocus::Draw(engine::Engine& engine, Painter& painter, const Covered& covered) {
+void KeyFocus::Draw(engine::Engine& engine, SceneDrawer& drawer, const Covered& covered) {
   if (!focused_) return;
+  Painter& painter = drawer.painter();
   const Vector2 screen{static_cast<float>(painter.width()), static_cast<float>(painter.height())};
   const engine::Button* button = Current(engine, screen, covered);
   if (!button) return;
-  const Rect r = ScreenRect(*button);
+  // Around what shows of the button: its picture may keep a narrower shape than its box.
+  Rect r = ScreenRect(*button);
+  if (const auto* image = button->gameObject().GetComponent<engine::Image>()) r = drawer.DrawnArea(*image, r);
   const float band = std::max(1.5f, std::min(screen.x, screen.y) * 0.004f);
   const float gap = band, width = 4.0f * band;
   const Rect outer{r.x - gap - width, r.y - gap - width, r.width + 2.0f * (gap + width),

@@ -19,7 +19,7 @@ class Engine;
 
 namespace desktop {
 
-class Painter;
+class SceneDrawer;
 
 class KeyFocus {
  public:
@@ -43,8 +43,8 @@ class KeyFocus {
   bool HasFocus() const { return static_cast<bool>(focused_); }
   void Clear() { focused_.Reset(); }
 
-  // Draws the ring around the focused button (when there is one) onto the painter's target.
-  void Draw(engine::Engine& engine, Painter& painter, const Covered& covered);
+  // Draws the ring around the focused button's picture (when there is one) over the drawer's frame.
+  void Draw(engine::Engine& engine, SceneDrawer& drawer, const Covered& covered);
 
  private:
   engine::Ref<engine::Button> focused_;

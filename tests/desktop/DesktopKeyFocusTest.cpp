@@ -1,6 +1,7 @@
 // The keyboard's focus in the window: Tab and Shift+Tab among the buttons a click could press,
 // Enter pressing the focused one as a click does, and the focus dropping with its button.
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 
 namespace desktop::testing {
 namespace {
@@ -237,6 +239,25 @@ TEST_F(DesktopKeyFocusTest, TheRingIsDrawnAroundTheFocusedButtonOnly) {
   EXPECT_EQ(engine.activeScene().objectCount(), objects);
   Press(SDLK_ESCAPE);
   EXPECT_FALSE(bright(At(25, 50))) << "the ring goes with the focus";
+}
+
+// Vector art keeps its shape inside a box of another shape: the ring goes round the picture.
+TEST_F(DesktopKeyFocusTest, TheRingFollowsAVectorPictureNarrowerThanItsBox) {
+  {
+    std::ofstream svg(dir / "wide.svg");
+    svg << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100" width="200" height="100">)"
+        << R"(<rect width="200" height="100" fill="#3366cc"/></svg>)";
+  }
+  engine::Button& wide = Make("wide", {100.0f, 120.0f}, {80.0f, 80.0f});  // the picture shows at y 100..140
+  wide.gameObject().GetComponent<engine::Image>()->sprite = engine::Sprite::Make("wide", {200.0f, 100.0f});
+  const auto bright = [](engine::Rgba8 p) { return p.r > 200 && p.g > 150 && p.b < 90; };
+  Walk(5);
+  ASSERT_EQ(Focused(), "wide");
+  Frame();
+  EXPECT_TRUE(bright(At(100, 144))) << "above the picture";
+  EXPECT_TRUE(bright(At(100, 95))) << "below the picture";
+  EXPECT_FALSE(bright(At(100, 164))) << "not round the empty part of its box";
+  EXPECT_TRUE(bright(At(55, 120))) << "the box's full width is the picture's";
 }
 
 }  // namespace
