@@ -36,8 +36,9 @@ bool PaintPacker::Start(std::shared_ptr<const engine::Texture2D> texture) {
   Cancel();
   if (!texture || texture->pixels().empty()) return false;
   // Set up once and reset for every texture: its state is a few hundred kilobytes.
-  const int status = streamReady_ ? deflateReset(&stream_)
-                                  : deflateInit2(&stream_, kLevel, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY);
+  const int status = streamReady_
+                         ? deflateReset(&stream_)
+                         : deflateInit2(&stream_, kLevel, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY);
   if (status != Z_OK) return false;
   streamReady_ = true;
   texture_ = std::move(texture);
@@ -51,8 +52,8 @@ bool PaintPacker::Step() {
   const int rows = std::min((height + kSlices - 1) / kSlices, height - nextRow_);
   const std::size_t first = static_cast<std::size_t>(nextRow_) * static_cast<std::size_t>(width);
   stream_.next_in = const_cast<Bytef*>(reinterpret_cast<const Bytef*>(texture_->pixels().data() + first));
-  stream_.avail_in = static_cast<uInt>(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width) *
-                                       sizeof(engine::Rgba8));
+  stream_.avail_in =
+      static_cast<uInt>(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width) * sizeof(engine::Rgba8));
   nextRow_ += rows;
   const bool last = nextRow_ >= height;
   if (!Deflate(last ? Z_FINISH : Z_NO_FLUSH)) {

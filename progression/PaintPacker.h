@@ -4,10 +4,10 @@
 // copy: each slice is the paint as it is in the frame that deflates it, so a record holds the
 // paint of the frames it took. The result is one zlib stream, which UnpackPaint inflates.
 
+#include <zlib.h>
+
 #include <memory>
 #include <string>
-
-#include <zlib.h>
 
 #include "engine/Texture2D.h"
 #include "progression/ResumeRecord.h"
@@ -17,7 +17,7 @@ namespace progression {
 class PaintPacker {
  public:
   // The slices a texture is deflated in.
-  static constexpr int kSlices = 4;
+  static constexpr int kSlices = 3;
 
   PaintPacker() = default;
   ~PaintPacker();
