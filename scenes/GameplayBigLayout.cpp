@@ -50,16 +50,18 @@ void LayOutTopBar(BigButtonLayout& layout, engine::Transform& canvas) {
   const float bar = kBigTopBarHeight;
   const std::vector<ControlPlace> controls = {
       {names::kPenButton, {130.0f, -125.0f}, {130.0f, -125.0f}},
-      {names::kGalleryButton, {355.0f, -125.0f}, {355.0f, -125.0f}},
-      {"SettingsButton", {-355.0f, -125.0f}, {-355.0f, -125.0f}},
+      {names::kGalleryButton, {360.0f, -125.0f}, {360.0f, -125.0f}},
+      {"SettingsButton", {-360.0f, -125.0f}, {-360.0f, -125.0f}},
       {"SkipButton", {-130.0f, -125.0f}, {-130.0f, -125.0f}},
-      {"SkipVideoCaption", {-130.0f, -250.0f}, {-130.0f, -250.0f}},
       {names::kFitButton, {170.0f, -bar - 105.0f}, {170.0f, -bar - 105.0f}},
   };
   const Placement title{{0.0f, -282.0f}, {500.0f, 90.0f}}, name{{0.0f, -357.0f}, {600.0f, 60.0f}};
   const Placement strip{{0.0f, -bar / 2.0f}, {0.0f, bar}}, pad{{0.0f, -bar / 2.0f}, {0.0f, -bar}};
+  // The skip button's caption: its words grown, its box no wider than reaches the screen's edge.
+  const Placement caption{{-130.0f, -255.0f}, {260.0f, 60.0f}, PlayOptions::kBigControlScale};
   AddAll(layout, canvas, controls,
-         {{names::kLevelLabel, title, title},
+         {{"SkipVideoCaption", caption, caption},
+          {names::kLevelLabel, title, title},
           {"CharacterName", name, name},
           {"TopBarStrip", strip, strip},
           {names::kSwipePad, pad, pad}});
@@ -118,7 +120,7 @@ void LayOutOverlay(BigButtonLayout& layout, engine::Transform& overlay) {
     if (engine::RectTransform* star = RectAt(overlay, "RateUsPanel/" + names::Star(i)))
       layout.Add(*star, {star->anchoredPosition, star->sizeDelta},
                  {{-480.0f + 240.0f * static_cast<float>(i), -20.0f}, star->sizeDelta * k, k});
-  const char* toggles[] = {"Hints", "Music",       "Sounds",       "Haptics", "Progress bar",
+  const char* toggles[] = {"Hints",  "Music",       "Sounds",      "Haptics", "Progress bar",
                            "Assist", "Big buttons", "Left-handed", "Symbols"};
   for (int i = 0; i < 9; ++i) {
     engine::RectTransform* toggle = RectAt(overlay, std::string("SettingPanel/") + toggles[i]);
