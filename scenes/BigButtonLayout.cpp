@@ -15,7 +15,7 @@ void BigButtonLayout::AddControl(engine::RectTransform& rect, Vector2 position, 
 }
 
 void BigButtonLayout::Add(engine::RectTransform& rect, Placement big, Placement wide) {
-  Element element{&rect, {rect.anchoredPosition, rect.sizeDelta, 1.0f}, big, wide, {}, {}};
+  Element element{&rect, {rect.anchoredPosition, rect.sizeDelta}, big, wide, rect.anchorMin, rect.anchorMax, {}, {}};
   if (big.contentScale != 1.0f || wide.contentScale != 1.0f) {
     for (engine::Text* text : rect.gameObject().GetComponentsInChildren<engine::Text>(true))
       element.labels.push_back({text, text->fontSize});
@@ -56,6 +56,10 @@ void BigButtonLayout::Apply(const Element& element, Shape shape) const {
   if (const HandedLayout* h = handed.Get(); h && h->leftHanded() && h->Mirrors(*rect)) position.x = -position.x;
   rect->anchoredPosition = position;
   rect->sizeDelta = p.size;
+  if (element.big.anchor || element.wide.anchor) {
+    rect->anchorMin = p.anchor.value_or(element.anchorMin);
+    rect->anchorMax = p.anchor.value_or(element.anchorMax);
+  }
   for (const Child& child : element.children)
     if (engine::RectTransform* r = child.rect.Get()) {
       r->anchoredPosition = child.position * p.contentScale;

@@ -8,6 +8,7 @@
 // width from frame to frame, so the toggle takes effect at once; controls the left-handed layout
 // mirrors keep their side.
 
+#include <optional>
 #include <vector>
 
 #include "core/CameraController.h"
@@ -22,11 +23,13 @@ namespace scenes {
 
 class BigButtonLayout : public engine::Component {
  public:
-  // An element's rectangle in one layout, and how much larger its content is drawn.
+  // An element's rectangle in one layout, how much larger its content is drawn, and the point of
+  // its parent it is anchored to when that differs from the one it was built with.
   struct Placement {
     engine::Vector2 position;
     engine::Vector2 size;
     float contentScale = 1.0f;
+    std::optional<engine::Vector2> anchor = std::nullopt;
   };
   // The canvas width (in its units) from which the wide layout is used.
   static constexpr float kWideCanvas = 2000.0f;
@@ -70,6 +73,7 @@ class BigButtonLayout : public engine::Component {
   struct Element {
     engine::Ref<engine::RectTransform> rect;
     Placement normal, big, wide;
+    engine::Vector2 anchorMin, anchorMax;  // as built, for an element that changes its anchor
     // What is drawn inside a grown control (none for an element that keeps its content's size).
     std::vector<Child> children;
     std::vector<Label> labels;

@@ -31,7 +31,7 @@ namespace {
 using Rects = std::map<std::string, engine::Rect>;
 
 // The controls shown together on one screen, by path or by path prefix (ending in '/').
-const std::vector<std::string> kTopBar = {"Canvas/PenButton", "Canvas/GalleryButton", "Canvas/SettingsButton",
+const std::vector<std::string> kTopBar = {"Canvas/PenButton",  "Canvas/GalleryButton",    "Canvas/SettingsButton",
                                           "Canvas/SkipButton", "Canvas/SkipVideoCaption", "Canvas/FitButton"};
 const std::vector<std::vector<std::string>> kScreens = {
     {"Canvas/ColorsPallet/"},
@@ -140,8 +140,8 @@ class BigButtonLayoutTest : public ShippedLevelFixture, public ::testing::WithPa
       EXPECT_LE(r.x + r.width, width + 0.5f);
       EXPECT_GE(r.y, -0.5f);
       EXPECT_LE(r.y + r.height, height + 0.5f);
-      const bool overPicture = (path.starts_with("Canvas/") && path != "Canvas/FitButton") ||
-                               path.starts_with("Overlay/CompleteScreen/");
+      const bool overPicture =
+          (path.starts_with("Canvas/") && path != "Canvas/FitButton") || path.starts_with("Overlay/CompleteScreen/");
       if (overPicture) {
         EXPECT_FALSE(Overlap(r, picture));
       }
