@@ -43,28 +43,31 @@ void AddAll(BigButtonLayout& layout, engine::Transform& root, const std::vector<
     if (engine::RectTransform* rt = RectAt(root, e.path)) layout.Add(*rt, e.big, e.wide);
 }
 
-// The top bar: the four round buttons in a row along the top edge, the level's title and the
-// character's name under it, between the buttons' columns; the Fit button under the bar. The
-// swipe pad starts under the taller bar.
+// The top bar: the four round buttons in a row along the top edge; the level's title and the
+// character's name under them, between the buttons' columns, in a portrait window, and in
+// their usual places between the buttons in a wide one, where the bar is lower. The Fit button
+// under the bar. The swipe pad starts under the bar.
 void LayOutTopBar(BigButtonLayout& layout, engine::Transform& canvas) {
-  const float bar = kBigTopBarHeight;
+  const float bar = kBigTopBarHeight, wideBar = kWideBigTopBarHeight;
   const std::vector<ControlPlace> controls = {
       {names::kPenButton, {130.0f, -125.0f}, {130.0f, -125.0f}},
       {names::kGalleryButton, {360.0f, -125.0f}, {360.0f, -125.0f}},
       {"SettingsButton", {-360.0f, -125.0f}, {-360.0f, -125.0f}},
       {"SkipButton", {-130.0f, -125.0f}, {-130.0f, -125.0f}},
-      {names::kFitButton, {170.0f, -bar - 105.0f}, {170.0f, -bar - 105.0f}},
+      {names::kFitButton, {170.0f, -bar - 105.0f}, {170.0f, -wideBar - 105.0f}},
   };
   const Placement title{{0.0f, -282.0f}, {500.0f, 90.0f}}, name{{0.0f, -357.0f}, {600.0f, 60.0f}};
-  const Placement strip{{0.0f, -bar / 2.0f}, {0.0f, bar}}, pad{{0.0f, -bar / 2.0f}, {0.0f, -bar}};
+  const Placement wideTitle{{0.0f, -90.0f}, {500.0f, 100.0f}}, wideName{{0.0f, -170.0f}, {600.0f, 60.0f}};
+  const auto strip = [](float height) { return Placement{{0.0f, -height / 2.0f}, {0.0f, height}}; };
+  const auto pad = [](float height) { return Placement{{0.0f, -height / 2.0f}, {0.0f, -height}}; };
   // The skip button's caption: its words grown, its box no wider than reaches the screen's edge.
   const Placement caption{{-130.0f, -255.0f}, {260.0f, 60.0f}, PlayOptions::kBigControlScale};
   AddAll(layout, canvas, controls,
          {{"SkipVideoCaption", caption, caption},
-          {names::kLevelLabel, title, title},
-          {"CharacterName", name, name},
-          {"TopBarStrip", strip, strip},
-          {names::kSwipePad, pad, pad}});
+          {names::kLevelLabel, title, wideTitle},
+          {"CharacterName", name, wideName},
+          {"TopBarStrip", strip(bar), strip(wideBar)},
+          {names::kSwipePad, pad(bar), pad(wideBar)}});
 }
 
 // The bottom band: the palette as a square of four in a portrait window (a row of four larger
@@ -145,9 +148,9 @@ void BuildGameplayBigLayout(const CameraRig& rig, engine::Transform& canvas, eng
   auto& layout = canvas.gameObject().AddComponent<BigButtonLayout>();
   layout.camera = rig.controller;
   layout.handed = canvas.gameObject().GetComponent<HandedLayout>();
-  const float top = (kBigTopBarHeight + clearance) / kCanvasReferenceHeight;
-  layout.bigMargins = {top, (kBigBottomControlsHeight + clearance) / kCanvasReferenceHeight};
-  layout.wideMargins = {top, (kWideBigBottomControlsHeight + clearance) / kCanvasReferenceHeight};
+  const auto margin = [clearance](float height) { return (height + clearance) / kCanvasReferenceHeight; };
+  layout.bigMargins = {margin(kBigTopBarHeight), margin(kBigBottomControlsHeight)};
+  layout.wideMargins = {margin(kWideBigTopBarHeight), margin(kWideBigBottomControlsHeight)};
   LayOutTopBar(layout, canvas);
   LayOutBottomControls(layout, canvas);
   LayOutOverlay(layout, overlay);

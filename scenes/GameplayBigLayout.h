@@ -8,9 +8,11 @@
 
 namespace scenes {
 
-// Heights of the top bar and of the bottom controls with big buttons on (reference units).
+// Heights of the top bar and of the bottom controls with big buttons on (reference units), in a
+// portrait window and in a wide one.
 inline constexpr float kBigTopBarHeight = 400.0f;
 inline constexpr float kBigBottomControlsHeight = 770.0f;
+inline constexpr float kWideBigTopBarHeight = 290.0f;
 inline constexpr float kWideBigBottomControlsHeight = 590.0f;
 
 // Puts the layout on `canvas` (the play canvas, which carries the left-handed layout) for the

@@ -124,9 +124,8 @@ TEST_P(BigGalleryTest, TheCardsAndCloseGrowApartAndOnTheScreen) {
   const ControlRects big = ButtonsUnder(*Level()->muralSelectionPanel);
   std::vector<std::string> apart = {scenes::names::kMuralGalleryClose};
   for (int m = 0; m < c.murals; ++m) apart.push_back(scenes::names::MuralEntry(m));
-  ExpectGrown(built, big, apart, [&c](const std::string& name) {
-    return !c.cardsGrow && name != scenes::names::kMuralGalleryClose;
-  });
+  ExpectGrown(built, big, apart,
+              [&c](const std::string& name) { return !c.cardsGrow && name != scenes::names::kMuralGalleryClose; });
   // A finished mural's "Save picture" stays on its card.
   for (int m = 0; m < c.murals; ++m)
     EXPECT_TRUE(Inside(big.at(scenes::names::MuralSavePicture(m)), big.at(scenes::names::MuralEntry(m)))) << m;
@@ -155,8 +154,8 @@ TEST_P(BigMuralSceneTest, AFinishedMuralsButtonsGrowApartAndTakePresses) {
   prefs::PlayerPrefs::SetInt(PrefKeys::Family(PrefKeys::PaintingProgression, 0), 20);
   prefs::PlayerPrefs::SetInt(PrefKeys::Family(PrefKeys::MuralArtCompleted, 0), 1);
   StartScene(scenes::kMuralSceneName);
-  ASSERT_TRUE(E().RunUntil([] { return ServiceManager::instance->uiManager->NextBtnMuralArt->gameObject().activeSelf(); },
-                           5.0f, kStep));
+  ASSERT_TRUE(E().RunUntil(
+      [] { return ServiceManager::instance->uiManager->NextBtnMuralArt->gameObject().activeSelf(); }, 5.0f, kStep));
   engine::GameObject& canvas = *engine::GameObject::Find("Canvas");
   const ControlRects built = ButtonsUnder(canvas);
   const auto held = HeldUnder(canvas);
