@@ -83,9 +83,9 @@ void LayOutBottomControls(BigButtonLayout& layout, engine::Transform& canvas) {
       {"KeepOrClearPanel/" + std::string(names::kClearPaintButton), {0.0f, -130.0f}, {340.0f, 0.0f}},
   };
   for (int i = 0; i < 4; ++i) {
-    const float column = static_cast<float>(i % 2), row = static_cast<float>(i / 2);
+    const int column = i % 2, row = i / 2;  // a square of four: two rows of two
     controls.push_back({"ColorsPallet/Color " + std::to_string(i),
-                        {-152.5f + 305.0f * column, 150.0f - 300.0f * row},
+                        {-152.5f + 305.0f * static_cast<float>(column), 150.0f - 300.0f * static_cast<float>(row)},
                         {-457.5f + 305.0f * static_cast<float>(i), 0.0f}});
   }
   AddAll(layout, canvas, controls,
@@ -128,7 +128,8 @@ void LayOutOverlay(BigButtonLayout& layout, engine::Transform& overlay) {
   for (int i = 0; i < 9; ++i) {
     engine::RectTransform* toggle = RectAt(overlay, std::string("SettingPanel/") + toggles[i]);
     if (!toggle) continue;
-    const Vector2 wide{-660.0f + 660.0f * static_cast<float>(i / 3), 440.0f - 240.0f * static_cast<float>(i % 3)};
+    const int column = i / 3, row = i % 3;  // three columns of three
+    const Vector2 wide{-660.0f + 660.0f * static_cast<float>(column), 440.0f - 240.0f * static_cast<float>(row)};
     layout.Add(*toggle, {toggle->anchoredPosition + Vector2{0.0f, -80.0f}, toggle->sizeDelta},
                {wide, toggle->sizeDelta * k, k});
   }
