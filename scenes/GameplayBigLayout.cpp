@@ -96,8 +96,8 @@ void LayOutBottomControls(BigButtonLayout& layout, engine::Transform& canvas) {
 }
 
 // The screens over the play field: the completion screen's buttons stacked over Next (side by
-// side in a wide window), the pen progress panel's likewise (its bar and percentage a little
-// higher, clear of them), the close buttons of the pen selection and the rating. The rating's
+// side in a wide window), the pen progress panel's likewise (its pen a little smaller and with
+// its bar and percentage higher, clear of them), the close buttons of the pen selection and the rating. The rating's
 // stars and the settings panel's toggles grow only in a wide window: a portrait one has no
 // room for five larger stars, or for two columns of larger toggles; there the toggles move down,
 // clear of the taller top bar.
@@ -107,15 +107,18 @@ void LayOutOverlay(BigButtonLayout& layout, engine::Transform& overlay) {
       {complete + names::kNextButton, {0.0f, 200.0f}, {0.0f, 200.0f}},
       {complete + names::kSavePictureButton, {0.0f, 645.0f}, {-325.0f, 430.0f}},
       {complete + names::kSaveTimelapseButton, {0.0f, 430.0f}, {325.0f, 430.0f}},
-      {progress + "NextLevelButton", {0.0f, 170.0f}, {330.0f, 200.0f}},
-      {progress + "RewardButton", {0.0f, 410.0f}, {-330.0f, 200.0f}},
-      {progress + "ClaimButton", {0.0f, 640.0f}, {0.0f, 440.0f}},
+      {progress + "NextLevelButton", {0.0f, 150.0f}, {330.0f, 200.0f}},
+      {progress + "RewardButton", {0.0f, 385.0f}, {-330.0f, 200.0f}},
+      {progress + "ClaimButton", {0.0f, 610.0f}, {0.0f, 440.0f}},
       {"PenSelectionPanel/Close", {0.0f, 260.0f}, {0.0f, 260.0f}},
       {"RateUsPanel/Close", {0.0f, -260.0f}, {0.0f, -260.0f}},
   };
+  const Placement pen{{0.0f, 290.0f}, {160.0f, 480.0f}};
   std::vector<ElementPlace> elements = {
-      {progress + "ProgressSlider", {{0.0f, -100.0f}, {760.0f, 56.0f}}, {{0.0f, -100.0f}, {760.0f, 56.0f}}},
-      {progress + "ProgressText", {{0.0f, -130.0f}, {400.0f, 100.0f}}, {{0.0f, -130.0f}, {400.0f, 100.0f}}},
+      {progress + "PenMask", pen, pen},
+      {progress + "PenFill", pen, pen},
+      {progress + "ProgressSlider", {{0.0f, 0.0f}, {760.0f, 56.0f}}, {{0.0f, 0.0f}, {760.0f, 56.0f}}},
+      {progress + "ProgressText", {{0.0f, -30.0f}, {400.0f, 100.0f}}, {{0.0f, -30.0f}, {400.0f, 100.0f}}},
       {"RateUsPanel/RateCard", {{0.0f, 0.0f}, {980.0f, 760.0f}}, {{0.0f, 0.0f}, {1300.0f, 760.0f}}},
   };
   const float k = PlayOptions::kBigControlScale;
