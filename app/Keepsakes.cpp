@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "app/PictureFiles.h"
-#include "app/TimelapseGif.h"
 #include "core/Character.h"
 #include "core/ServiceManager.h"
 #include "core/UIManager.h"
@@ -34,7 +33,18 @@ engine::Color Background() {
 Keepsakes::Keepsakes(KeepsakeSettings settings)
     : settings_(std::move(settings)),
       renderer_(settings_.artDirs),
-      recorder_(Recorder::kMaxFrames, static_cast<std::uint64_t>(settings_.timelapseFirstStride)) {}
+      recorder_(Recorder::kMaxFrames, static_cast<std::uint64_t>(settings_.timelapseFirstStride)),
+      saver_(settings_.timelapseFrameDone) {}
+
+Keepsakes::~Keepsakes() {
+  if (!saver_.saving()) return;
+  const std::optional<TimelapseSaved> saved = saver_.TakeResult();
+  if (saved && saved->path)
+    std::fprintf(stderr, "tracepaint: time-lapse kept: %s\n", saved->path->c_str());
+  else
+    std::fprintf(stderr, "tracepaint: time-lapse not saved: %s\n",
+                 saved ? saved->error.c_str() : "the game closed while it was being made");
+}
 
 bool Keepsakes::LevelFinished() const {
   const UIManager* ui = ServiceManager::CurrentUIManager();
@@ -47,7 +57,7 @@ void Keepsakes::Follow() {
   if (now == playing_.Get()) return;
   playing_ = now;
   recorder_.Reset();
-  history_.Reset();
+  history_ = std::make_shared<PictureHistory>();
   savedOnFinish_ = false;
   frame_.reset();
   character_.clear();
@@ -101,7 +111,7 @@ void Keepsakes::SaveOnFinish() {
 
 void Keepsakes::Record(bool finished) {
   if (!finished && !recorder_.Tick()) return;
-  PictureHistory::State state = history_.Record(desktop::PictureItemsUnder(playing_->gameObject()));
+  PictureHistory::State state = history_->Record(desktop::PictureItemsUnder(playing_->gameObject()));
   if (finished)
     recorder_.Finish(std::move(state));
   else
@@ -187,7 +197,7 @@ std::optional<std::filesystem::path> Keepsakes::SavePicture(std::string* error) 
   return path;
 }
 
-std::optional<std::filesystem::path> Keepsakes::SaveTimelapse(std::string* error) {
+std::optional<TimelapseJob> Keepsakes::TimelapseJobNow(std::string* error) {
   if (!settings_.recordTimelapse) {
     if (error) *error = "the time-lapse is not recorded";
     return std::nullopt;
@@ -197,30 +207,33 @@ std::optional<std::filesystem::path> Keepsakes::SaveTimelapse(std::string* error
     if (error) *error = "no frames were recorded";
     return std::nullopt;
   }
-  // The recorded states drawn and reduced to their colours one by one, as the GIF is asked for.
-  std::vector<IndexedFrame> frames;
-  frames.reserve(recorder_.frames().size());
-  PictureHistory::Player player(history_);
-  const engine::Color background = Background();
-  for (const PictureHistory::State& state : recorder_.frames()) {
-    const std::optional<desktop::RgbaImage> image = renderer_.Render(player.At(state), *frame_, background, error);
-    if (!image) return std::nullopt;
-    IndexedFrame indexed;
-    if (!Quantise(*image, indexed)) {
-      if (error) *error = "cannot reduce the frame's colours";
-      return std::nullopt;
-    }
-    frames.push_back(std::move(indexed));
+  TimelapseJob job;
+  job.states = DetachedStates(recorder_.frames());
+  // A level still being played goes on recording: the save takes a copy of that.
+  job.history = recorder_.finished() ? history_ : std::make_shared<const PictureHistory>(*history_);
+  job.frame = *frame_;
+  job.background = Background();
+  job.artDirs = settings_.artDirs;
+  job.folder = settings_.timelapseFolder;
+  job.name = character_ + " " + TodayText();
+  return job;
+}
+
+std::optional<std::filesystem::path> Keepsakes::SaveTimelapse(std::string* error) {
+  std::optional<TimelapseJob> job = TimelapseJobNow(error);
+  if (!job) return std::nullopt;
+  TimelapseSaved saved = WriteTimelapse(*job);
+  if (!saved.path && error) *error = saved.error;
+  return saved.path;
+}
+
+bool Keepsakes::StartTimelapse(std::string* error) {
+  if (saver_.saving()) {
+    if (error) *error = "a time-lapse is still being saved";
+    return false;
   }
-  std::filesystem::path path;
-  const int fd = CreateFreshFile(settings_.timelapseFolder, character_ + " " + TodayText(), "gif", &path, error);
-  if (fd < 0) return std::nullopt;
-  if (!WriteGif(frames, Recorder::kFramesPerSecond, fd, error)) {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    return std::nullopt;
-  }
-  return path;
+  std::optional<TimelapseJob> job = TimelapseJobNow(error);
+  return job && saver_.Start(std::move(*job));
 }
 
 }  // namespace keepsakes

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -16,6 +17,22 @@ constexpr std::size_t kMaxStemBytes = 80;
 constexpr int kMaxTries = 10000;
 
 bool IsUtf8Continuation(unsigned char c) { return (c & 0xC0u) == 0x80u; }
+
+// The n-th name tried for a file: "<stem>.<extension>", then "<stem> (n).<extension>".
+std::filesystem::path Candidate(const std::filesystem::path& folder, const std::string& safe, int n,
+                                const std::string& extension) {
+  return folder / (n == 1 ? fmt::format("{}.{}", safe, extension) : fmt::format("{} ({}).{}", safe, n, extension));
+}
+
+// Renames without replacing: 0, or the errno. A file system that cannot rename so gets a hard
+// link and the old name dropped, which replaces nothing either.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
+}
 }  // namespace
 
 std::filesystem::path PicturesFolder(const std::string& chosen, std::string* error) {
@@ -66,9 +83,7 @@ int CreateFreshFile(const std::filesystem::path& folder, const std::string& stem
   }
   const std::string safe = SafeFileStem(stem);
   for (int n = 1; n <= kMaxTries; ++n) {
-    const std::string name =
-        n == 1 ? fmt::format("{}.{}", safe, extension) : fmt::format("{} ({}).{}", safe, n, extension);
-    const std::filesystem::path candidate = folder / name;
+    const std::filesystem::path candidate = Candidate(folder, safe, n, extension);
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd >= 0) {
       if (path) *path = candidate;
@@ -81,6 +96,25 @@ int CreateFreshFile(const std::filesystem::path& folder, const std::string& stem
   }
   if (error) *error = "too many pictures named '" + safe + "' in '" + folder.string() + "'";
   return -1;
+}
+
+bool MoveToFreshName(const std::filesystem::path& from, const std::filesystem::path& folder, const std::string& stem,
+                     const std::string& extension, std::filesystem::path* path, std::string* error) {
+  const std::string safe = SafeFileStem(stem);
+  for (int n = 1; n <= kMaxTries; ++n) {
+    const std::filesystem::path candidate = Candidate(folder, safe, n, extension);
+    const int failed = RenameNoReplace(from, candidate);
+    if (failed == 0) {
+      if (path) *path = candidate;
+      return true;
+    }
+    if (failed != EEXIST) {
+      if (error) *error = "cannot write '" + candidate.string() + "': " + std::strerror(failed);
+      return false;
+    }
+  }
+  if (error) *error = "too many pictures named '" + safe + "' in '" + folder.string() + "'";
+  return false;
 }
 
 }  // namespace keepsakes

@@ -26,4 +26,10 @@ std::string TodayText();
 int CreateFreshFile(const std::filesystem::path& folder, const std::string& stem, const std::string& extension,
                     std::filesystem::path* path, std::string* error);
 
+// Moves a finished file into `folder` under the first of those names that is free, never in place
+// of a file (or a link) already there. The name it took, or false with the reason (the file is
+// then where it was).
+bool MoveToFreshName(const std::filesystem::path& from, const std::filesystem::path& folder, const std::string& stem,
+                     const std::string& extension, std::filesystem::path* path, std::string* error);
+
 }  // namespace keepsakes

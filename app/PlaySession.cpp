@@ -24,10 +24,14 @@ PlaySession::PlaySession(engine::Engine& e, desktop::DesktopBackend& drawing, co
   if (windowed) assistant = std::make_unique<app::PenAssistant>();
 }
 
-PlaySession::~PlaySession() {
+PlaySession::~PlaySession() { EndKeepsakes(); }
+
+void PlaySession::EndKeepsakes() {
   KeepsakeActions::savePicture = nullptr;
   KeepsakeActions::saveTimelapse = nullptr;
+  KeepsakeActions::savingTimelapse = nullptr;
   KeepsakeActions::saveMuralPicture = nullptr;
+  keepsakes.reset();
 }
 
 void PlaySession::SetUpKeepsakes() {
@@ -52,6 +56,7 @@ void PlaySession::SetUpKeepsakes() {
   if (!windowed) return;
   KeepsakeActions::savePicture = [this] { Keep(false); };
   KeepsakeActions::saveTimelapse = [this] { Keep(true); };
+  KeepsakeActions::savingTimelapse = [this] { return keepsakes->SavingTimelapse(); };
   KeepsakeActions::saveMuralPicture = [this](int mural, const std::string& title) {
     std::string why;
     const auto path = keepsakes->SaveMuralPicture(mural, title, &why);
@@ -64,11 +69,23 @@ void PlaySession::Tell(const std::string& message) {
   MobileToast::Show(message, true);
 }
 
+// The time-lapse is made on a worker: the press only starts it, and KeepsakesFrame says where it
+// went once it is written.
 void PlaySession::Keep(bool timelapse) {
   std::string error;
-  const auto path = timelapse ? keepsakes->SaveTimelapse(&error) : keepsakes->SavePicture(&error);
-  const std::string what = timelapse ? "Time-lapse" : "Picture";
-  Tell(path ? what + " saved to " + path->string() : what + " not saved: " + error);
+  if (timelapse) {
+    if (!keepsakes->StartTimelapse(&error) && !keepsakes->SavingTimelapse()) Tell("Time-lapse not saved: " + error);
+    return;
+  }
+  const auto path = keepsakes->SavePicture(&error);
+  Tell(path ? "Picture saved to " + path->string() : "Picture not saved: " + error);
+}
+
+void PlaySession::KeepsakesFrame() {
+  if (!keepsakes) return;
+  keepsakes->AfterFrame();
+  if (const auto saved = keepsakes->TakeTimelapseSaved())
+    Tell(saved->path ? "Time-lapse saved to " + saved->path->string() : "Time-lapse not saved: " + saved->error);
 }
 
 void PlaySession::OnMilestone(const std::string& what) {

@@ -22,10 +22,12 @@ class PlaySession {
 
   // The bot's turn before a tick, when it plays; with --trace, its phase changes are printed.
   void BotFrame();
-  // After each tick: the keep controls' time-lapse and, headless, the pictures asked for.
-  void KeepsakesFrame() {
-    if (keepsakes) keepsakes->AfterFrame();
-  }
+  // After each tick: the keep controls' time-lapse (and what its save came to) and, headless, the
+  // pictures asked for.
+  void KeepsakesFrame();
+  // Ends the keep controls: a time-lapse still being saved on its worker is cancelled and waited
+  // for (said on stderr), so nothing draws with the picture libraries once they are closed.
+  void EndKeepsakes();
   // Before each tick in the window: the assist mode's turn (it does nothing while assist is off).
   void AssistFrame() {
     if (assistant) assistant->BeforeFrame();

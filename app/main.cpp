@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
     const auto monitor = MakeServiceMonitor(records, serviceHost, adServices, e);
     backend.SetMonitor(monitor.get());
     const int status = RunWindow(session, config, monitor.get());
+    session.EndKeepsakes();  // before the drawing libraries close
     backend.Close();
     return status;
   }

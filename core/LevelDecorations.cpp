@@ -7,6 +7,8 @@
 #include "core/PenControl.h"
 #include "core/ServiceManager.h"
 #include "core/UIManager.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "prefs/PlayerPrefs.h"
@@ -45,8 +47,25 @@ void AddTextWithParticle::AssignRandomSprite() {
   }
   fadeTween = FadeSprite(*spriteRenderer, 1.0f, 0.8f);
   fadeTween->SetLoops(-1, tween::LoopType::Yoyo);
-  moveTween = runtime::DOMove(spriteRenderer->transform(), engine::Vector3{0.0f, 1.0f, 0.0f}, 3.5f);
+  moveTween = runtime::DOMove(spriteRenderer->transform(), RestUnderTheTitle(engine::Vector3{0.0f, 1.0f, 0.0f}), 3.5f);
   moveTween->SetEase(tween::Ease::Linear);
+}
+
+engine::Vector3 AddTextWithParticle::RestUnderTheTitle(engine::Vector3 rest) {
+  const engine::Camera* camera = engine::Camera::main();
+  const engine::Canvas* canvas = stayBelow ? stayBelow->canvas() : nullptr;
+  if (!camera || !canvas || !spriteRenderer) return rest;
+  engine::Transform& word = spriteRenderer->transform();
+  const engine::Vector3 from = word.position();
+  const engine::Bounds b = spriteRenderer->bounds();
+  // The word's top at its rest, and the title's bottom edge, in world units.
+  const float top = rest.y + (b.center.y + b.extents.y - from.y);
+  const float screenBottom = stayBelow->CanvasRect().y * canvas->scaleFactor();
+  const float limit = camera->ScreenToWorldPoint(engine::Vector3{0.0f, screenBottom, 0.0f}).y;
+  if (top <= limit) return rest;
+  const float lower = top - limit;
+  word.SetPosition(engine::Vector3{from.x, from.y - lower, from.z});
+  return engine::Vector3{rest.x, rest.y - lower, rest.z};
 }
 
 void AddTextWithParticle::Start() { AssignRandomSprite(); }

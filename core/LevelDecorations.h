@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Graphic.h"
 #include "engine/Object.h"
+#include "engine/RectTransform.h"
 #include "engine/Renderers.h"
 #include "engine/Sprite.h"
 #include "tween/Tween.h"
@@ -18,6 +19,9 @@ class AddTextWithParticle : public engine::Component {
  public:
   std::vector<std::shared_ptr<engine::Sprite>> appreciativeTextSprite;
   engine::Ref<engine::SpriteRenderer> spriteRenderer;
+  // A screen text the word must not pass over (the completion screen's title): when its rest
+  // would reach it, the whole flight is lowered to end just under it, as far and as fast as ever.
+  engine::Ref<engine::RectTransform> stayBelow;
 
   // Shows a random word (when there are any), fading in and out forever and floating up.
   void AssignRandomSprite();
@@ -27,6 +31,9 @@ class AddTextWithParticle : public engine::Component {
   const char* TypeName() const override { return "AddTextWithParticle"; }
 
  private:
+  // The flight from where the word stands to its rest, kept under stayBelow.
+  engine::Vector3 RestUnderTheTitle(engine::Vector3 rest);
+
   std::shared_ptr<tween::Tween> fadeTween;
   std::shared_ptr<tween::Tween> moveTween;
 };

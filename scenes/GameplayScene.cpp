@@ -37,6 +37,7 @@
 #include "scenes/GameplayBigLayout.h"
 #include "scenes/HandedLayout.h"
 #include "scenes/ObjectNames.h"
+#include "scenes/SavingControl.h"
 #include "scenes/ScenePieces.h"
 #include "scenes/UiBuilder.h"
 #include "spline/SplineFollower.h"
@@ -254,9 +255,15 @@ void BuildKeepControls(Transform& screen) {
   const auto keep = [&](const char* name, float x, const char* label, std::function<void()>& action) {
     Button& b = ui::MakeButton(name, screen, {0.5f, 0.0f}, {x, 375.0f}, {420.0f, 130.0f}, kAccent, label, call(action));
     if (auto* text = b.transform().children().front()->gameObject().GetComponent<Text>()) text->fontSize = 40.0f;
+    return &b;
   };
   keep(names::kSavePictureButton, -225.0f, "Save picture", KeepsakeActions::savePicture);
-  keep(names::kSaveTimelapseButton, 225.0f, "Save time-lapse", KeepsakeActions::saveTimelapse);
+  Button* timelapse = keep(names::kSaveTimelapseButton, 225.0f, "Save time-lapse", KeepsakeActions::saveTimelapse);
+  // It reads "Saving…" and waits while the time-lapse is made.
+  auto& saving = timelapse->gameObject().AddComponent<SavingControl>();
+  saving.button = timelapse;
+  saving.label = timelapse->transform().children().front()->gameObject().GetComponent<Text>();
+  saving.idleText = "Save time-lapse";
 }
 
 // The player's own finished painting, with the praise word over it, is the one picture of the
@@ -280,6 +287,9 @@ void BuildCompletionScreen(Transform& overlay, UIManager& uiManager, LevelManage
                                 "Well done!", 96.0f);
   wellDone.bold = true;
   wellDone.color = kInk;
+  // The praise word rises over the picture to just under the title, never across it.
+  if (auto* praise = uiManager.CompleteCamera->gameObject().GetComponentInChildren<AddTextWithParticle>(true))
+    praise->stayBelow = wellDone.rectTransform();
   Button& toProgress =
       ui::MakeButton(names::kNextButton, completeScreen.transform(), {0.5f, 0.0f}, {0.0f, 220.0f}, {420.0f, 150.0f},
                      kGood, "Next", Call(level, &LevelManager::OpenPenProgressPanel));

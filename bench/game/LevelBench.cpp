@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "android/Android.h"
@@ -283,12 +285,14 @@ BENCHMARK(BM_TracingByQuarter)->Iterations(20)->Unit(benchmark::kMillisecond);
 // What the window's time-lapse costs each frame of the first level (thread CPU time of the
 // keeper's step after the engine's frame, a frame in twelve kept, as the window keeps them):
 // arg 0 records the picture's states (what the game does), arg 1 draws and quantises a 512 px
-// picture for each kept frame instead (what it did). `save_ms` is the time Save time-lapse then
-// takes to draw, quantise and encode the GIF (arg 0 only; arg 1 had already paid it).
+// picture for each kept frame instead (what it did). `save_ms` is the time the GIF then takes to
+// draw, quantise and encode before the call returns (arg 0 only; arg 1 had already paid it);
+// `press_ms` what the window's press costs the main thread now (wall time), and `worker_ms` how
+// long the worker then takes to write it.
 void BM_TimelapseRecordingFrame(benchmark::State& state) {
   const bool drawEachFrame = state.range(0) == 1;
   std::vector<double> stepMs;
-  double saveMs = 0.0, keptBytes = 0.0;
+  double saveMs = 0.0, keptBytes = 0.0, pressMs = 0.0, workerMs = 0.0;
   for (auto _ : state) {
     Game g(Flagship());
     const std::filesystem::path out = std::filesystem::temp_directory_path() / "tp-bench-timelapse";
@@ -320,11 +324,25 @@ void BM_TimelapseRecordingFrame(benchmark::State& state) {
       const auto gif = keeper.SaveTimelapse(&error);
       saveMs = ThreadCpuMs() - t0;
       if (!gif) state.SkipWithError(error.c_str());
+      // The window's press: the copy taken on the main thread, then the worker's whole save.
+      const auto pressed = std::chrono::steady_clock::now();
+      if (!keeper.StartTimelapse(&error)) state.SkipWithError(error.c_str());
+      const auto started = std::chrono::steady_clock::now();
+      std::optional<keepsakes::TimelapseSaved> saved;
+      while (!(saved = keeper.TakeTimelapseSaved()) &&
+             std::chrono::steady_clock::now() - started < std::chrono::minutes(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      const auto done = std::chrono::steady_clock::now();
+      if (!saved || !saved->path) state.SkipWithError("the worker did not save the time-lapse");
+      pressMs = std::chrono::duration<double, std::milli>(started - pressed).count();
+      workerMs = std::chrono::duration<double, std::milli>(done - started).count();
     }
     std::filesystem::remove_all(out);
   }
   Report(state, stepMs);
   state.counters["save_ms"] = saveMs;
+  state.counters["press_ms"] = pressMs;
+  state.counters["worker_ms"] = workerMs;
   state.counters["kept_MB"] = keptBytes / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_TimelapseRecordingFrame)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

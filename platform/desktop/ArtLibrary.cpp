@@ -39,6 +39,7 @@ void ArtLibrary::Clear() {
   for (auto& [name, e] : entries_)
     if (e.texture) SDL_DestroyTexture(e.texture);
   entries_.clear();
+  aspects_.clear();
 }
 
 SDL_Texture* ArtLibrary::Find(const std::string& name, float widthPx, float heightPx) {
@@ -81,6 +82,28 @@ SDL_Texture* ArtLibrary::Find(const std::string& name, float widthPx, float heig
     }
   }
   return e.texture;
+}
+
+std::optional<float> ArtLibrary::VectorAspect(const std::string& name) {
+  if (auto known = aspects_.find(name); known != aspects_.end()) return known->second;
+  std::optional<float> aspect;
+  const auto path = name.empty() ? std::nullopt : FindResource(dirs_, name, kExtensions);
+  if (path && IsSvg(path->string())) {
+    if (RsvgHandle* handle = rsvg_handle_new_from_file(path->c_str(), nullptr)) {
+      double w = 0.0, h = 0.0;
+      gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
+      RsvgLength width{}, height{};
+      RsvgRectangle box{};
+      if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
+        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox, &box);
+        if (hasViewBox) w = box.width, h = box.height;  // sized only by its view box
+      }
+      if (w > 0.0 && h > 0.0) aspect = static_cast<float>(w / h);
+      g_object_unref(handle);
+    }
+  }
+  aspects_.emplace(name, aspect);
+  return aspect;
 }
 
 SDL_Texture* ArtLibrary::RasteriseSvg(const std::string& path, int width, int height) {

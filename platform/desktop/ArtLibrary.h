@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ class ArtLibrary {
   // The picture for a name, drawn about widthPx × heightPx; nullptr when the name is empty, unsafe,
   // has no file or its file cannot be read (reported once).
   SDL_Texture* Find(const std::string& name, float widthPx, float heightPx);
+  // The width over the height of a vector picture: it is drawn inside its box at that shape,
+  // centred, so only part of a box of another shape shows it. nullopt for pictures drawn stretched
+  // to their box (PNG) and for names without a readable file.
+  std::optional<float> VectorAspect(const std::string& name);
   // Drops every loaded picture (the renderer is about to go).
   void Clear();
 
@@ -38,6 +43,7 @@ class ArtLibrary {
   SDL_Renderer* renderer_;
   std::vector<std::string> dirs_;
   std::map<std::string, Entry, std::less<>> entries_;
+  std::map<std::string, std::optional<float>, std::less<>> aspects_;
 };
 
 }  // namespace desktop

@@ -112,6 +112,8 @@ void DesktopBackend::Close() {
   }
   fingers_.clear();
   mouseDown_ = false;
+  focus_.Clear();
+  focusPress_.reset();
   adMousePress_ = false;
   adFinger_.reset();
   drawn_ = false;
@@ -192,6 +194,9 @@ void DesktopBackend::SteerWithKeys(engine::Engine& engine, float seconds) {
 void DesktopBackend::ReleaseGamePointers(engine::Engine& engine) {
   if (mouseDown_) engine.input().PointerUp(0);
   keys_.Release(engine.input());
+  if (focusPress_) engine.input().PointerUp(0);
+  focusPress_.reset();
+  focus_.Clear();
   mouseDown_ = false;
   for (std::size_t i = 0; i < fingers_.size(); ++i)
     if (fingers_[i] != -1) {
@@ -283,14 +288,78 @@ bool DesktopBackend::HandleViewInput(const SDL_Event& event, engine::InputSystem
 // Space, Enter and the arrows play with the keyboard: true when the event was one of them.
 bool DesktopBackend::HandleKeyPlay(const SDL_Event& event, engine::InputSystem& input) {
   const engine::Vector2 screen{static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)};
-  return keys_.HandleEvent(event, input, screen, mouseDown_, beforePersonPress);
+  // The mouse or Enter on a focused control holding pointer 0 keep it.
+  return keys_.HandleEvent(event, input, screen, mouseDown_ || focusPress_.has_value(), beforePersonPress);
+}
+
+bool DesktopBackend::AdsTake(engine::Vector2 screen) const {
+  if (ads_.Covering()) return true;
+  const engine::Vector2 window{screen.x, static_cast<float>(pixelHeight_) - screen.y};
+  return ads_.Layout().HitTest(window.x, window.y).kind != AdHit::Kind::None;
+}
+
+engine::Button* DesktopBackend::FocusedButton(engine::Engine& engine) {
+  return focus_.Current(engine, screenSize(), [this](engine::Vector2 p) { return AdsTake(p); });
+}
+
+// Enter on a focused control is a mouse press at its middle: the same pointer, the same handlers.
+void DesktopBackend::PressFocused(engine::Engine& engine, std::uint32_t timestamp) {
+  engine::Button* button = FocusedButton(engine);
+  if (!button || mouseDown_ || keys_.Pressing()) return;
+  focusPress_ = KeyFocus::ScreenRect(*button).center();
+  if (beforePersonPress) beforePersonPress();
+  engine.input().PointerDown(0, *focusPress_);
+  timings_.NoteInput(timestamp);
+}
+
+void DesktopBackend::ReleaseFocusedPress(engine::InputSystem& input, std::uint32_t timestamp) {
+  input.PointerMove(0, *focusPress_);
+  input.PointerUp(0);
+  focusPress_.reset();
+  timings_.NoteInput(timestamp);
+}
+
+bool DesktopBackend::HandleKeyFocus(const SDL_Event& event, engine::Engine& engine) {
+  if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
+  const bool down = event.type == SDL_KEYDOWN;
+  const SDL_Keycode key = event.key.keysym.sym;
+  const auto covered = [this](engine::Vector2 p) { return AdsTake(p); };
+  if (key == SDLK_TAB) {
+    if ((event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return false;
+    if (down) focus_.Move(engine, screenSize(), covered, (event.key.keysym.mod & KMOD_SHIFT) != 0 ? -1 : 1);
+    return true;
+  }
+  if (key == SDLK_ESCAPE && down && focus_.HasFocus()) {
+    focus_.Clear();
+    return true;
+  }
+  if (key != SDLK_RETURN && key != SDLK_KP_ENTER) return false;
+  // The Enter that pressed the control lets go of it; every Enter goes to the focus while it has one.
+  if (!down) {
+    if (!focusPress_) return false;
+    ReleaseFocusedPress(engine.input(), event.key.timestamp);
+    return true;
+  }
+  if (focusPress_) return true;
+  if (!FocusedButton(engine)) return false;
+  if (!event.key.repeat) PressFocused(engine, event.key.timestamp);
+  return true;
+}
+
+bool DesktopBackend::TakenBeforeTheGame(const SDL_Event& event, engine::Engine& engine) {
+  if (monitor_.HandleEvent(event, mouseDown_)) return true;
+  // A press of the mouse or a finger is the pointer's again: the keyboard's focus goes.
+  if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) focus_.Clear();
+  if (HandleAdPointer(event)) return true;
+  if (HandleViewInput(event, engine.input()) || HandleKeyFocus(event, engine)) return true;
+  if (!HandleKeyPlay(event, engine.input())) return false;
+  if (event.type == SDL_KEYDOWN) focus_.Clear();  // the pen is in use
+  return true;
 }
 
 void DesktopBackend::HandleEvent(const SDL_Event& event, engine::Engine& engine, bool* quit) {
   auto& input = engine.input();
-  if (monitor_.HandleEvent(event, mouseDown_)) return;
-  if (HandleAdPointer(event)) return;
-  if (HandleViewInput(event, input) || HandleKeyPlay(event, input)) return;
+  if (TakenBeforeTheGame(event, engine)) return;
   switch (event.type) {
     case SDL_QUIT:
       if (quit) *quit = true;
@@ -316,7 +385,7 @@ void DesktopBackend::HandleEvent(const SDL_Event& event, engine::Engine& engine,
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mouseDown_ ||
-          keys_.Pressing())  // the keys holding the pen keep it
+          keys_.Pressing() || focusPress_)  // the keys holding the pen keep it
         break;
       mouseDown_ = true;
       if (beforePersonPress) beforePersonPress();
@@ -398,6 +467,7 @@ void DesktopBackend::Draw(engine::Engine& engine) {
   EnsureFrameTexture();
   WithFrame([&] {
     drawer_->Draw(engine, pixelWidth_, pixelHeight_);
+    focus_.Draw(engine, *drawer_, [this](engine::Vector2 p) { return AdsTake(p); });
     ads_.Draw(*drawer_, pixelWidth_, pixelHeight_, SDL_GetTicks());
     toasts_.Draw(*drawer_, pixelWidth_, pixelHeight_, SDL_GetTicks());
     DrawPulse();

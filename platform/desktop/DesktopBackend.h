@@ -2,8 +2,9 @@
 // The desktop backend: a resizable high-density window (or an off-screen surface for headless
 // runs and screenshots) drawing the engine's frame, mouse and touch input fed to the engine as
 // pointer events, audio through SDL2_mixer, haptics shown as a border flash, and addresses opened
-// with xdg-open. The ads the networks have on screen are drawn above the game's frame and take
-// the presses that land on them (AdPresenter); the toasts stay on top of everything. Typical use, once per frame:
+// with xdg-open. The keys play too (KeyPlay) and move a focus among the controls (KeyFocus). The
+// ads the networks have on screen are drawn above the game's frame and take the presses that land
+// on them (AdPresenter); the toasts stay on top of everything. Typical use, once per frame:
 //   backend.PumpEvents(engine, &quit); engine.Tick(pacer.BeginFrame()); backend.PlayAudio(engine);
 //   pacer.EndFrame();
 // with engine.draw = [&] { backend.Draw(engine); } and backend.Attach(engine) once after Open.
@@ -20,6 +21,7 @@
 #include "desktop/AudioPlayer.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/FrameTimings.h"
+#include "desktop/KeyFocus.h"
 #include "desktop/KeyPlay.h"
 #include "desktop/MonitorOverlay.h"
 #include "desktop/SceneDrawer.h"
@@ -28,6 +30,7 @@
 #include "engine/Vector.h"
 
 namespace engine {
+class Button;
 class Engine;
 class InputSystem;
 }  // namespace engine
@@ -71,6 +74,10 @@ class DesktopBackend {
   engine::Vector2 CursorOnScreen() const;
   bool HandleViewInput(const SDL_Event& event, engine::InputSystem& input);
   bool HandleKeyPlay(const SDL_Event& event, engine::InputSystem& input);
+  // Tab, Shift+Tab, Escape and (while a control has the focus) Enter: true when the event was theirs.
+  bool HandleKeyFocus(const SDL_Event& event, engine::Engine& engine);
+  // The button the keyboard's focus is on (Tab moves it, Enter presses it), or nullptr.
+  engine::Button* FocusedButton(engine::Engine& engine);
   // +1 for a key that zooms the view in, -1 for one that zooms out, else 0.
   static int ViewZoomKey(SDL_Keycode key);
 
@@ -121,6 +128,15 @@ class DesktopBackend {
   // While an ad covers the game, the game's pointers are let go: it hears no more of them.
   void ReleaseGamePointers(engine::Engine& engine);
   bool HandleAdPointer(const SDL_Event& event);
+  // The service monitor, the ads, the view's input and the keyboard's, before the game's pointer:
+  // true when one of them took the event.
+  bool TakenBeforeTheGame(const SDL_Event& event, engine::Engine& engine);
+  // Whether the ads take a press at an engine screen point.
+  bool AdsTake(engine::Vector2 screen) const;
+  // The press of the focused control by Enter, and its release.
+  void PressFocused(engine::Engine& engine, std::uint32_t timestamp);
+  void ReleaseFocusedPress(engine::InputSystem& input, std::uint32_t timestamp);
+  engine::Vector2 screenSize() const { return {static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)}; }
   // Runs f with the frame's pixels as the render target (the frame texture in window mode).
   template <class F>
   auto WithFrame(F&& f);
@@ -138,6 +154,8 @@ class DesktopBackend {
   std::uint32_t subsystems_ = 0;
   bool mouseDown_ = false;
   KeyPlay keys_;                                  // Space, Enter and the arrows hold and drag the pen
+  KeyFocus focus_;                                // Tab moves it among the controls
+  std::optional<engine::Vector2> focusPress_;     // Enter holds pointer 0 down on the focused control here
   std::uint32_t keysSteeredMs_ = 0;               // when the arrows last dragged the pen
   std::optional<engine::Vector2> rightDragFrom_;  // a right-drag pans the view
   std::vector<SDL_FingerID> fingers_;             // slot i is engine finger i + 1; the mouse is finger 0

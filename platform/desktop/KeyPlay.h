@@ -20,8 +20,8 @@ class KeyPlay {
   static constexpr float kSpeed = 0.5f;
 
   // Takes a key of keyboard play (true when the event was one); `screen` is the screen's size in
-  // pixels and `mouseDown` whether the mouse button holds pointer 0; `beforePress` (when set) runs
-  // just before the keys press the pointer down.
+  // pixels and `mouseDown` whether the mouse button (or Enter on a focused control) holds pointer 0;
+  // `beforePress` (when set) runs just before the keys press the pointer down.
   bool HandleEvent(const SDL_Event& event, engine::InputSystem& input, engine::Vector2 screen, bool mouseDown,
                    const std::function<void()>& beforePress = nullptr);
   // Drags the pen by the arrows held, for `seconds` of holding them.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/Button.h"
 #include "engine/Camera.h"
@@ -37,6 +38,12 @@ Vector2 SquareEdge(float angle) {
   const Vector2 d{std::cos(angle), std::sin(angle)};
   const float t = 0.5f / std::max(std::fabs(d.x), std::fabs(d.y));
   return Vector2{0.5f, 0.5f} + d * t;
+}
+
+// The largest rectangle of width/height `aspect` centred in `area`.
+Rect FitAspect(const Rect& area, float aspect) {
+  const float w = std::min(area.width, area.height * aspect), h = w / aspect;
+  return {area.x + (area.width - w) * 0.5f, area.y + (area.height - h) * 0.5f, w, h};
 }
 
 void CollectCanvases(engine::GameObject& go, std::vector<const engine::Canvas*>& canvases) {
@@ -325,9 +332,7 @@ void SceneDrawer::DrawImage(const engine::Image& image, const Rect& area, Color 
   if (colour.a <= 0.0f || area.width <= 0.0f || area.height <= 0.0f) return;
   Rect screen = area;
   if (image.preserveAspect && image.sprite && image.sprite->pixelSize.x > 0.0f && image.sprite->pixelSize.y > 0.0f) {
-    const float aspect = image.sprite->pixelSize.x / image.sprite->pixelSize.y;
-    const float w = std::min(area.width, area.height * aspect), h = w / aspect;
-    screen = {area.x + (area.width - w) * 0.5f, area.y + (area.height - h) * 0.5f, w, h};
+    screen = FitAspect(area, image.sprite->pixelSize.x / image.sprite->pixelSize.y);
   }
   SDL_Texture* texture = image.sprite ? art_.Find(image.sprite->texture, screen.width, screen.height) : nullptr;
   const SDL_Color color = Painter::ToSdlColor(colour);
@@ -370,6 +375,15 @@ void SceneDrawer::DrawImage(const engine::Image& image, const Rect& area, Color 
                                    pixels);
   }
   painter_.Geometry(vertices_, texture);
+}
+
+Rect SceneDrawer::DrawnArea(const engine::Image& image, const Rect& area) {
+  if (area.width <= 0.0f || area.height <= 0.0f || !image.sprite) return area;
+  Rect shown = area;
+  if (image.preserveAspect && image.sprite->pixelSize.x > 0.0f && image.sprite->pixelSize.y > 0.0f)
+    shown = FitAspect(area, image.sprite->pixelSize.x / image.sprite->pixelSize.y);
+  if (const std::optional<float> aspect = art_.VectorAspect(image.sprite->texture)) shown = FitAspect(shown, *aspect);
+  return shown;
 }
 
 void SceneDrawer::DrawText(const engine::Text& text, const Rect& screen, float scale) {

@@ -48,6 +48,9 @@ class SceneDrawer : public GuiTarget {
   // The same for renderers taken out of the scene (see PictureItemsUnder), in their order.
   void DrawItems(const std::vector<PictureItem>& items, const WorldToScreen& map, engine::Color background, int width,
                  int height);
+  // The part of `area` (screen pixels) where an image's picture shows: all of it, or less for a
+  // picture that keeps its shape (preserveAspect, or vector art drawn at its own shape).
+  engine::Rect DrawnArea(const engine::Image& image, const engine::Rect& area);
   // Frees every texture made for drawing (before the renderer goes).
   void Clear();
 

@@ -71,6 +71,13 @@ Graphic* UiEventSystem::RaycastTop(Vector2 screen) const {
   return all.empty() ? nullptr : all.front();
 }
 
+GameObject* UiEventSystem::ClickTargetAt(Vector2 screen) const {
+  Graphic* hit = RaycastTop(screen);
+  GameObject* owner = nullptr;
+  FindHandler<IPointerClickHandler>(hit ? &hit->gameObject() : nullptr, &owner);
+  return owner;
+}
+
 void UiEventSystem::Process(const std::vector<PointerEvent>& events) {
   for (const auto& ev : events) {
     PointerEventData data;

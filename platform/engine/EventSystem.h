@@ -44,6 +44,9 @@ class UiEventSystem {
   Graphic* RaycastTop(Vector2 screen) const;
   // Every raycast-target graphic under a screen point, topmost first.
   std::vector<Graphic*> RaycastAll(Vector2 screen) const;
+  // The object whose click handler a press at a screen point reaches (the handler on the topmost
+  // hit element or one of its parents), or nullptr: what a click there would press.
+  GameObject* ClickTargetAt(Vector2 screen) const;
 
   void RegisterGraphic(Graphic& g);
   void UnregisterGraphic(Graphic& g);

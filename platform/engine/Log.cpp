@@ -1,6 +1,7 @@
 #include "engine/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 
@@ -12,11 +13,18 @@ struct LogState {
   };
   std::vector<std::string> captured;
 };
+// The platform's workers (a time-lapse drawn off the main thread) report their faults here too.
+// Recursive: a console sink may itself log.
+std::recursive_mutex& Lock() {
+  static std::recursive_mutex m;
+  return m;
+}
 LogState& State() {
   static LogState s;
   return s;
 }
 void Emit(LogLevel level, const std::string& message) {
+  const std::lock_guard lock(Lock());
   auto& s = State();
   // Bounded so a long headless run cannot grow it without end.
   if (s.captured.size() >= 100000) s.captured.erase(s.captured.begin(), s.captured.begin() + 50000);
@@ -51,14 +59,24 @@ void Log::Error(const std::string& m) {
 void Log::PlatformError(const std::string& m) { Emit(LogLevel::PlatformError, m); }
 bool Log::enabled() { return State().enabled; }
 void Log::SetEnabled(bool on) { State().enabled = on; }
-void Log::SetConsole(Sink sink) { State().console = std::move(sink); }
+void Log::SetConsole(Sink sink) {
+  const std::lock_guard lock(Lock());
+  State().console = std::move(sink);
+}
 const std::vector<std::string>& Log::Captured() { return State().captured; }
-void Log::ClearCaptured() { State().captured.clear(); }
+void Log::ClearCaptured() {
+  const std::lock_guard lock(Lock());
+  State().captured.clear();
+}
 bool Log::Contains(const std::string& text) {
+  const std::lock_guard lock(Lock());
   for (const auto& l : State().captured)
     if (l.find(text) != std::string::npos) return true;
   return false;
 }
-void Log::Reset() { State() = LogState{}; }
+void Log::Reset() {
+  const std::lock_guard lock(Lock());
+  State() = LogState{};
+}
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 // switch (the game switches it off on its first frame). Faults of the platform layer itself (a
 // broken content file, a corrupt store, a failed routine) go through Log::PlatformError, which is
 // never switched off: the player's data and the developer's content must not fail silently.
-// Every emitted line also reaches the installed sinks, so tests can read them.
+// Every emitted line also reaches the installed sinks, so tests can read them. Lines may come from
+// any thread; the capture is read on the main thread.
 
 #include <functional>
 #include <string>

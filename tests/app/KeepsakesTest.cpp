@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AutoplayBot.h"
@@ -37,7 +38,9 @@
 #include "scenes/ServiceHub.h"
 #include "state/CharacterData.h"
 #include "state/PrefKeys.h"
+#include "support/FileBytes.h"
 #include "support/GameTest.h"
+#include "support/SaveGate.h"
 
 namespace {
 
@@ -376,47 +379,57 @@ class KeepsakesPlayTest : public GameTest {
     fs::remove_all(dir_);
   }
 
+  // What the window keeps, into the test's folder.
+  keepsakes::KeepsakeSettings Settings() const {
+    keepsakes::KeepsakeSettings k;
+    k.artDirs = {TP_ART_DIR, TP_CONTENT_DIR};
+    k.picturesFolder = dir_;
+    k.timelapseFolder = dir_;
+    k.recordTimelapse = true;
+    return k;
+  }
+  // Opens the off-screen backend and lets the bot play the first level to its completion screen,
+  // the keeper following each frame, and the screen's entrance settle.
+  void PlayFirstLevel(keepsakes::Keepsakes& keeper) {
+    desktop::DesktopOptions o;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.window = false;
+    o.audio = false;
+    o.artDirs = {TP_ART_DIR, TP_CONTENT_DIR};
+    std::string error;
+    ASSERT_TRUE(backend_.Open(o, &error)) << error;
+    backend_.Attach(E());
+    prefs::PlayerPrefs::SetInt(PrefKeys::SET_LEVEL_NUM, 1);
+    prefs::PlayerPrefs::SetInt(PrefKeys::CHARACTER_ID, 0);
+    scenes::BuildServiceHub();
+    engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
+    ASSERT_FALSE(scenes::Config().catalogue.empty()) << "no catalogue in " << TP_CONTENT_DIR;
+    AutoplayBot bot(E());
+    const auto finished = [] {
+      const UIManager* ui = ServiceManager::CurrentUIManager();
+      return ui && ui->CompleteScreen && ui->CompleteScreen->activeInHierarchy();
+    };
+    ASSERT_TRUE(E().RunUntil(
+        [&] {
+          keeper.AfterFrame();
+          bot.BeforeFrame();
+          return finished();
+        },
+        400.0f, kStep));
+    // The entrance settles (the picture stays where it is; the screen's own items fade in).
+    E().RunSeconds(1.0f, kStep);
+    keeper.AfterFrame();
+  }
+
   fs::path dir_;
   desktop::DesktopBackend backend_;
 };
 
 TEST_F(KeepsakesPlayTest, ThePictureAndTimelapseMatchTheCompletionScreen) {
-  desktop::DesktopOptions o;
-  o.width = kWidth;
-  o.height = kHeight;
-  o.window = false;
-  o.audio = false;
-  o.artDirs = {TP_ART_DIR, TP_CONTENT_DIR};
   std::string error;
-  ASSERT_TRUE(backend_.Open(o, &error)) << error;
-  backend_.Attach(E());
-  keepsakes::KeepsakeSettings k;
-  k.artDirs = o.artDirs;
-  k.picturesFolder = dir_;
-  k.timelapseFolder = dir_;
-  k.recordTimelapse = true;
-  keepsakes::Keepsakes keeper(k);
-
-  prefs::PlayerPrefs::SetInt(PrefKeys::SET_LEVEL_NUM, 1);
-  prefs::PlayerPrefs::SetInt(PrefKeys::CHARACTER_ID, 0);
-  scenes::BuildServiceHub();
-  engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
-  ASSERT_FALSE(scenes::Config().catalogue.empty()) << "no catalogue in " << TP_CONTENT_DIR;
-  AutoplayBot bot(E());
-  const auto finished = [] {
-    const UIManager* ui = ServiceManager::CurrentUIManager();
-    return ui && ui->CompleteScreen && ui->CompleteScreen->activeInHierarchy();
-  };
-  ASSERT_TRUE(E().RunUntil(
-      [&] {
-        keeper.AfterFrame();
-        bot.BeforeFrame();
-        return finished();
-      },
-      400.0f, kStep));
-  // The entrance settles (the picture stays where it is; the screen's own items fade in).
-  E().RunSeconds(1.0f, kStep);
-  keeper.AfterFrame();
+  keepsakes::Keepsakes keeper(Settings());
+  ASSERT_NO_FATAL_FAILURE(PlayFirstLevel(keeper));
   ASSERT_TRUE(keeper.recorder().finished());
   // Recording kept states, not pictures: far below a drawn 512 px frame per state.
   EXPECT_LT(keeper.history().bytes(), keeper.recorder().frames().size() * 512u * 512u);
@@ -490,6 +503,51 @@ TEST_F(KeepsakesPlayTest, ThePictureAndTimelapseMatchTheCompletionScreen) {
         break;
       }
   EXPECT_LE(off, static_cast<int>(saved->pixels.size() / 4 / 100)) << off << " pixels beyond the palette's error";
+}
+
+// "Save time-lapse" in the window: the press returns while the worker draws (held there after a
+// few frames), a second press meanwhile does nothing, the scene is loaded anew (the next level)
+// while the worker still draws, and the GIF it writes is the one written before the call returns.
+TEST_F(KeepsakesPlayTest, TheTimelapseIsSavedOnAWorkerWhileTheGameGoesOn) {
+  std::string error;
+  test_support::Gate gate(5);
+  keepsakes::KeepsakeSettings k = Settings();
+  k.timelapseFrameDone = gate.Hook();
+  keepsakes::Keepsakes keeper(k);
+  ASSERT_NO_FATAL_FAILURE(PlayFirstLevel(keeper));
+  const auto there = keeper.SaveTimelapse(&error);
+  ASSERT_TRUE(there) << error;
+
+  ASSERT_TRUE(keeper.StartTimelapse(&error)) << error;
+  ASSERT_TRUE(gate.WaitReached()) << "the worker never drew its fifth frame";
+  EXPECT_NE(gate.drawer(), std::this_thread::get_id());
+  EXPECT_TRUE(keeper.SavingTimelapse());
+  EXPECT_FALSE(keeper.StartTimelapse(&error));
+  EXPECT_NE(error.find("still being saved"), std::string::npos) << error;
+
+  const std::size_t recorded = keeper.recorder().frames().size();
+  const engine::Ref<LevelManager> before(LevelManager::Current());
+  engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
+  ASSERT_TRUE(E().RunUntil(
+      [&] {
+        keeper.AfterFrame();
+        return !before && LevelManager::Current() && LevelManager::Current()->currentCharacter;
+      },
+      5.0f, kStep));
+  E().RunSeconds(0.5f, kStep);
+  keeper.AfterFrame();
+  EXPECT_LT(keeper.recorder().frames().size(), recorded) << "the keeper follows the new level";
+  EXPECT_TRUE(keeper.SavingTimelapse());
+
+  gate.Open();
+  const auto saved = test_support::WaitForResult([&] { return keeper.TakeTimelapseSaved(); });
+  ASSERT_TRUE(saved) << "the worker never finished";
+  ASSERT_TRUE(saved->path) << saved->error;
+  EXPECT_NE(*saved->path, *there);
+  EXPECT_EQ(saved->path->parent_path(), dir_);
+  EXPECT_EQ(test_support::ReadFileBytes(*saved->path), test_support::ReadFileBytes(*there));
+  EXPECT_FALSE(keeper.SavingTimelapse());
+  for (const auto& e : fs::directory_iterator(dir_)) EXPECT_NE(e.path().extension(), ".part") << e.path();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The real gameplay scene's wiring: the chosen pen at every level, the pens that level progress
 // earns, the praise word and decorations at the end of a level, the completion screen's reload,
-// and the loading cover taking taps while it hides a scene switch.
+// the loading cover taking taps while it hides a scene switch, and the time-lapse control while
+// its save runs.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/ObjectNames.h"
 #include "scenes/ServiceHub.h"
+#include "state/KeepsakeActions.h"
 #include "state/PrefKeys.h"
 #include "support/AdsSupport.h"
 #include "support/GameTest.h"
@@ -129,12 +132,29 @@ TEST_F(GameplaySceneTest, AFinishedLevelShowsAPraiseWordAndFadesInItsDecorations
     EXPECT_LT(d->objectSprite->color.a, 0.5f);
   }
 
-  // The word pulses in and floats up to its place; the decorations settle fully visible.
-  Seconds(0.8f);
+  // The word pulses in and floats up a unit and a half to its place, all the way under the
+  // title; the decorations settle fully visible.
+  const engine::Text* title = engine::GameObject::Find("WellDone")->GetComponent<engine::Text>();
+  ASSERT_TRUE(title && title->rectTransform() && title->rectTransform()->canvas());
+  const engine::RectTransform& titleRect = *title->rectTransform();
+  const float titleBottom = titleRect.CanvasRect().y * titleRect.canvas()->scaleFactor();
+  const float startY = word.transform().position().y;
+  float highest = -1e9f;
+  // Runs `seconds` of frames, noting the highest the word's top comes on screen.
+  const auto fly = [&](float seconds) {
+    for (int frame = 0; frame < static_cast<int>(std::lround(seconds / kStep)); ++frame) {
+      const engine::Bounds b = word.spriteRenderer->bounds();
+      highest = std::max(highest, engine::Camera::main()->WorldToScreenPoint({0.0f, b.center.y + b.extents.y, 0.0f}).y);
+      Frames(1);
+    }
+  };
+  fly(0.8f);
   EXPECT_GT(word.spriteRenderer->color.a, 0.9f);
-  Seconds(3.0f);
+  fly(3.0f);
+  EXPECT_LE(highest, titleBottom + 0.5f) << "the word's top passed the title's bottom on screen";
   EXPECT_NEAR(word.transform().position().x, 0.0f, 1e-3f);
-  EXPECT_NEAR(word.transform().position().y, 1.0f, 1e-3f);
+  // (Its first frame of flight had gone by when it was first looked at.)
+  EXPECT_NEAR(word.transform().position().y - startY, 1.5f, 0.01f);
   for (OtherObjects* d : decorations) EXPECT_FLOAT_EQ(d->objectSprite->color.a, 1.0f);
 }
 
@@ -221,6 +241,55 @@ TEST_F(GameplaySceneTest, TheAdTestPanelOpensFromItsTabAndCountsRewards) {
 
 // The pen reaches up from a line near the top of the picture. Whatever the world draws there goes
 // under the top bar's strip, never over its title and buttons.
+// "Save time-lapse" while the program saves one: it reads "Saving…" and a press does nothing,
+// the scene loaded anew meanwhile shows the same, and it is pressable again once the save is done.
+TEST_F(GameplaySceneTest, TheTimelapseControlWaitsWhileItsSaveRuns) {
+  int presses = 0;
+  bool saving = false;
+  KeepsakeActions::saveTimelapse = [&] { ++presses; };
+  KeepsakeActions::savingTimelapse = [&] { return saving; };
+  StartLevel();
+  Seconds(1.0f);  // the loading cover has gone
+  const auto control = [] {
+    engine::GameObject* go = engine::GameObject::Find(scenes::names::kSaveTimelapseButton);
+    return go ? go->GetComponent<engine::Button>() : nullptr;
+  };
+  const auto label = [&] {
+    return control()->transform().children().front()->gameObject().GetComponent<engine::Text>()->text;
+  };
+  const auto pressOnTheCompletionScreen = [&] {
+    Ui()->CompleteScreen->SetActive(true);
+    Frames(1);
+    ASSERT_TRUE(control());
+    Tap(control()->gameObject());
+  };
+  pressOnTheCompletionScreen();
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(label(), "Save time-lapse");
+
+  saving = true;
+  pressOnTheCompletionScreen();
+  EXPECT_EQ(presses, 1) << "a press while saving";
+  EXPECT_EQ(label(), "Saving…");
+  EXPECT_FALSE(control()->interactable);
+
+  const engine::Ref<LevelManager> before(Level());
+  engine::SceneManager::LoadScene(scenes::kGameplaySceneName);
+  ASSERT_TRUE(E().RunUntil([&] { return !before && Level() && Level()->currentCharacter; }, 5.0f, kStep));
+  Seconds(1.0f);
+  pressOnTheCompletionScreen();
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(label(), "Saving…");
+
+  saving = false;
+  Frames(1);
+  EXPECT_EQ(label(), "Save time-lapse");
+  pressOnTheCompletionScreen();
+  EXPECT_EQ(presses, 2);
+  KeepsakeActions::saveTimelapse = nullptr;
+  KeepsakeActions::savingTimelapse = nullptr;
+}
+
 TEST_F(GameplaySceneTest, WorldArtPassesUnderTheTopBar) {
   StartLevel();
   desktop::DesktopBackend backend;
