@@ -118,7 +118,7 @@ void LayOutOverlay(BigButtonLayout& layout, engine::Transform& overlay) {
       {progress + "PenMask", pen, pen},
       {progress + "PenFill", pen, pen},
       {progress + "ProgressSlider", {{0.0f, 0.0f}, {760.0f, 56.0f}}, {{0.0f, 0.0f}, {760.0f, 56.0f}}},
-      {progress + "ProgressText", {{0.0f, -30.0f}, {400.0f, 100.0f}}, {{0.0f, -30.0f}, {400.0f, 100.0f}}},
+      {progress + "ProgressText", {{0.0f, -75.0f}, {400.0f, 100.0f}}, {{0.0f, -75.0f}, {400.0f, 100.0f}}},
       {"RateUsPanel/RateCard", {{0.0f, 0.0f}, {980.0f, 760.0f}}, {{0.0f, 0.0f}, {1300.0f, 760.0f}}},
   };
   const float k = PlayOptions::kBigControlScale;
