@@ -147,6 +147,31 @@ bool OpaqueFill::AllEqual(const engine::Rgba8* px, int n, std::uint32_t value) {
   return true;
 }
 
+int OpaqueFill::FillOver(engine::Rgba8* px, int n, std::uint32_t first) {
+  const std::uint32_t next = (first & keep_) | set_;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i was = _mm_set1_epi32(static_cast<int>(first)), now = _mm_set1_epi32(static_cast<int>(next));
+  for (; i + 8 <= n; i += 8) {
+    auto* p = reinterpret_cast<__m128i*>(px + i);
+    const __m128i same =
+        _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(p), was), _mm_cmpeq_epi32(_mm_loadu_si128(p + 1), was));
+    if (_mm_movemask_epi8(same) != 0xffff) break;
+    _mm_storeu_si128(p, now);
+    _mm_storeu_si128(p + 1, now);
+  }
+#endif
+  for (; i < n && Pack(px[i]) == first; ++i) px[i] = Unpack(next);
+  // The leading texels went from `first` to `next`, as FillChanged counts a uniform span.
+  if (first != pendingValue_) {
+    CountPending();
+    pendingValue_ = first;
+  }
+  pending_ += i;
+  changed_ += i;
+  return i == n ? n : i + FillMixed(px + i, n - i);
+}
+
 void OpaqueFill::CountPending() {
   if (pending_ == 0) return;
   const engine::Rgba8 was = Unpack(pendingValue_), now = Unpack((pendingValue_ & keep_) | set_);

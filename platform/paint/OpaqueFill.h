@@ -29,8 +29,11 @@ class OpaqueFill {
       bool same = true;
       for (int i = 1; i < n; ++i) same = same && std::bit_cast<std::uint32_t>(px[i]) == first;
       if (same) return FillUniform(px, n, first);
+    } else if (((first & keep_) | set_) != first) {
+      // The span is to change where it holds its first texel's value: written as it is read.
+      return FillOver(px, n, first);
     } else if (AllEqual(px, n, first)) {
-      return FillUniform(px, n, first);
+      return 0;  // painted already: read, not written
     }
     return FillMixed(px, n);
   }
@@ -44,10 +47,25 @@ class OpaqueFill {
   int FillUniform(engine::Rgba8* px, int n, std::uint32_t value) {
     const std::uint32_t next = (value & keep_) | set_;
     if (next == value) return 0;  // already painted: nothing changes, nothing to count
+    if (n == 1) {
+      // Most spans of a bloom's ring: one texel, counted as FillChanged counts it.
+      if (value != pendingValue_) {
+        CountPending();
+        pendingValue_ = value;
+      }
+      ++pending_;
+      *px = std::bit_cast<engine::Rgba8>(next);
+      ++changed_;
+      return 1;
+    }
     FillChanged(px, n, value, next);
     return n;
   }
   void FillChanged(engine::Rgba8* px, int n, std::uint32_t before, std::uint32_t after);
+  // Fill(px, n) for a span whose first texel changes, in one pass: the texels up to the first
+  // that differs from it are set as they are compared (counted as a uniform span), the rest are
+  // tallied as a mixed span.
+  int FillOver(engine::Rgba8* px, int n, std::uint32_t first);
   // Uniform spans are counted a value at a time: consecutive spans mostly held the same value.
   void CountPending();
   int FillMixed(engine::Rgba8* px, int n);

@@ -13,6 +13,7 @@
 #include "engine/Transform.h"
 #include "paint/CoverageMask.h"
 #include "paint/OpaqueFill.h"
+#include "paint/TexelIndex.h"
 
 namespace paint {
 
@@ -34,7 +35,7 @@ PaintableMesh::~PaintableMesh() { StopListing(); }
 engine::Rgba8 PaintableMesh::ToRgba8(engine::Color c) {
   const auto ch = [](float v) {
     const float clamped = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
-    return static_cast<std::uint8_t>(std::lround(clamped * 255.0f));
+    return RoundByte(clamped * 255.0f);
   };
   return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }

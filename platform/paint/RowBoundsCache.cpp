@@ -22,6 +22,7 @@ void RowBoundsCache::Store(const RowBoundsKey& key, const std::int32_t* bounds) 
   Entry& e = entries_[Slot(key)];
   e.key = key;
   e.used = true;
+  e.previous.swap(e.bounds);
   e.bounds.assign(bounds, bounds + 2 * static_cast<std::size_t>(std::max(0, key.last - key.first + 1)));
 }
 

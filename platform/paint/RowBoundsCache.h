@@ -20,7 +20,9 @@ struct RowBoundsKey {
 
 class RowBoundsCache {
  public:
-  // The bounds stored under `key` (2 × (last - first + 1) values), or nullptr.
+  // The bounds stored under `key` (2 × (last - first + 1) values), or nullptr. They stay valid
+  // across the next Store into the same slot (a stamp reads its inner disc's bounds while it
+  // stores its own), and no longer.
   const std::int32_t* Find(const RowBoundsKey& key) const;
   // Keeps `bounds` under `key`, in the slot of its centre (replacing what was there).
   void Store(const RowBoundsKey& key, const std::int32_t* bounds);
@@ -32,6 +34,7 @@ class RowBoundsCache {
     RowBoundsKey key;
     bool used = false;
     std::vector<std::int32_t> bounds;
+    std::vector<std::int32_t> previous;  // the bounds stored before, kept for one more Store
   };
   static std::size_t Slot(const RowBoundsKey& key);
   std::array<Entry, kSlots> entries_;

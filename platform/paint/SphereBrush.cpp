@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Renderers.h"
 #include "paint/PaintableMesh.h"
+#include "paint/TexelIndex.h"
 
 namespace paint {
 
@@ -20,7 +21,7 @@ std::uint8_t SphereBrush::Strength() const {
   if (!std::isfinite(opacity)) return 0;
   const float o = std::clamp(opacity, 0.0f, 1.0f);
   const float alpha = std::isnan(color.a) ? 0.0f : std::clamp(color.a, 0.0f, 1.0f);
-  return static_cast<std::uint8_t>(std::lround((blendMode == BlendMode::AlphaBlend ? alpha * o : o) * 255.0f));
+  return RoundByte((blendMode == BlendMode::AlphaBlend ? alpha * o : o) * 255.0f);
 }
 
 int SphereBrush::Stamp(PaintableMesh& target, engine::Vector3 worldCenter, float innerRadius) const {

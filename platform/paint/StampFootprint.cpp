@@ -105,14 +105,21 @@ bool StampFootprint::Build(const RegionPlane& plane, engine::Vector3 centre, flo
     bounds_.resize(e.outer + 2 * static_cast<std::size_t>(e.rowLast - e.rowFirst + 1));
     RowBounds(e, s2_, e.rowFirst, e.rowLast, bounds_.data() + e.outer);
     if (hasInner_ && e.innerFirst <= e.innerLast) {
-      e.inner = bounds_.size();
-      bounds_.resize(e.inner + 2 * static_cast<std::size_t>(e.innerLast - e.innerFirst + 1));
-      const RowBoundsKey innerKey = KeyOf(e, s2Inner_, e.innerFirst, e.innerLast);
-      if (const std::int32_t* known = recent_.Find(innerKey))
-        std::copy(known, known + 2 * static_cast<std::size_t>(e.innerLast - e.innerFirst + 1),
-                  bounds_.data() + e.inner);
-      else
-        RowBounds(e, s2Inner_, e.innerFirst, e.innerLast, bounds_.data() + e.inner);
+      // Mostly the previous stamp's own bounds. With one map they are read where they are kept
+      // (only within Build: the ring's spans are listed here); with more, a walk reads them
+      // after later stores, so they are copied.
+      const std::size_t values = 2 * static_cast<std::size_t>(e.innerLast - e.innerFirst + 1);
+      const std::int32_t* known = recent_.Find(KeyOf(e, s2Inner_, e.innerFirst, e.innerLast));
+      if (known && ellipses_.size() == 1) {
+        e.innerFound = known;
+      } else {
+        e.inner = bounds_.size();
+        bounds_.resize(e.inner + values);
+        if (known)
+          std::copy(known, known + values, bounds_.data() + e.inner);
+        else
+          RowBounds(e, s2Inner_, e.innerFirst, e.innerLast, bounds_.data() + e.inner);
+      }
     }
     recent_.Store(KeyOf(e, s2_, e.rowFirst, e.rowLast), bounds_.data() + e.outer);
     if (!RingIsEmpty(e)) {
@@ -120,37 +127,73 @@ bool StampFootprint::Build(const RegionPlane& plane, engine::Vector3 centre, flo
       rowLast_ = std::max(rowLast_, e.rowLast);
     }
   }
-  ListRingRows();
+  ListSpans(mask);
   return rowFirst_ <= rowLast_;
 }
 
-void StampFootprint::ListRingRows() {
-  walkRingRows_ = false;
-  if (!hasInner_ || ellipses_.size() != 1 || rowFirst_ > rowLast_) return;
-  walkRingRows_ = true;
+void StampFootprint::ListSpans(const CoverageMask& mask) {
+  walkSpans_ = false;
+  spanCount_ = 0;
+  if (ellipses_.size() != 1 || rowFirst_ > rowLast_) return;
+  walkSpans_ = true;
   const Ellipse& e = ellipses_[0];
-  ringRows_.resize(static_cast<std::size_t>(rowLast_) - static_cast<std::size_t>(rowFirst_) + 1);
-  int* out = ringRows_.data();
+  const std::uint32_t* rowStart = mask.rowStart().data();
+  const CoverageMask::Run* runs = mask.runs().data();
+  // Each run of a row gives at most a left and a right piece.
+  const std::size_t most = 2 * static_cast<std::size_t>(rowStart[rowLast_ + 1] - rowStart[rowFirst_]);
+  if (spans_.size() < most) spans_.resize(most);
+  ListedSpan* out = spans_.data();
   std::size_t n = 0;
   const std::int32_t* outer = bounds_.data() + e.outer;
-  const std::int32_t* inner = bounds_.data() + e.inner;
+  const std::int32_t* inner = InnerBounds(e);
   const int lastX = texW_ - 1;
-  // Without branches: whether a row's ring holds a texel is close to a coin toss late in a
-  // bloom. The same test as RowSpans: the row's span [xa, xb] less the inner span of the row.
-  for (int y = rowFirst_; y <= rowLast_; ++y) {
-    const std::int32_t* b = outer + 2 * static_cast<std::size_t>(y - e.rowFirst);
-    const int xa = std::max(0, b[0]), xb = std::min(lastX, b[1]);
-    int leftEnd = xb, rightStart = xb + 1;
-    if (y >= e.innerFirst && y <= e.innerLast) {
-      const std::int32_t* bi = inner + 2 * static_cast<std::size_t>(y - e.innerFirst);
-      const bool cut = bi[0] <= bi[1];
-      leftEnd = cut ? std::min(xb, bi[0] - 1) : leftEnd;
-      rightStart = cut ? std::max(xa, bi[1] + 1) : rightStart;
+  // Without branches on the texels: whether a row's ring holds one is close to a coin toss late
+  // in a bloom. The row's span [xa, xb] less the inner span of the row, as RowSpans splits it,
+  // cut by each run as the walk cuts it; a row whose ring is empty gives empty pieces.
+  const auto cutRow = [&](int y, int xa, int xb, int leftEnd, int rightStart) {
+    const std::uint32_t begin = rowStart[y], end = rowStart[y + 1];
+    if (end - begin == 1) {  // the usual row: one run
+      const int x0 = runs[begin].x0, x1 = runs[begin].x1;
+      const int a0 = std::max(xa, x0), a1 = std::min(leftEnd + 1, x1);
+      out[n] = {y, a0, a1};
+      n += static_cast<std::size_t>(a0 < a1);
+      const int b0 = std::max(rightStart, x0), b1 = std::min(xb + 1, x1);
+      out[n] = {y, b0, b1};
+      n += static_cast<std::size_t>(b0 < b1);
+      return;
     }
-    out[n] = y;
-    n += static_cast<std::size_t>((xa <= xb) & ((xa <= leftEnd) | (rightStart <= xb)));
+    for (std::uint32_t k = begin; k < end; ++k) {
+      const int x0 = runs[k].x0, x1 = runs[k].x1;
+      const int a0 = std::max(xa, x0), a1 = std::min(leftEnd + 1, x1);
+      out[n] = {y, a0, a1};
+      n += static_cast<std::size_t>(a0 < a1);
+      const int b0 = std::max(rightStart, x0), b1 = std::min(xb + 1, x1);
+      out[n] = {y, b0, b1};
+      n += static_cast<std::size_t>(b0 < b1);
+    }
+  };
+  // Rows outside the inner disc's rows are whole spans; inside them the inner span is cut out.
+  int cutFirst = std::max(rowFirst_, e.innerFirst), cutLast = std::min(rowLast_, e.innerLast);
+  if (cutFirst > cutLast) cutFirst = rowLast_ + 1, cutLast = rowLast_;
+  const auto wholeRows = [&](int first, int last) {
+    for (int y = first; y <= last; ++y) {
+      const auto o = 2 * static_cast<std::size_t>(y - e.rowFirst);
+      const int xa = std::max(0, outer[o]), xb = std::min(lastX, outer[o + 1]);
+      cutRow(y, xa, xb, xb, xb + 1);
+    }
+  };
+  wholeRows(rowFirst_, std::min(rowLast_, cutFirst - 1));
+  for (int y = cutFirst; y <= cutLast; ++y) {
+    const auto o = 2 * static_cast<std::size_t>(y - e.rowFirst), i = 2 * static_cast<std::size_t>(y - e.innerFirst);
+    const int xa = std::max(0, outer[o]), xb = std::min(lastX, outer[o + 1]);
+    const int i0 = inner[i], i1 = inner[i + 1];
+    const bool cut = i0 <= i1;
+    const int leftEnd = cut ? std::min(xb, i0 - 1) : xb;
+    const int rightStart = cut ? std::max(xa, i1 + 1) : xb + 1;
+    cutRow(y, xa, xb, leftEnd, rightStart);
   }
-  ringRows_.resize(n);
+  wholeRows(std::max(rowFirst_, cutLast + 1), rowLast_);
+  spanCount_ = n;
 }
 
 bool StampFootprint::RingIsEmpty(const Ellipse& e) const {
@@ -158,9 +201,8 @@ bool StampFootprint::RingIsEmpty(const Ellipse& e) const {
   // first or last texel moves: nothing is left to paint, so the rows need not be walked.
   if (!hasInner_ || e.innerFirst != e.rowFirst || e.innerLast != e.rowLast) return false;
   const std::size_t n = 2 * static_cast<std::size_t>(e.rowLast - e.rowFirst + 1);
-  return std::equal(bounds_.begin() + static_cast<std::ptrdiff_t>(e.outer),
-                    bounds_.begin() + static_cast<std::ptrdiff_t>(e.outer + n),
-                    bounds_.begin() + static_cast<std::ptrdiff_t>(e.inner));
+  const std::int32_t* outer = bounds_.data() + e.outer;
+  return std::equal(outer, outer + n, InnerBounds(e));
 }
 
 void StampFootprint::RowBounds(const Ellipse& e, double s2, int first, int last, std::int32_t* out) const {

@@ -32,10 +32,10 @@ class StampFootprint {
              const CoverageMask& mask);
 
   // Calls f(y, x0, x1) for each span [x0, x1) of inside texels in the footprint, top row first
-  // and left to right; stops early when f returns false. With `texels` (the texture, row-major,
-  // mask.width() wide) the rows a few ahead are fetched into the cache while f works: a
-  // blooming point's stamp touches two thin pieces of each row of a texture larger than the
-  // cache, so the walk otherwise waits on memory.
+  // and left to right; stops early when f returns false. `mask` is the one Build was given.
+  // With `texels` (the texture, row-major, mask.width() wide) the texels of spans a few ahead
+  // are fetched into the cache while f works: a blooming point's stamp touches two thin pieces
+  // of each row of a texture larger than the cache, so the walk otherwise waits on memory.
   template <class F>
   void ForEachSpan(const CoverageMask& mask, F&& f, const void* texels = nullptr) const;
 
@@ -53,8 +53,12 @@ class StampFootprint {
     double p0x = 0, p0y = 0, slope = 0, invH00 = 0, h00 = 0, detH = 0;
     int rowFirst = 0, rowLast = -1;
     int innerFirst = 0, innerLast = -1;
-    std::size_t outer = 0, inner = 0;  // offsets into bounds_ of the first row's bounds
+    std::size_t outer = 0, inner = 0;          // offsets into bounds_ of the first row's bounds
+    const std::int32_t* innerFound = nullptr;  // the inner bounds where recent_ held them, not at `inner`
   };
+  const std::int32_t* InnerBounds(const Ellipse& e) const {
+    return e.innerFound ? e.innerFound : bounds_.data() + e.inner;
+  }
   // For rows first..last and s², the first and last texel of each row's span, ceil(lo) and
   // floor(hi) of its texel-centre range (first past last for an empty row). The outer and the
   // inner disc come from the same arithmetic.
@@ -69,14 +73,20 @@ class StampFootprint {
 
   // Outer bounds of recent footprints, which the next stamp at a centre skips.
   static thread_local RowBoundsCache recent_;
-  // With one map and an inner disc: the rows whose ring holds a texel, which are all a walk
-  // visits (a ring one texel wide late in a bloom leaves most rows as they were).
-  void ListRingRows();
+  // With one map: the footprint's spans, less the inner disc and clipped to the mask's runs,
+  // listed in the walk's order while the rows' bounds are at hand, so the walk costs a step per
+  // span with no per-row work left in it. Late in a bloom a ring is a fraction of a texel wide:
+  // most rows hold none of it and most of its spans are one texel.
+  void ListSpans(const CoverageMask& mask);
+  struct ListedSpan {
+    std::int32_t y, x0, x1;
+  };
 
   std::vector<Ellipse> ellipses_;
   std::vector<std::int32_t> bounds_;
-  std::vector<int> ringRows_;
-  bool walkRingRows_ = false;
+  std::vector<ListedSpan> spans_;  // the first spanCount_ are the footprint's (its size only grows)
+  std::size_t spanCount_ = 0;
+  bool walkSpans_ = false;
   double s2_ = 0, s2Inner_ = 0;
   bool hasInner_ = false;
   int widest_ = 0;
@@ -94,7 +104,7 @@ inline bool StampFootprint::RowSpans(const Ellipse& e, int y, int& xa, int& left
   leftEnd = xb;
   rightStart = xb + 1;
   if (hasInner_ && y >= e.innerFirst && y <= e.innerLast) {
-    const std::int32_t* bi = bounds_.data() + e.inner + 2 * static_cast<std::size_t>(y - e.innerFirst);
+    const std::int32_t* bi = InnerBounds(e) + 2 * static_cast<std::size_t>(y - e.innerFirst);
     if (bi[0] <= bi[1]) {
       leftEnd = std::min(xb, bi[0] - 1);
       rightStart = std::max(xa, bi[1] + 1);
@@ -105,23 +115,24 @@ inline bool StampFootprint::RowSpans(const Ellipse& e, int y, int& xa, int& left
 
 template <class F>
 void StampFootprint::ForEachSpan(const CoverageMask& mask, F&& f, const void* texels) const {
-  const auto& rowStart = mask.rowStart();
-  const CoverageMask::Run* runs = mask.runs().data();
   const auto* base = static_cast<const std::uint32_t*>(texels);
   const auto stride = static_cast<std::size_t>(mask.width());
-  constexpr int kAhead = 6;
-  const int count = walkRingRows_ ? static_cast<int>(ringRows_.size()) : rowLast_ - rowFirst_ + 1;
-  for (int row = 0; row < count; ++row) {
-    const int y = walkRingRows_ ? ringRows_[static_cast<std::size_t>(row)] : rowFirst_ + row;
-    const int yAhead =
-        row + kAhead < count ? (walkRingRows_ ? ringRows_[static_cast<std::size_t>(row + kAhead)] : y + kAhead) : -1;
-    if (base && mask.IsAffine() && yAhead >= 0 && yAhead <= ellipses_[0].rowLast) {
-      const std::int32_t* ahead =
-          bounds_.data() + ellipses_[0].outer + 2 * static_cast<std::size_t>(yAhead - ellipses_[0].rowFirst);
-      const std::size_t line = static_cast<std::size_t>(yAhead) * stride;
-      __builtin_prefetch(base + line + static_cast<std::size_t>(std::clamp(ahead[0], 0, texW_ - 1)));
-      __builtin_prefetch(base + line + static_cast<std::size_t>(std::clamp(ahead[1], 0, texW_ - 1)));
+  if (walkSpans_) {
+    constexpr std::size_t kSpansAhead = 8;
+    const ListedSpan* spans = spans_.data();
+    for (std::size_t i = 0; i < spanCount_; ++i) {
+      if (base && i + kSpansAhead < spanCount_) {
+        const ListedSpan& ahead = spans[i + kSpansAhead];
+        __builtin_prefetch(base + static_cast<std::size_t>(ahead.y) * stride + static_cast<std::size_t>(ahead.x0));
+      }
+      if (!f(spans[i].y, spans[i].x0, spans[i].x1)) return;
     }
+    return;
+  }
+  // Several maps: each run's own ellipse, row by row.
+  const auto& rowStart = mask.rowStart();
+  const CoverageMask::Run* runs = mask.runs().data();
+  for (int y = rowFirst_; y <= rowLast_; ++y) {
     const std::uint32_t begin = rowStart[static_cast<std::size_t>(y)], end = rowStart[static_cast<std::size_t>(y) + 1];
     std::uint32_t lastMap = ~0u;
     bool any = false;

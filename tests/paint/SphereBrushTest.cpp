@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "paint/CoverageMask.h"
 #include "paint/SphereBrush.h"
 
 namespace paint {
@@ -21,7 +24,22 @@ using testing::TexelWorld;
 
 class SphereBrushTest : public ::testing::Test, public PaintFixture {};
 
-enum class Shape { Rect, L, Trapezoid };
+enum class Shape { Rect, L, Trapezoid, Comb };
+
+// Three bars below a gap of empty rows and one bar above it, all one map (UVs follow the
+// positions): rows of several runs, and rows of none, which a ring's spans are cut by.
+std::shared_ptr<engine::Mesh> CombMesh() {
+  auto mesh = std::make_shared<engine::Mesh>();
+  const float bars[][4] = {{0, 0, 0.2f, 0.45f}, {0.35f, 0, 0.5f, 0.45f}, {0.65f, 0, 1, 0.45f}, {0, 0.55f, 1, 1}};
+  for (const auto& bar : bars) {
+    const int first = static_cast<int>(mesh->vertices.size());
+    mesh->vertices.insert(mesh->vertices.end(),
+                          {{bar[0], bar[1], 0}, {bar[2], bar[1], 0}, {bar[2], bar[3], 0}, {bar[0], bar[3], 0}});
+    mesh->triangles.insert(mesh->triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+  }
+  for (const auto& v : mesh->vertices) mesh->uv.push_back({v.x, v.y});
+  return mesh;
+}
 
 struct PlacementCase {
   std::string name;
@@ -262,6 +280,8 @@ TEST_F(SphereBrushTest, SkippingThePreviousOpaqueDiscChangesNoTexel) {
       {"rows across the notch, colour only", Shape::L, {0, 0, 0}, BlendMode::Replace, {true, true, true, false}},
       {"buckets, AlphaBlend", Shape::Trapezoid, {0, 0, 0}, BlendMode::AlphaBlend, {}},
       {"buckets tilted, Replace", Shape::Trapezoid, {30, 20, 10}, BlendMode::Replace, {}},
+      {"rows of several runs and of none, Replace", Shape::Comb, {0, 0, 0}, BlendMode::Replace, {}},
+      {"rows of several runs, tilted", Shape::Comb, {20, 35, 5}, BlendMode::AlphaBlend, {}},
   };
   // Growing as the sampler's curve does, with a repeat and a step back.
   const float radii[] = {0.045f, 0.05f, 0.0571f, 0.0571f, 0.07f, 0.066f, 0.09f, 0.1033f, 0.12f, 0.12f};
@@ -274,12 +294,24 @@ TEST_F(SphereBrushTest, SkippingThePreviousOpaqueDiscChangesNoTexel) {
     SCOPED_TRACE(c.name);
     PaintableMesh* regions[2];
     for (auto*& region : regions) {
-      auto mesh = c.shape == Shape::L ? LMesh() : RectMesh(1, 1);
+      auto mesh = c.shape == Shape::L ? LMesh() : c.shape == Shape::Comb ? CombMesh() : RectMesh(1, 1);
       if (c.shape == Shape::Trapezoid) mesh->vertices = {{0, 0, 0}, {1, 0, 0}, {0.8f, 1, 0}, {0.2f, 1, 0}};
       region = &MakeRegion(mesh, kSize);
       region->transform().SetLocalEulerAngles(c.eulerDegrees);
       region->SetBaseColor(base);
       region->counter().SetColors({base, red, blue, faint});
+    }
+    if (c.shape == Shape::Comb) {
+      const CoverageMask* m = regions[0]->coverageMask();
+      ASSERT_TRUE(m && m->IsAffine());
+      int several = 0, none = 0;
+      for (std::size_t y = 0; y < static_cast<std::size_t>(m->height()); ++y) {
+        const std::uint32_t runs = m->rowStart()[y + 1] - m->rowStart()[y];
+        several += runs >= 2 ? 1 : 0;
+        none += runs == 0 ? 1 : 0;
+      }
+      ASSERT_GT(several, 0);
+      ASSERT_GT(none, 0);
     }
     const engine::Transform& t = regions[0]->transform();
     auto& b = brush();
