@@ -142,6 +142,15 @@ void LayOutOverlay(BigButtonLayout& layout, engine::Transform& overlay) {
   for (const auto& [name, wide] : corner)
     if (engine::RectTransform* rt = RectAt(overlay, "SettingPanel/" + name))
       layout.Add(*rt, {rt->anchoredPosition + Vector2{0.0f, -80.0f}, rt->sizeDelta}, {wide, rt->sizeDelta * k, k});
+  // "Well done!" and its rays move down into the narrow band between the portrait top bar's
+  // title and name and the picture, drawn a little smaller to fit it (the praise word keeps
+  // itself under "Well done!").
+  const float wellDoneDrop = 145.0f, wellDoneScale = 0.8f;
+  for (const char* name : {"WellDone", "GodRays"})
+    if (engine::RectTransform* rt = RectAt(overlay, complete + name))
+      layout.Add(*rt,
+                 {rt->anchoredPosition - Vector2{0.0f, wellDoneDrop}, rt->sizeDelta * wellDoneScale, wellDoneScale},
+                 {rt->anchoredPosition, rt->sizeDelta});
   AddAll(layout, overlay, controls, elements);
 }
 

@@ -327,8 +327,11 @@ GameObject& BuildPenProgressPanel(Transform& overlay, const GameConfig& config, 
     if (p.EarnedByProgress())
       progress.pens.push_back(
           Pens{Sprite::Make(p.picture, {200.0f, 600.0f}), p.id, Sprite::Make(p.silhouette, {200.0f, 600.0f})});
-  ui::MakeButton("RewardButton", progressPanel.transform(), {0.5f, 0.0f}, {-240.0f, 200.0f}, {420.0f, 150.0f}, kAccent,
-                 "30% not 20% (video)", Call(level, &LevelManager::ClickRewardFromPenProgressPanel));
+  Button& reward =
+      ui::MakeButton("RewardButton", progressPanel.transform(), {0.5f, 0.0f}, {-240.0f, 200.0f}, {420.0f, 150.0f},
+                     kAccent, "30% not 20% (video)", Call(level, &LevelManager::ClickRewardFromPenProgressPanel));
+  // The longest label of the game: at the usual size it reaches the pill's rounded ends.
+  reward.transform().Find("RewardButton label")->gameObject().GetComponent<Text>()->fontSize = 30.0f;
   Button& next =
       ui::MakeButton("NextLevelButton", progressPanel.transform(), {0.5f, 0.0f}, {240.0f, 200.0f}, {420.0f, 150.0f},
                      kGood, "Next", Call(level, &LevelManager::ShowRateUsBeforeNextCharacter));

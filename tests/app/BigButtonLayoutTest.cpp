@@ -123,6 +123,16 @@ class BigButtonLayoutTest : public ShippedLevelFixture, public ::testing::WithPa
     }
     return {x0, y0, x1 - x0, y1 - y0};
   }
+  // An element's rectangle in screen pixels, found by its path under a canvas.
+  static engine::Rect ScreenRect(const char* canvasName, const char* path) {
+    const engine::Transform* t = engine::GameObject::Find(canvasName)->transform().Find(path);
+    EXPECT_NE(t, nullptr) << path;
+    if (!t) return {};
+    const auto* rt = t->gameObject().GetComponent<engine::RectTransform>();
+    const engine::Rect r = rt->CanvasRect();
+    const float k = rt->canvas()->scaleFactor();
+    return {r.x * k, r.y * k, r.width * k, r.height * k};
+  }
   static bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
   }
@@ -146,6 +156,10 @@ class BigButtonLayoutTest : public ShippedLevelFixture, public ::testing::WithPa
         EXPECT_FALSE(Overlap(r, picture));
       }
     }
+    // The completion screen's "Well done!" stays clear of the top bar's title and name.
+    const engine::Rect wellDone = ScreenRect("Overlay", "CompleteScreen/WellDone");
+    EXPECT_FALSE(Overlap(wellDone, ScreenRect("Canvas", "LevelLabel")));
+    EXPECT_FALSE(Overlap(wellDone, ScreenRect("Canvas", "CharacterName")));
     for (const std::vector<std::string>& screen : kScreens) {
       std::vector<std::string> shown = screen;
       if (screen.front().starts_with("Canvas/")) shown.insert(shown.end(), kTopBar.begin(), kTopBar.end());
