@@ -130,6 +130,8 @@ engine::Routine CameraController::AutoZoom() {
   framed_ = true;
   framedWidth_ = engine::Screen::width();
   framedHeight_ = engine::Screen::height();
+  framedTop_ = topMargin;
+  framedBottom_ = bottomMargin;
 }
 
 FieldMargins CameraController::Margins() const {
@@ -153,9 +155,13 @@ void CameraController::PlaceRig(engine::Vector2 point, float ortho) {
 }
 
 void CameraController::LateUpdate() {
-  if (!framed_ || (engine::Screen::width() == framedWidth_ && engine::Screen::height() == framedHeight_)) return;
+  if (!framed_ || (engine::Screen::width() == framedWidth_ && engine::Screen::height() == framedHeight_ &&
+                   topMargin == framedTop_ && bottomMargin == framedBottom_))
+    return;
   framedWidth_ = engine::Screen::width();
   framedHeight_ = engine::Screen::height();
+  framedTop_ = topMargin;
+  framedBottom_ = bottomMargin;
   Reframe();
 }
 

@@ -36,7 +36,8 @@ class CameraController : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
-  // A new window size redoes the start framing (size and place) for it.
+  // A new window size, or new margins (the controls grown or shrunk), redoes the start framing
+  // (size and place) for it.
   void LateUpdate() override;
   // The start zoom has ended: the framing the player's zoom goes on top of is set.
   bool framed() const { return framed_; }
@@ -56,6 +57,7 @@ class CameraController : public engine::Component {
   engine::Vector2 home_{};
   bool framed_ = false;  // the start zoom has ended: resizes reframe
   int framedWidth_ = 0, framedHeight_ = 0;
+  float framedTop_ = 0.0f, framedBottom_ = 0.0f;
   float _zoomValue = 4.0f;
   // The reference camera's size once its running zoom ends; unset before any zoom.
   std::optional<float> _glideOrtho;

@@ -34,6 +34,7 @@
 #include "progression/RateUs.h"
 #include "scenes/AdTestPanel.h"
 #include "scenes/GameConfig.h"
+#include "scenes/GameplayBigLayout.h"
 #include "scenes/HandedLayout.h"
 #include "scenes/ObjectNames.h"
 #include "scenes/SavingControl.h"
@@ -326,8 +327,11 @@ GameObject& BuildPenProgressPanel(Transform& overlay, const GameConfig& config, 
     if (p.EarnedByProgress())
       progress.pens.push_back(
           Pens{Sprite::Make(p.picture, {200.0f, 600.0f}), p.id, Sprite::Make(p.silhouette, {200.0f, 600.0f})});
-  ui::MakeButton("RewardButton", progressPanel.transform(), {0.5f, 0.0f}, {-240.0f, 200.0f}, {420.0f, 150.0f}, kAccent,
-                 "30% not 20% (video)", Call(level, &LevelManager::ClickRewardFromPenProgressPanel));
+  Button& reward =
+      ui::MakeButton("RewardButton", progressPanel.transform(), {0.5f, 0.0f}, {-240.0f, 200.0f}, {420.0f, 150.0f},
+                     kAccent, "30% not 20% (video)", Call(level, &LevelManager::ClickRewardFromPenProgressPanel));
+  // The longest label of the game: at the usual size it reaches the pill's rounded ends.
+  reward.transform().Find("RewardButton label")->gameObject().GetComponent<Text>()->fontSize = 30.0f;
   Button& next =
       ui::MakeButton("NextLevelButton", progressPanel.transform(), {0.5f, 0.0f}, {240.0f, 200.0f}, {420.0f, 150.0f},
                      kGood, "Next", Call(level, &LevelManager::ShowRateUsBeforeNextCharacter));
@@ -435,25 +439,25 @@ void BuildRatingPanel(Transform& overlay, LevelManager& level) {
   level.rateUsPanel = &ratePanel;
 }
 
-// The settings panel's privacy corner, under the toggles: the privacy policy for everyone, and
+// The settings panel's privacy row, under the toggles: the privacy policy for everyone, and
 // the privacy settings (the consent flow again) for players in the GDPR region only. Quieter than
 // the toggles; the consent component sits on the panel, so it decides its button when the panel
 // first opens.
 void BuildPrivacyButtons(GameObject& settingsPanel) {
   const Color quiet{0.55f, 0.55f, 0.65f, 1.0f};
-  Button& policy = ui::MakeButton(names::kPrivacyPolicyButton, settingsPanel.transform(), {0.5f, 0.5f}, {0.0f, -190.0f},
-                                  {420.0f, 150.0f}, quiet, "Privacy policy", nullptr);
+  Button& policy = ui::MakeButton(names::kPrivacyPolicyButton, settingsPanel.transform(), {0.5f, 0.5f},
+                                  {-225.0f, -380.0f}, {420.0f, 150.0f}, quiet, "Privacy policy", nullptr);
   auto& visit = policy.gameObject().AddComponent<PrivacyPolicyBtn>();
   policy.onClick.Add(Call(visit, &PrivacyPolicyBtn::VisitWebsite));
   Button& privacy = ui::MakeButton(names::kPrivacySettingsButton, settingsPanel.transform(), {0.5f, 0.5f},
-                                   {0.0f, -370.0f}, {420.0f, 150.0f}, quiet, "Privacy settings", nullptr);
+                                   {225.0f, -380.0f}, {420.0f, 150.0f}, quiet, "Privacy settings", nullptr);
   auto& consent = settingsPanel.AddComponent<ConsentSettings>();
   consent.SettingsBtn = &privacy.gameObject();
   privacy.onClick.Add(Call(consent, &ConsentSettings::OpenSettings));
 }
 
 // Settings panel: the hints, music, sound and haptics toggles, the ways to play and the progress
-// bar, then the privacy corner.
+// bar, then the privacy row.
 void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
   GameObject& settingsPanel = ui::MakePanel("SettingPanel", overlay, kShade, false);
   // The hint at a stalled region and the switches of sound and touch on the left, the ways to
@@ -469,9 +473,10 @@ void BuildSettingsPanel(Transform& overlay, LevelManager& level) {
                             {"Sounds", SettingButtonType::sfx_btn, -225.0f, 2},
                             {"Haptics", SettingButtonType::haptics_btn, -225.0f, 3},
                             {"Assist", SettingButtonType::assist_btn, 225.0f, 0},
-                            {"Left-handed", SettingButtonType::left_handed_btn, 225.0f, 1},
-                            {"Progress bar", SettingButtonType::progress_bar_btn, 225.0f, 2},
-                            {"Symbols", SettingButtonType::symbols_btn, 225.0f, 3}};
+                            {"Big buttons", SettingButtonType::big_buttons_btn, 225.0f, 1},
+                            {"Left-handed", SettingButtonType::left_handed_btn, 225.0f, 2},
+                            {"Progress bar", SettingButtonType::progress_bar_btn, 225.0f, 3},
+                            {"Symbols", SettingButtonType::symbols_btn, 225.0f, 4}};
   for (const Toggle& t : toggles) {
     Button& b =
         ui::MakeButton(t.name, settingsPanel.transform(), {0.5f, 0.5f},
@@ -550,6 +555,7 @@ void BuildGameplayScene(Scene&) {
   BuildHints(canvas);
   BuildPlayerZoom(rig, canvas);
   BuildPaintProgressBar(canvas);
+  BuildGameplayBigLayout(rig, canvas, overlay, kClearance);
   if (config.testAds) BuildAdTestPanel(canvas, overlay);
   // The player's first touches here mean play has begun: an app-open ad that loads later waits.
   GameObject::Create("AvoidAppOpen").AddComponent<AvoidAppOpen>();

@@ -1,8 +1,14 @@
 #include "scenes/HandedLayout.h"
 
+#include <algorithm>
+
 #include "state/PlayOptions.h"
 
 namespace scenes {
+
+bool HandedLayout::Mirrors(const engine::RectTransform& rect) const {
+  return std::any_of(controls.begin(), controls.end(), [&rect](const auto& ref) { return ref.Get() == &rect; });
+}
 
 void HandedLayout::Follow() {
   const bool left = PlayOptions::On(PlayOption::LeftHanded);

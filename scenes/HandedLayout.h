@@ -20,6 +20,8 @@ class HandedLayout : public engine::Component {
   void Start() override { Follow(); }
   void Update() override { Follow(); }
   bool leftHanded() const { return left_; }
+  // Whether `rect` is one of the controls that change sides.
+  bool Mirrors(const engine::RectTransform& rect) const;
   const char* TypeName() const override { return "HandedLayout"; }
 
  private:

@@ -12,9 +12,11 @@
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "progression/MuralGallery.h"
+#include "scenes/BigButtonLayout.h"
 #include "scenes/MuralPictureControl.h"
 #include "scenes/ObjectNames.h"
 #include "scenes/UiBuilder.h"
+#include "state/PlayOptions.h"
 
 namespace scenes {
 
@@ -89,6 +91,49 @@ void ProgressBand(Mural& mural, Transform& card) {
   mural.progressText = &text;
 }
 
+// With big buttons the cards grow (their picture, title, badges and "Save picture" with them)
+// into two rows hanging from the top, two a row in a portrait window and three in a wide one,
+// each frame round its card; the title moves left and the grown Close to its right, so the
+// rows keep clear of a banner along the bottom. More murals than two such rows hold keep their
+// cards' size and places.
+void LayOutBigGallery(GameObject& root, const std::vector<MuralEntry>& entries) {
+  auto& layout = root.AddComponent<BigButtonLayout>();
+  const float k = PlayOptions::kBigControlScale;
+  const Vector2 top{0.5f, 1.0f};
+  const auto place = [&](const RectTransform& rect, std::size_t i, std::size_t columns) {
+    if (entries.size() > 2 * columns) return BigButtonLayout::Placement{rect.anchoredPosition, rect.sizeDelta};
+    const float first = -240.0f * static_cast<float>(columns - 1);
+    const float y = i < columns ? -635.0f : -1285.0f;
+    return BigButtonLayout::Placement{
+        {first + 480.0f * static_cast<float>(i % columns), y}, rect.sizeDelta * k, k, top};
+  };
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    for (const std::string& name :
+         {names::MuralEntry(entries[i].number), fmt::format("MuralFrame {}", entries[i].number)})
+      if (Transform* t = root.transform().Find(name)) {
+        auto& rect = *t->gameObject().GetComponent<RectTransform>();
+        layout.Add(rect, place(rect, i, 2), place(rect, i, 3));
+      }
+  }
+  // Beside the title while the cards are grown; otherwise at its place under the cards.
+  const auto aside = [&entries](std::size_t columns, BigButtonLayout::Placement grown,
+                                BigButtonLayout::Placement under) {
+    return entries.size() > 2 * columns ? under : grown;
+  };
+  if (Transform* title = root.transform().Find("Title")) {
+    auto& rect = *title->gameObject().GetComponent<RectTransform>();
+    const BigButtonLayout::Placement left{{-280.0f, -200.0f}, {460.0f, 120.0f}},
+        kept{rect.anchoredPosition, rect.sizeDelta};
+    layout.Add(rect, aside(2, left, kept), aside(3, left, kept));
+  }
+  if (Transform* close = root.transform().Find(names::kMuralGalleryClose)) {
+    auto& rect = *close->gameObject().GetComponent<RectTransform>();
+    const BigButtonLayout::Placement right{{265.0f, -200.0f}, rect.sizeDelta * k, k, top},
+        under{rect.anchoredPosition, rect.sizeDelta * k, k};
+    layout.Add(rect, aside(2, right, under), aside(3, right, under));
+  }
+}
+
 void BuildGallery(GameObject& root) {
   const std::vector<MuralEntry>& entries = Config().murals;
   for (const std::string& fault : CheckMuralEntries(entries)) Log::Error("Mural gallery: " + fault);
@@ -157,6 +202,7 @@ void BuildGallery(GameObject& root) {
                  "Close", [ref = Ref<MuralManager>(&manager)] {
                    if (ref) ref->CloseMuralSelection();
                  });
+  LayOutBigGallery(root, entries);
 }
 
 }  // namespace

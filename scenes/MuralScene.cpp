@@ -11,6 +11,7 @@
 #include "engine/Graphic.h"
 #include "monetization/AvoidAppOpen.h"
 #include "progression/LevelManager.h"
+#include "scenes/BigButtonLayout.h"
 #include "scenes/ObjectNames.h"
 #include "scenes/ScenePieces.h"
 #include "scenes/UiBuilder.h"
@@ -18,6 +19,34 @@
 namespace scenes {
 
 using namespace engine;
+
+namespace {
+
+// With big buttons: Back and Fit grow in the top-left corner (the tile count beside them keeps
+// clear), Done and the swatch that carries each region's colour grow, and a finished mural's
+// Replay and Next stack (side by side when wide).
+void LayOutBigMuralControls(Transform& canvas) {
+  auto& layout = canvas.gameObject().AddComponent<BigButtonLayout>();
+  const auto rect = [&canvas](const char* name) -> RectTransform* {
+    Transform* t = canvas.Find(name);
+    return t ? t->gameObject().GetComponent<RectTransform>() : nullptr;
+  };
+  const struct {
+    const char* name;
+    Vector2 portrait, wide;
+  } controls[] = {{names::kBackButton, {215.0f, -110.0f}, {215.0f, -110.0f}},
+                  {names::kFitButton, {170.0f, -310.0f}, {170.0f, -310.0f}},
+                  {"CompleteButton", {0.0f, 365.0f}, {0.0f, 365.0f}},
+                  {names::kNextMuralButton, {0.0f, 170.0f}, {300.0f, 220.0f}},
+                  {names::kReplayMuralButton, {0.0f, 410.0f}, {-300.0f, 220.0f}},
+                  {"ColorsPallet/Color 0", {}, {}}};
+  for (const auto& c : controls)
+    if (RectTransform* rt = rect(c.name)) layout.AddControl(*rt, c.portrait, c.wide);
+  if (RectTransform* tiles = rect("MuralTileCount")) layout.Add(*tiles, {{0.0f, -100.0f}, {260.0f, 90.0f}});
+  if (RectTransform* swatches = rect("ColorsPallet")) layout.Add(*swatches, {{0.0f, 205.0f}, {1000.0f, 330.0f}});
+}
+
+}  // namespace
 
 void BuildMuralScene(Scene&) {
   RegisterCompletionParticle();
@@ -74,6 +103,7 @@ void BuildMuralScene(Scene&) {
   tiles.bold = true;
   tiles.color.a = 0.0f;
   tiles.gameObject().AddComponent<MuralTileCount>().text = &tiles;
+  LayOutBigMuralControls(canvas);
   // Painting a mural is play too: an app-open ad that loads after the first touches waits.
   GameObject::Create("AvoidAppOpen").AddComponent<AvoidAppOpen>();
 }

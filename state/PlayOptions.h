@@ -8,6 +8,8 @@ enum class PlayOption { Assist, BigButtons, ColourSymbols, LeftHanded };
 struct PlayOptions {
   static bool On(PlayOption option);
   static void Set(PlayOption option, bool on);
-  // How much larger the controls are drawn and hit with big buttons on (1 when off).
-  static float ControlScale() { return On(PlayOption::BigButtons) ? 1.5f : 1.0f; }
+  // How much larger the controls are drawn and hit with big buttons on.
+  static constexpr float kBigControlScale = 1.5f;
+  // The control scale in force: kBigControlScale with big buttons on, 1 when off.
+  static float ControlScale() { return On(PlayOption::BigButtons) ? kBigControlScale : 1.0f; }
 };
