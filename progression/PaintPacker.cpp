@@ -66,7 +66,7 @@ bool PaintPacker::Step() {
 
 bool PaintPacker::Deflate(int flush) {
   // Into a small buffer at a time: paint deflates to a few tens of kilobytes.
-  std::array<Bytef, 16 * 1024> chunk{};
+  std::array<Bytef, std::size_t{16} * 1024> chunk{};
   for (;;) {
     stream_.next_out = chunk.data();
     stream_.avail_out = static_cast<uInt>(chunk.size());
