@@ -1,7 +1,6 @@
 #include "progression/LevelResume.h"
 
 #include <fmt/format.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -54,9 +53,14 @@ std::string Misfit(const ResumeRecord& r, int outlines, int regions) {
   return {};
 }
 
-std::uint32_t Crc(const paint::PaintableMesh::Snapshot& s) {
-  return static_cast<std::uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(s.texels.data()),
-                                          static_cast<uInt>(s.texels.size() * sizeof(engine::Rgba8))));
+// The region's paint into the record, read from its texture as it is (a copy of a 1024² texture
+// is 4 MB).
+void PackRegionPaint(const paint::PaintableMesh& region, ResumeRecord& record) {
+  PaintPacker::PackWhole(region.texture(), record);
+}
+
+bool SamePaint(const ResumeRecord& a, const ResumeRecord& b) {
+  return a.paintWidth == b.paintWidth && a.paintHeight == b.paintHeight && a.paintData == b.paintData;
 }
 
 }  // namespace
@@ -257,7 +261,7 @@ ResumeRecord LevelResume::Capture(bool withPaint) const {
   if (!p || !p->enabled() || !p->IsPaintable() || (ui->ColorsPallet && ui->ColorsPallet->activeInHierarchy())) return r;
   r.picked = true;
   r.colour = paint::PaintableMesh::ToRgba8(ui->selectedColor);
-  if (withPaint) PackPaint(p->TakeSnapshot(), r);
+  if (withPaint) PackRegionPaint(*p, r);
   return r;
 }
 
@@ -273,29 +277,74 @@ void LevelResume::Write(const ResumeRecord& record) {
   hasWritten_ = true;
 }
 
-void LevelResume::LateUpdate() {
-  if (!MayWrite()) return;
-  const float now = engine::Time::unscaledTime();
-  const ResumeRecord progress = Capture(false);
-  const bool progressed = !hasWritten_ || !progress.SameProgress(written_);
-  if (!progressed && (!progress.picked || now - lastPaintCheck_ < kPaintSaveSeconds)) return;
-  lastPaintCheck_ = now;
-  ResumeRecord record = progress;
-  if (progress.picked) {
-    const Character* character = OwnCharacter();
-    const PaintColors* painter = character ? character->paintAreas.Get() : nullptr;
-    const PaintArea* area = painter->PaintAreas[static_cast<std::size_t>(painter->index)].Get();
-    const paint::PaintableMesh::Snapshot paint = area->paintable->TakeSnapshot();
-    // Paint that has not changed is not written again.
-    const std::uint32_t crc = Crc(paint);
-    if (!progressed && lastPaintCrc_ == crc) return;
-    lastPaintCrc_ = crc;
-    PackPaint(paint, record);
-  }
+const paint::PaintableMesh* LevelResume::PickedRegion() const {
+  const Character* character = OwnCharacter();
+  const PaintColors* painter = character ? character->paintAreas.Get() : nullptr;
+  if (!painter || painter->index < 0 || painter->index >= static_cast<int>(painter->PaintAreas.size())) return nullptr;
+  const PaintArea* area = painter->PaintAreas[static_cast<std::size_t>(painter->index)].Get();
+  return area ? area->paintable.Get() : nullptr;
+}
+
+void LevelResume::WritePaintNow(ResumeRecord record, const paint::PaintableMesh& region, bool always) {
+  PackRegionPaint(region, record);
+  // Paint that has not changed is not written again (deflating is exact: the same texels give the
+  // same bytes).
+  if (!always && SamePaint(record, written_)) return;
   Write(record);
 }
 
+void LevelResume::LateUpdate() {
+  if (!MayWrite()) {
+    packer_.Cancel();
+    return;
+  }
+  const float now = engine::Time::unscaledTime();
+  const ResumeRecord progress = Capture(false);
+  const bool progressed = !hasWritten_ || !progress.SameProgress(written_);
+  const paint::PaintableMesh* region = progress.picked ? PickedRegion() : nullptr;
+  if (progressed) {
+    // A change of progress is written the frame it happens, with the paint as it is.
+    packer_.Cancel();
+    lastPaintCheck_ = now;
+    if (region) {
+      WritePaintNow(progress, *region, true);
+    } else {
+      Write(progress);
+    }
+    return;
+  }
+  if (!region) {
+    packer_.Cancel();
+    return;
+  }
+  if (packer_.active() && packer_.texture() != region->texture().get()) {
+    // The region's texture was replaced while it was being packed: packed again from the next frame.
+    packer_.Cancel();
+    lastPaintCheck_ = now - kPaintSaveSeconds;
+    return;
+  }
+  if (!packer_.active()) {
+    // Started a little early: its slices take a frame each, and the paint written is at most 2 s
+    // older than the paint it replaces.
+    if (now - lastPaintCheck_ < kPaintSaveSeconds - kPaintPackLeadSeconds) return;
+    lastPaintCheck_ = now;
+    if (!region->HasTexture() || !packer_.Start(region->texture())) {
+      WritePaintNow(progress, *region, false);
+      return;
+    }
+  }
+  if (!packer_.Step()) {
+    // A slice that could not be deflated: the paint at once, as on leaving.
+    if (!packer_.active()) WritePaintNow(progress, *region, false);
+    return;
+  }
+  ResumeRecord record = progress;
+  packer_.Take(record);
+  if (!SamePaint(record, written_)) Write(record);
+}
+
 void LevelResume::WriteLatestPaint() {
+  packer_.Cancel();
   if (!hasWritten_ || !MayWrite() || !written_.picked) return;
   // On leaving, the rest of the scene may be gone already: the progress is the one last written
   // (every change of it is written the frame it happens), the paint is the region's own.
@@ -305,7 +354,7 @@ void LevelResume::WriteLatestPaint() {
   const PaintArea* area = painter && region < painter->PaintAreas.size() ? painter->PaintAreas[region].Get() : nullptr;
   if (!area || !area->paintable) return;
   ResumeRecord record = written_;
-  PackPaint(area->paintable->TakeSnapshot(), record);
+  PackRegionPaint(*area->paintable, record);
   Write(record);
 }
 

@@ -8,13 +8,13 @@
 // Nothing is reported or played again: the level's start is reported as at every start, and
 // what was finished before stays silent.
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "progression/PaintPacker.h"
 #include "progression/ResumeRecord.h"
 
 class Character;
@@ -25,6 +25,8 @@ class LevelResume : public engine::Component {
  public:
   // The longest stretch of painting a killed process may lose.
   static constexpr float kPaintSaveSeconds = 2.0f;
+  // The paint is deflated a slice a frame (PaintPacker), started this long before its 2 s are up.
+  static constexpr float kPaintPackLeadSeconds = 0.1f;
 
   // Adds the watcher to a gameplay character just created for `level` and `characterIndex`, and
   // reads the stored record (dropping one that does not fit, with a line on the log).
@@ -55,6 +57,11 @@ class LevelResume : public engine::Component {
 
  private:
   void Write(const ResumeRecord& record);
+  // The current region, once its colour is picked.
+  const paint::PaintableMesh* PickedRegion() const;
+  // `record` with the region's paint deflated in this frame, written when the paint differs from
+  // the paint last written (or `always`).
+  void WritePaintNow(ResumeRecord record, const paint::PaintableMesh& region, bool always);
   // Writes the current region's paint with the progress last written (on leaving).
   void WriteLatestPaint();
   // False once the record was forgotten under this level: it is not written again.
@@ -73,7 +80,7 @@ class LevelResume : public engine::Component {
   bool hasWritten_ = false;
   bool forgotten_ = false;
   float lastPaintCheck_ = 0.0f;
-  std::optional<std::uint32_t> lastPaintCrc_;
+  PaintPacker packer_;
 };
 
 }  // namespace progression

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LevelTestSupport.h"
 #include "progression/LevelResume.h"
+#include "progression/PaintPacker.h"
 #include "progression/ResumeRecord.h"
 
 namespace levels_test {
@@ -173,6 +177,77 @@ TEST_F(ResumeAtStartTest, TheNextStepForgetsTheLevelAndTheNextLevelKeepsItsOwn) 
   ASSERT_TRUE(now) << error;
   EXPECT_EQ(now->level, 2);
   EXPECT_EQ(now->character, 1);
+}
+
+// ---- The paint deflated a slice of rows a frame --------------------------------------------
+
+std::shared_ptr<engine::Texture2D> SpeckledTexture(int width, int height) {
+  auto texture = std::make_shared<engine::Texture2D>(width, height);
+  std::vector<engine::Rgba8>& texels = texture->MutablePixels();
+  for (std::size_t i = 0; i < texels.size(); ++i) {
+    // Long runs broken now and then, as paint is.
+    const auto v = static_cast<std::uint8_t>((i / 37) * 29 + (i % 11 == 0 ? i : 0));
+    texels[i] = {v, static_cast<std::uint8_t>(255 - v), 40, 255};
+  }
+  return texture;
+}
+
+std::vector<engine::Rgba8> PackedInSlices(const std::shared_ptr<engine::Texture2D>& texture,
+                                          const std::function<void()>& betweenSlices = {}) {
+  progression::PaintPacker packer;
+  EXPECT_TRUE(packer.Start(texture));
+  int steps = 1;
+  for (; !packer.Step(); ++steps) {
+    EXPECT_TRUE(packer.active());
+    if (betweenSlices) betweenSlices();
+  }
+  EXPECT_LE(steps, progression::PaintPacker::kSlices);
+  ResumeRecord record;
+  packer.Take(record);
+  EXPECT_EQ(record.paintWidth, texture->width());
+  EXPECT_EQ(record.paintHeight, texture->height());
+  std::string error;
+  const auto paint = progression::UnpackPaint(record, error);
+  EXPECT_TRUE(paint) << error;
+  return paint ? paint->texels : std::vector<engine::Rgba8>{};
+}
+
+TEST(ResumePaintPacker, SlicesInflateToTheTexelsExactly) {
+  for (const auto& [width, height] : {std::pair{1, 1}, std::pair{7, 5}, std::pair{64, 100}, std::pair{1024, 1024}}) {
+    SCOPED_TRACE(testing::Message() << width << " x " << height);
+    const auto texture = SpeckledTexture(width, height);
+    EXPECT_EQ(PackedInSlices(texture), texture->pixels());
+    ResumeRecord whole;
+    progression::PaintPacker::PackWhole(texture, whole);
+    std::string error;
+    const auto paint = progression::UnpackPaint(whole, error);
+    ASSERT_TRUE(paint) << error;
+    EXPECT_EQ(paint->texels, texture->pixels());
+  }
+}
+
+TEST(ResumePaintPacker, EachSliceIsThePaintOfTheFrameThatDeflatesIt) {
+  const auto texture = SpeckledTexture(16, 9);
+  std::vector<engine::Rgba8> expected = texture->pixels();
+  const engine::Rgba8 painted{1, 2, 3, 4};
+  // Painted after the first slice: the first row's change is in the next record, the last row's in this one.
+  const std::vector<engine::Rgba8> packed = PackedInSlices(texture, [&] {
+    texture->MutablePixels().front() = painted;
+    texture->MutablePixels().back() = painted;
+  });
+  expected.back() = painted;
+  EXPECT_EQ(packed, expected);
+}
+
+TEST(ResumePaintPacker, NoTextureIsNoPaint) {
+  progression::PaintPacker packer;
+  EXPECT_FALSE(packer.Start(nullptr));
+  EXPECT_FALSE(packer.active());
+  ResumeRecord record;
+  record.paintData = "old";
+  progression::PaintPacker::PackWhole(nullptr, record);
+  EXPECT_TRUE(record.paintData.empty());
+  EXPECT_EQ(record.paintWidth, 0);
 }
 
 }  // namespace
