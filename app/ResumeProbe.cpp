@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
 
 #include "core/Character.h"
 #include "core/ColorPercentage.h"
@@ -26,6 +29,20 @@ using Json = nlohmann::ordered_json;
 
 Json ProgressJson(const progression::ResumeRecord& r) {
   return Json{{"o", r.outlinesTraced}, {"r", r.completedRegions.size()}, {"p", r.picked}, {"n", PaintedNow(r)}};
+}
+
+// A digest of a record's paint texels ("" without paint): what the trace prints so a reader can
+// tell whether the paint put back is exactly the paint a record holds. A record's rows may have
+// been read over the last few frames, so the live count at the frame it was written need not
+// match the paint it holds.
+std::string PaintDigest(const progression::ResumeRecord& r) {
+  if (!r.picked) return {};
+  std::string error;
+  const auto paint = progression::UnpackPaint(r, error);
+  if (!paint) return {};
+  const std::string_view bytes(reinterpret_cast<const char*>(paint->texels.data()),
+                               paint->texels.size() * sizeof(paint->texels[0]));
+  return fmt::format("{:016x}", std::hash<std::string_view>{}(bytes));
 }
 
 bool SamePaint(const progression::ResumeRecord& a, const progression::ResumeRecord& b) {
@@ -68,6 +85,7 @@ void ResumeTrace::Frame(const AutoplayBot& bot, engine::Engine& engine) {
     if (watcher->Resumed() && reported_.Get() != watcher) {
       reported_ = watcher;
       Json resumed = ProgressJson(now);
+      resumed["paint"] = PaintDigest(watcher->Capture(true));
       std::printf("%s\n", Json{{"resumed", resumed}}.dump().c_str());
     }
   }
@@ -78,6 +96,7 @@ void ResumeTrace::Frame(const AutoplayBot& bot, engine::Engine& engine) {
     std::string error;
     if (const auto record = progression::DecodeResumeRecord(stored, error); record && watcher) {
       Json saved = ProgressJson(*record);
+      saved["paint"] = PaintDigest(*record);
       saved["t"] = engine.clock().unscaledTime;
       std::printf("%s\n", Json{{"saved", saved}}.dump().c_str());
     }

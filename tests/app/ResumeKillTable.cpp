@@ -9,7 +9,8 @@
 // The program runs with --resume-trace, which prints a line per frame ({"f", "t", "phase", and
 // the progress "o" outlines traced, "r" regions completed, "p" colour picked, "n" texels of the
 // current region in its colour}), a {"saved": ...} line after each frame whose commit wrote the
-// record, and a {"resumed": ...} line once a record has been put back.
+// record, and a {"resumed": ...} line once a record has been put back; these two also carry a
+// digest of the region's paint texels ("paint"), the record's and the one put back.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -51,12 +52,22 @@ struct Progress {
   int outlines = 0, regions = 0;
   bool picked = false;
   int painted = 0;
+  // A digest of the region's paint texels as the trace prints them (empty without a pick).
+  std::string paint;
   auto Key() const { return std::tuple(outlines, regions, picked); }
   auto Order() const { return std::tuple(outlines, regions, picked, painted); }
-  bool operator==(const Progress& o) const { return Order() == o.Order(); }
 };
 
-Progress ProgressOf(const Json& j) { return {j.value("o", 0), j.value("r", 0), j.value("p", false), j.value("n", 0)}; }
+Progress ProgressOf(const Json& j) {
+  return {j.value("o", 0), j.value("r", 0), j.value("p", false), j.value("n", 0), j.value("paint", "")};
+}
+
+// The state put back is the record's: the same progress and, with a pick, exactly its paint
+// texels. (The count printed with a save is the live one of the frame that wrote it; the record's
+// rows may have been read over the frames just before, so the paint, not the count, is compared.)
+bool SameAsRecord(const Progress& back, const Progress& saved) {
+  return back.Key() == saved.Key() && (!saved.picked || back.paint == saved.paint);
+}
 
 struct FrameSeen {
   double t = 0.0;
@@ -160,7 +171,7 @@ std::string JudgeRestart(const RunLog& killed, const RunLog& next) {
   // Every frame's commit that wrote the record was printed, up to the last frame printed; a
   // later one may have been written and not printed.
   const bool later = !killed.frames.empty() && back.Order() >= killed.frames.back().progress.Order();
-  if (!(back == saved) && !later) return "came back at " + Text(back) + ", the last record was " + Text(saved);
+  if (!SameAsRecord(back, saved) && !later) return "came back at " + Text(back) + ", the last record was " + Text(saved);
   if (!back.picked || killed.frames.empty()) return {};
   const FrameSeen& last = killed.frames.back();
   for (auto it = killed.frames.rbegin(); it != killed.frames.rend(); ++it) {
