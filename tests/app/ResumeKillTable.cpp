@@ -171,7 +171,8 @@ std::string JudgeRestart(const RunLog& killed, const RunLog& next) {
   // Every frame's commit that wrote the record was printed, up to the last frame printed; a
   // later one may have been written and not printed.
   const bool later = !killed.frames.empty() && back.Order() >= killed.frames.back().progress.Order();
-  if (!SameAsRecord(back, saved) && !later) return "came back at " + Text(back) + ", the last record was " + Text(saved);
+  if (!SameAsRecord(back, saved) && !later)
+    return "came back at " + Text(back) + ", the last record was " + Text(saved);
   if (!back.picked || killed.frames.empty()) return {};
   const FrameSeen& last = killed.frames.back();
   for (auto it = killed.frames.rbegin(); it != killed.frames.rend(); ++it) {
