@@ -151,18 +151,7 @@ void StampFootprint::ListSpans(const CoverageMask& mask) {
   // in a bloom. The row's span [xa, xb] less the inner span of the row, as RowSpans splits it,
   // cut by each run as the walk cuts it; a row whose ring is empty gives empty pieces.
   const auto cutRow = [&](int y, int xa, int xb, int leftEnd, int rightStart) {
-    const std::uint32_t begin = rowStart[y], end = rowStart[y + 1];
-    if (end - begin == 1) {  // the usual row: one run
-      const int x0 = runs[begin].x0, x1 = runs[begin].x1;
-      const int a0 = std::max(xa, x0), a1 = std::min(leftEnd + 1, x1);
-      out[n] = {y, a0, a1};
-      n += static_cast<std::size_t>(a0 < a1);
-      const int b0 = std::max(rightStart, x0), b1 = std::min(xb + 1, x1);
-      out[n] = {y, b0, b1};
-      n += static_cast<std::size_t>(b0 < b1);
-      return;
-    }
-    for (std::uint32_t k = begin; k < end; ++k) {
+    const auto cutRun = [&](std::uint32_t k) {
       const int x0 = runs[k].x0, x1 = runs[k].x1;
       const int a0 = std::max(xa, x0), a1 = std::min(leftEnd + 1, x1);
       out[n] = {y, a0, a1};
@@ -170,7 +159,13 @@ void StampFootprint::ListSpans(const CoverageMask& mask) {
       const int b0 = std::max(rightStart, x0), b1 = std::min(xb + 1, x1);
       out[n] = {y, b0, b1};
       n += static_cast<std::size_t>(b0 < b1);
+    };
+    const std::uint32_t begin = rowStart[y], end = rowStart[y + 1];
+    if (end - begin == 1) {  // the usual row: one run, cut without the loop
+      cutRun(begin);
+      return;
     }
+    for (std::uint32_t k = begin; k < end; ++k) cutRun(k);
   };
   // Rows outside the inner disc's rows are whole spans; inside them the inner span is cut out.
   int cutFirst = std::max(rowFirst_, e.innerFirst), cutLast = std::min(rowLast_, e.innerLast);

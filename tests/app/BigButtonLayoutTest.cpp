@@ -99,11 +99,7 @@ class BigButtonLayoutTest : public ShippedLevelFixture, public ::testing::WithPa
         objects.push_back(&caption->gameObject());
       for (const engine::GameObject* go : objects) {
         const auto* rt = go->GetComponent<engine::RectTransform>();
-        const engine::Canvas* c = rt ? rt->canvas() : nullptr;
-        if (!c) continue;
-        const engine::Rect r = rt->CanvasRect();
-        const float k = c->scaleFactor();
-        out[PathOf(*go)] = {r.x * k, r.y * k, r.width * k, r.height * k};
+        if (rt && rt->canvas()) out[PathOf(*go)] = OnScreen(*rt);
       }
     }
     return out;
@@ -128,9 +124,12 @@ class BigButtonLayoutTest : public ShippedLevelFixture, public ::testing::WithPa
     const engine::Transform* t = engine::GameObject::Find(canvasName)->transform().Find(path);
     EXPECT_NE(t, nullptr) << path;
     if (!t) return {};
-    const auto* rt = t->gameObject().GetComponent<engine::RectTransform>();
-    const engine::Rect r = rt->CanvasRect();
-    const float k = rt->canvas()->scaleFactor();
+    return OnScreen(*t->gameObject().GetComponent<engine::RectTransform>());
+  }
+  // A rectangle of a canvas in screen pixels.
+  static engine::Rect OnScreen(const engine::RectTransform& rt) {
+    const engine::Rect r = rt.CanvasRect();
+    const float k = rt.canvas()->scaleFactor();
     return {r.x * k, r.y * k, r.width * k, r.height * k};
   }
   static bool Overlap(const engine::Rect& a, const engine::Rect& b) {
